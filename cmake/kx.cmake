@@ -1,0 +1,35 @@
+# kx_library(NAME [DEPS lib...] [EXTRA_LIBS lib...])
+# One static library from the *.cc files of the current folder, tests and
+# fuzz targets left out. Headers are included as "folder/file.h" from the root.
+function(kx_library name)
+  cmake_parse_arguments(KX "" "" "DEPS;EXTRA_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_main)\\.cc$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${KX_DEPS} ${KX_EXTRA_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${KX_DEPS} ${KX_EXTRA_LIBS})
+  endif()
+endfunction()
+
+# kx_tests(NAME [DEPS lib...])
+# One test binary NAME_tests from the *_test.cc files of the current folder.
+function(kx_tests name)
+  cmake_parse_arguments(KX "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${name}_tests ${tests})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${KX_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name}_tests PRIVATE
+    KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}_tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,105 @@
+#ifndef PC98_DOS_FILES_H_
+#define PC98_DOS_FILES_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc98/dos_path.h"
+#include "pc98/io_faults.h"
+
+namespace pc98 {
+
+// DOS file attributes.
+constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
+                  kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20;
+
+// DOS error codes used by the machine.
+constexpr int kDosFileNotFound = 2, kDosPathNotFound = 3, kDosAccessDenied = 5,
+              kDosInvalidDrive = 15, kDosNoMoreFiles = 18;
+
+// One find-first/next answer.
+struct FindEntry {
+  std::string name;   // the DOS 8.3 name, upper case ("TEST.DAT", "SUB")
+  uint8_t attr = 0;
+  uint16_t time = 0;  // DOS packed
+  uint16_t date = 0;
+  uint32_t size = 0;
+};
+
+// Find-first/next state (the DTA).
+struct FindState {
+  std::vector<FindEntry> matches;
+  size_t next = 0;
+};
+
+// DOS's view of files: drive letters mapped to host folders, a current
+// drive and a current directory per drive, 8.3 names (host names that are
+// not valid 8.3 get an alias NAME~1.EXT, first come first served in sorted
+// host order), attributes and packed date and time.
+//
+// On the host: a directory is a directory; a name beginning with "." is
+// hidden; a file without write permission is read-only; every file has the
+// archive bit; there are no system files and no volume labels.
+class DosFiles {
+ public:
+  DosFiles();
+
+  // Drive 0 = A. A folder that does not exist is refused (false).
+  bool MapDrive(int drive, const std::filesystem::path& hostDir);
+  bool IsMapped(int drive) const;
+  std::optional<std::filesystem::path> DriveFolder(int drive) const;
+
+  int CurrentDrive() const { return current_; }          // int 21h 19h
+  int SelectDrive(int drive);                            // 0Eh: answers NumberOfDrives
+  int NumberOfDrives() const;                            // highest mapped + 1
+  std::string CurrentDirectory(int drive) const;         // "\" or "\SUB\DIR"
+  int ChangeDirectory(std::string_view path);            // 3Bh: 0 or 3
+
+  // Full-path expansion: drive and current directory put in front, "." and
+  // ".." resolved, ASCII letters in upper case, "/" read as "\"; cut to 79
+  // bytes. An empty path gives the current directory ending in "\".
+  std::string FullPath(std::string_view path) const;
+
+  // Find first (4Eh) over the full path of `pattern`: 0 or 2, 3, 18. Normal
+  // files always match; hidden, system and directory entries only when the
+  // mask holds their bit; the volume label only for a mask with 08h.
+  int FindFirst(std::string_view pattern, uint8_t attrMask, FindState& state, FindEntry& out);
+  int FindNext(FindState& state, FindEntry& out);  // 4Fh: 0 or 18
+
+  // The host file behind a DOS path (aliases resolved), if it exists.
+  std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
+  // Where a new file of that DOS path would go on the host (its folder must
+  // exist); nullopt for a path outside every drive.
+  std::optional<std::filesystem::path> ResolveForCreate(std::string_view dosPath) const;
+
+  int GetFileTime(std::string_view dosPath, uint16_t& date, uint16_t& time) const;
+  int SetFileTime(std::string_view dosPath, uint16_t date, uint16_t time);
+
+  IoFaults& faults() { return faults_; }
+
+  // The directory's entries with their DOS names, in sorted host order.
+  struct Listing {
+    std::string dosName;
+    std::filesystem::path host;
+    uint8_t attr;
+  };
+  std::vector<Listing> List(const std::filesystem::path& hostDir) const;
+
+ private:
+  std::optional<std::filesystem::path> drives_[26];
+  std::string cwd_[26];  // without the drive, "" for the root
+  int current_ = 0;
+  IoFaults faults_;
+};
+
+// DOS packed date and time.
+uint16_t PackDosDate(int year, int month, int day);
+uint16_t PackDosTime(int hour, int minute, int second);
+
+}  // namespace pc98
+
+#endif  // PC98_DOS_FILES_H_

@@ -1,0 +1,34 @@
+#ifndef PC98_DOS_PATH_H_
+#define PC98_DOS_PATH_H_
+
+#include <string>
+#include <string_view>
+
+namespace pc98 {
+
+constexpr size_t kMaxPath = 79;
+
+// A path split as DOS's FSplit does: dir up to and including the last "\"
+// or ":" (at most 67), name up to 8, ext the dot and up to 3 more.
+struct SplitPath {
+  std::string dir;
+  std::string name;
+  std::string ext;
+};
+SplitPath Split(std::string_view path);
+
+// DOS wildcard match of an 8.3 name ("NAME.EXT" or "NAME") against a pattern:
+// name and extension compared separately, "*" fills the rest of its part
+// with "?", "?" matches any character or the end. Case is ignored for ASCII.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// True when `name` is a valid DOS 8.3 name as it stands (upper or lower
+// case ASCII letters allowed; base 1..8, extension 0..3, no second dot, no
+// blanks or characters DOS refuses).
+bool IsValid83(std::string_view name);
+
+bool HasWildcard(std::string_view path);
+
+}  // namespace pc98
+
+#endif  // PC98_DOS_PATH_H_

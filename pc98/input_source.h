@@ -1,0 +1,22 @@
+#ifndef PC98_INPUT_SOURCE_H_
+#define PC98_INPUT_SOURCE_H_
+
+namespace pc98 {
+
+class Machine;
+
+// Where keys and mouse events come from: a key script or a terminal.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // A program asked for a key and none is waiting. Deliver the next input
+  // (Keyboard::Push, MouseDriver moves and buttons), or wait for some; a
+  // scripted source with nothing left throws MachineFault(kInputExhausted).
+  virtual void Idle(Machine& machine) = 0;
+  // Time passed in a console wait: apply what fell due (mouse events).
+  virtual void TimePassed(Machine& machine) { (void)machine; }
+};
+
+}  // namespace pc98
+
+#endif  // PC98_INPUT_SOURCE_H_

@@ -1,0 +1,53 @@
+#ifndef PC98_MEMORY_H_
+#define PC98_MEMORY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc98/far_ptr.h"
+
+namespace pc98 {
+
+// The real-mode address space: 1 MiB plus the 64 KiB that FFFF:FFFF reaches,
+// so every FarPtr is inside it. Multi-byte values are little-endian; a value
+// or block that runs past offset FFFFh continues at offset 0 of the same
+// segment.
+class Memory {
+ public:
+  static constexpr uint32_t kSize = 0x110000;
+
+  Memory();
+
+  uint8_t Byte(FarPtr p) const;
+  void SetByte(FarPtr p, uint8_t v);
+  uint16_t Word(FarPtr p) const;
+  void SetWord(FarPtr p, uint16_t v);
+  uint32_t Dword(FarPtr p) const;
+  void SetDword(FarPtr p, uint32_t v);
+  double Real(FarPtr p) const;  // 8-byte IEEE
+  void SetReal(FarPtr p, double v);
+  FarPtr Pointer(FarPtr p) const;  // offset word, then segment word
+  void SetPointer(FarPtr p, FarPtr v);
+
+  void Read(FarPtr p, void* dst, size_t n) const;
+  void Write(FarPtr p, const void* src, size_t n);
+  void Fill(FarPtr p, size_t n, uint8_t v);
+
+  // Length-prefixed text of at most `capacity` bytes (capacity + 1 bytes in
+  // memory). A length byte above the capacity is read as the capacity.
+  std::string String(FarPtr p, size_t capacity) const;
+  // Stores s cut to `capacity` bytes (and to 255).
+  void SetString(FarPtr p, size_t capacity, std::string_view s);
+
+  const uint8_t* data() const { return bytes_.data(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace pc98
+
+#endif  // PC98_MEMORY_H_

@@ -1,0 +1,104 @@
+#ifndef PC98_TEXT_FILE_H_
+#define PC98_TEXT_FILE_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc98/far_ptr.h"
+
+namespace pc98 {
+
+class Machine;
+
+// I/O result codes of the run time (besides DOS's own 2, 3, 5, ...).
+constexpr int kIoDiskRead = 100, kIoDiskWrite = 101, kIoNotAssigned = 102,
+              kIoNotOpen = 103, kIoNotOpenForInput = 104,
+              kIoNotOpenForOutput = 105, kIoInvalidNumber = 106;
+
+// What a failed operation does: leave its code pending for IoResult ({$I-})
+// or stop the program with the run-time error stop at `place` ({$I+}).
+enum class IoChecking { kCollect, kStop };
+
+// A text file in the manner of the add-ins' run time. Every operation that
+// fails sets the pending I/O result of the machine (Machine::ioStatus());
+// while a result is pending, reads, writes and opens do nothing and answer
+// empty values (so a read error stops the taking of values). Close always
+// closes, keeping what is pending. Line ends written are CR LF.
+class TextFile {
+ public:
+  explicit TextFile(Machine& machine, IoChecking checking = IoChecking::kCollect,
+                    FarPtr place = {});
+  ~TextFile();  // closes quietly
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void Assign(std::string_view dosPath);  // expanded to the full path
+  const std::string& path() const { return path_; }
+  void Reset();    // open for reading
+  void Rewrite();  // create or truncate, for writing
+  void Close();
+  bool isOpen() const { return file_ != nullptr; }
+
+  // End of file: no byte left, or the next byte is ^Z (1Ah).
+  bool Eof();
+  // End of line: Eof or the next byte is CR.
+  bool Eoln();
+  // Read(f, ch): the next byte; ^Z at Eof (without moving).
+  char ReadChar();
+  // Read(f, s): up to maxLen bytes, stopping before CR or at Eof; the line
+  // end is not taken.
+  std::string ReadString(size_t maxLen = 255);
+  // ReadLn(f): everything up to and including the next CR, and an LF right
+  // after it; stops at Eof.
+  void ReadLn();
+  // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
+  // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
+  // ReadInteger keeps the low 16 bits of the value.
+  int16_t ReadInteger();
+  int32_t ReadLong();
+  double ReadReal();
+
+  void Write(std::string_view bytes);
+  void WriteChar(char c);
+  void WriteLn(std::string_view bytes = {});
+
+  // int 21h 5701h on the open file.
+  int SetFileTime(uint16_t date, uint16_t time);
+
+ private:
+  bool Fail(int code);  // sets the result (or stops); always false
+  bool Ready(bool forInput);
+  int Peek();           // next byte or -1
+  int Get();
+  bool FlushOut();
+  std::string ReadToken();
+
+  Machine& machine_;
+  IoChecking checking_;
+  FarPtr place_;
+  std::string path_;
+  bool assigned_ = false;
+  std::FILE* file_ = nullptr;
+  bool input_ = false;
+  std::vector<char> buf_;
+  size_t pos_ = 0, len_ = 0;
+};
+
+// The program's pending I/O result (InOutRes).
+class IoStatus {
+ public:
+  int pending() const { return pending_; }
+  void Set(int code) { if (pending_ == 0) pending_ = code; }
+  // IOResult: answers and clears it.
+  int Take() { int r = pending_; pending_ = 0; return r; }
+
+ private:
+  int pending_ = 0;
+};
+
+}  // namespace pc98
+
+#endif  // PC98_TEXT_FILE_H_
