@@ -10,9 +10,10 @@ struct MouseRegs {
 };
 
 // The mouse driver behind int 33h, and the hardware side that a script or a
-// terminal drives. Functions: 0 reset, 2 hide pointer, 3 read state, 4 set
-// position, 5/6 left press/release info, 7/8 right press/release info,
-// 10h horizontal range, 11h vertical range. Each press or release query
+// terminal drives. Functions: 0 reset, 1 show pointer, 2 hide pointer, 3 read
+// state, 4 set position, 5/6 left press/release info, 7/8 right
+// press/release info, 10h horizontal range, 11h vertical range. A button
+// that is down reads as FFFFh, one that is up as 0. Each press or release query
 // answers the count since the previous query of the same kind and empties
 // it. Without a driver int 33h leaves the registers as they were (so reset
 // answers AX = 0).

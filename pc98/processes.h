@@ -49,6 +49,12 @@ class Processes {
   // Runs `name` as a child of the current program with `commandTail` (the
   // text after the name, e.g. " 1234 5678"). Blocks until it ends. When it
   // ends without staying resident, every block it owns is freed.
+  //
+  // A MachineFault (or any other exception) in the child stops it: its
+  // blocks are freed and the result says faulted. The parent goes on running
+  // and is expected to stop too, but need not: when it ends, however it
+  // ends, its own Exec reports the same fault, and so on up to the
+  // outermost caller, which always sees it.
   ExecResult Exec(std::string_view name, std::string_view commandTail);
 
   uint16_t CurrentPsp() const;      // 0 outside any program
@@ -82,10 +88,20 @@ class Processes {
     uint16_t imageParagraphs;
     Factory make;
   };
+  struct PendingFault {
+    FaultKind kind;
+    std::string message;
+  };
+  ExecResult Run(std::string_view name, std::string_view commandTail);
+  [[noreturn]] void Outside(const char* what) const;
+
   Machine& machine_;
   std::map<std::string, Registered> registry_;  // upper-case names
   std::vector<uint16_t> stack_;                 // PSPs of running programs
   std::map<uint16_t, std::unique_ptr<Program>> resident_;  // by PSP
+  // Resident programs whose block went, kept until no program runs.
+  std::vector<std::unique_ptr<Program>> dropped_;
+  std::map<uint16_t, PendingFault> childFaults_;  // by the PSP of the parent
   int envReleaseError_ = 0;
 };
 

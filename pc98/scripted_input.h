@@ -30,8 +30,10 @@ struct ScriptEvent {
 // mouse step (with the steps chained to it by withPrevious) is applied to
 // the driver, and the program gets its next turn to look at the mouse; a
 // screen step calls the screen hook and goes on. In a console wait
-// (TimePassed) mouse steps that fell due are applied. With nothing left,
-// Idle throws MachineFault(kInputExhausted).
+// (TimePassed) mouse steps that fell due are applied; the walk stops at the
+// first group that holds a key or a screen step. With nothing left, Idle
+// throws MachineFault(kInputExhausted). The first Idle or TimePassed takes
+// the clock's time then as the time the step before the first was taken.
 class ScriptedInput : public InputSource {
  public:
   explicit ScriptedInput(std::vector<ScriptEvent> events);
@@ -45,8 +47,13 @@ class ScriptedInput : public InputSource {
 
  private:
   uint64_t DueTime() const;
-  void TakeGroup(Machine& machine);
+  void Start(Machine& machine);
+  // The front step and the steps chained to it.
+  size_t GroupSize() const;
+  // Applies the front group; true when it held screen steps only.
+  bool TakeGroup(Machine& machine);
   std::deque<ScriptEvent> events_;
+  bool started_ = false;
   uint64_t lastTaken_ = 0;
   std::function<void()> screenHook_;
 };
