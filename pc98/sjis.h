@@ -17,6 +17,9 @@ std::string Utf8ToSjis(std::string_view utf8);
 // does not define go through the PC-98 table of the screen dump
 // (CellGlyph), so nothing is lost silently.
 std::string SjisToUtf8(std::string_view sjis);
+// CP932 bytes to UTF-8 through iconv alone: false, and utf8 left empty,
+// when CP932 does not define every byte and pair.
+bool Cp932ToUtf8(std::string_view sjis, std::string* utf8);
 
 }  // namespace pc98
 

@@ -1,0 +1,101 @@
+#include "pc98/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include "pc98/text_screen.h"
+
+namespace pc98 {
+namespace {
+
+TEST(SjisTest, LabelsRoundTripThroughCp932) {
+  struct Case {
+    const char* utf8;
+    const char* sjis;
+  };
+  const Case cases[] = {
+      {"実    行", "\x8E\xC0    \x8D\x73"},
+      {"入力ファイル名  :", "\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC  :"},
+      {"ｽｹ-ﾙ･ｸﾘｱ", "\xBD\xB9-\xD9\xA5\xB8\xD8\xB1"},
+      {"C: Spline  ～ ", "C: Spline  \x81\x60 "},
+      {"A:直    線 － ", "A:\x92\xBC    \x90\xFC \x81\x7C "},
+      {"Error: File (A:\\X.DAT) not found", "Error: File (A:\\X.DAT) not found"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToSjis(c.utf8), c.sjis) << c.utf8;
+    EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8) << c.utf8;
+  }
+}
+
+TEST(SjisTest, WhatCp932CannotHoldBecomesAQuestionMark) {
+  EXPECT_EQ(Utf8ToSjis("a€b"), "a?b");
+  EXPECT_EQ(Utf8ToSjis("x😀y"), "x?y");
+  EXPECT_EQ(Utf8ToSjis("\xFF" "A"), "?A");      // not UTF-8
+  EXPECT_EQ(Utf8ToSjis("A\xE5\xAE"), "A?");     // cut at the end
+  EXPECT_EQ(Utf8ToSjis("\xE5\xAE" "A"), "?A");  // cut in the middle
+  EXPECT_EQ(Utf8ToSjis(""), "");
+}
+
+TEST(SjisTest, BytesCp932LacksUseThePc98Table) {
+  // The plot marks written as raw bytes, a frame piece, a lead byte at the
+  // end, and control bytes, which are kept.
+  EXPECT_EQ(SjisToUtf8("c:\x86\xA5 f:\x86\xA3 "), "c:┃ f:━ ");
+  EXPECT_EQ(SjisToUtf8("\x98\x20\x99"), "┌ ┐");
+  EXPECT_EQ(SjisToUtf8("A\x95"), "A─");
+  EXPECT_EQ(SjisToUtf8("\x1B\r\n\x1C"), "\x1B\r\n\x1C");
+  EXPECT_EQ(SjisToUtf8("\x87\x40"), "①");  // NEC row that CP932 has
+  std::string utf8;
+  EXPECT_FALSE(Cp932ToUtf8("\x86\xA3", &utf8));
+  EXPECT_TRUE(utf8.empty());
+}
+
+TEST(TextCellTest, SjisPairsAndTheDoubleCellForm) {
+  struct Case {
+    uint8_t lead, trail;
+    uint16_t left;
+  };
+  const Case cases[] = {
+      {0x81, 0x40, 0x2101},  // JIS 2121, ideographic space
+      {0x82, 0x9F, 0x2104},  // JIS 2421
+      {0x8E, 0xC0, 0x421C},  // JIS 3C42
+      {0x9F, 0xFC, 0x7E3E},  // JIS 5E7E, last pair of lead 9Fh
+      {0xE0, 0x40, 0x213F},  // JIS 5F21
+      {0x86, 0xA3, 0x250C},  // JIS 2C25
+      {0xFC, 0x4B, 0x2C77},
+  };
+  for (const Case& c : cases) {
+    DoubleCell cells = SjisToCells(c.lead, c.trail);
+    EXPECT_EQ(cells.left, c.left) << std::hex << int{c.lead} << int{c.trail};
+    EXPECT_EQ(cells.right, c.left | 0x8000);
+  }
+
+  // Every pair comes back from both of its cells.
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      DoubleCell cells = SjisToCells(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+      for (uint16_t cell : {cells.left, cells.right}) {
+        uint8_t l = 0, t = 0;
+        bool right = false;
+        ASSERT_TRUE(CellToSjis(cell, &l, &t, &right)) << std::hex << lead << " " << trail;
+        ASSERT_EQ(l, lead);
+        ASSERT_EQ(t, trail);
+        ASSERT_EQ(right, cell == cells.right);
+      }
+    }
+  }
+
+  uint8_t l, t;
+  bool right;
+  EXPECT_FALSE(CellToSjis(0x0041, &l, &t, &right));  // a single-byte cell
+  EXPECT_FALSE(CellToSjis(0x2100, &l, &t, &right));  // no lead byte for that row
+  EXPECT_FALSE(CellToSjis(0x2179, &l, &t, &right));
+  // A malformed trail byte still gives two halves told apart by bit 7.
+  DoubleCell odd = SjisToCells(0x88, 0x0D);
+  EXPECT_EQ(odd.left & 0x8000, 0);
+  EXPECT_NE(odd.left >> 8, 0);
+  EXPECT_EQ(odd.right, odd.left | 0x8000);
+}
+
+}  // namespace
+}  // namespace pc98
