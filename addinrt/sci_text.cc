@@ -1,0 +1,110 @@
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "addinrt/runtime.h"
+
+namespace addinrt {
+
+namespace {
+
+constexpr int kMaxDigits = 18;
+
+// x = m * 2^e with m odd (x finite, not zero).
+void Decompose(double x, uint64_t& m, int& e) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  m = bits & ((uint64_t{1} << 52) - 1);
+  if (biased == 0) {
+    e = -1074;
+  } else {
+    m |= uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  int tz = __builtin_ctzll(m);
+  m >>= tz;
+  e += tz;
+}
+
+// True when |x| is exactly t * 10^q (t > 0).
+bool EqualsDecimal(double x, uint64_t t, int q) {
+  uint64_t m;
+  int e;
+  Decompose(std::fabs(x), m, e);
+  int a = __builtin_ctzll(t);
+  uint64_t odd = t >> a;
+  // t * 2^q * 5^q = m * 2^e: the odd parts and the powers of two must agree.
+  if (q >= 0) {
+    unsigned __int128 v = odd;
+    for (int i = 0; i < q; ++i) {
+      v *= 5;
+      if (v > m) return false;
+    }
+    return v == m && e == a + q;
+  }
+  unsigned __int128 v = m;
+  for (int i = 0; i < -q; ++i) {
+    v *= 5;
+    if (v > odd) return false;
+  }
+  return v == odd && e - q == a;
+}
+
+}  // namespace
+
+std::string SciText(double x, int w) {
+  if (w < 10) w = 10;
+  int n = w - 8 > kMaxDigits ? kMaxDigits : w - 8;
+  std::string out(w > n + 8 ? w - (n + 8) : 0, ' ');
+  out += std::signbit(x) ? '-' : ' ';
+
+  if (!std::isfinite(x)) {
+    std::string word = std::isnan(x) ? "NAN" : "INF";
+    return std::string(w - 4 > 0 ? w - 4 : 0, ' ') + out.back() + word;
+  }
+
+  // n significant digits, correctly rounded with ties to even; a tie that
+  // went towards zero is then moved away from it.
+  char digits[kMaxDigits + 1];
+  int exponent = 0;
+  if (x == 0) {
+    std::memset(digits, '0', n);
+  } else {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
+                           n - 1);
+    const char* p = buf;
+    int k = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits[k++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+
+    uint64_t t = 0;
+    for (int i = 0; i < n; ++i) t = t * 10 + (digits[i] - '0');
+    if (EqualsDecimal(x, t * 10 + 5, exponent - n)) {
+      int i = n - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+
+  out += digits[0];
+  out += '.';
+  out.append(digits + 1, n - 1);
+  out += 'E';
+  out += exponent < 0 ? '-' : '+';
+  int a = exponent < 0 ? -exponent : exponent;
+  char e4[4] = {static_cast<char>('0' + a / 1000 % 10), static_cast<char>('0' + a / 100 % 10),
+                static_cast<char>('0' + a / 10 % 10), static_cast<char>('0' + a % 10)};
+  out.append(e4, 4);
+  return out;
+}
+
+}  // namespace addinrt
