@@ -76,6 +76,13 @@ class DosFiles {
   // exist); nullopt for a path outside every drive.
   std::optional<std::filesystem::path> ResolveForCreate(std::string_view dosPath) const;
 
+  // Checks an open of `dosPath` as DOS does and applies the injected
+  // faults: 0 with the host file in `host`, or the DOS error (2, 3, 5, or
+  // an injected code). For writing (create or truncate) the folder and an
+  // existing file must be writable; a new file gets its DOS name as host
+  // name.
+  int PrepareOpen(std::string_view dosPath, bool forWriting, std::filesystem::path& host);
+
   int GetFileTime(std::string_view dosPath, uint16_t& date, uint16_t& time) const;
   int SetFileTime(std::string_view dosPath, uint16_t date, uint16_t time);
 
@@ -90,15 +97,30 @@ class DosFiles {
   std::vector<Listing> List(const std::filesystem::path& hostDir) const;
 
  private:
+  struct Located {
+    int drive = 0;
+    std::vector<std::string> parts;  // the components after "X:\"
+  };
+  static Located Locate(const std::string& fullPath);
+  // The host path of parts[0..count) on the drive, with the DOS names met
+  // on the way; nullopt when a component is missing.
+  std::optional<std::filesystem::path> Walk(const Located& at, size_t count,
+                                            std::vector<std::string>* dosNames = nullptr) const;
+  // 2 when the folder of a missing file exists, else 3.
+  int MissingCode(const Located& at) const;
+
   std::optional<std::filesystem::path> drives_[26];
   std::string cwd_[26];  // without the drive, "" for the root
   int current_ = 0;
   IoFaults faults_;
 };
 
-// DOS packed date and time.
+// DOS packed date and time (years 1980..2107, seconds in units of two).
 uint16_t PackDosDate(int year, int month, int day);
 uint16_t PackDosTime(int hour, int minute, int second);
+// A host file's modification time in local time, packed; and back.
+bool HostFileTime(const std::filesystem::path& file, uint16_t& date, uint16_t& time);
+bool SetHostFileTime(const std::filesystem::path& file, uint16_t date, uint16_t time);
 
 }  // namespace pc98
 

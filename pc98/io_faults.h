@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc98 {
 
 // Faults injected into the machine's files, for tests. Patterns are DOS
-// wildcard patterns matched against full DOS paths ("A:\*.DAT").
+// wildcard patterns matched against full DOS paths ("A:\*.DAT"), case
+// ignored. Unlike a directory search, "*" here also runs across "\", so
+// "A:\*.DAT" takes every .DAT file of drive A in any folder and "*.DAT"
+// every .DAT file anywhere; "?" is one byte; a final ".*" also takes a name
+// without extension.
 class IoFaults {
  public:
   // Opening a matching file (for reading or writing) fails with `code`.
@@ -17,9 +22,9 @@ class IoFaults {
   // Only `bytes` more bytes can be written on any drive; a write past that
   // fails with 101 (disk write error); nothing of it is written.
   void DiskFullAfter(uint64_t bytes) { diskBudget_ = bytes; }
-  // After `count` more successful opens, the file named by `pattern` is
-  // deleted from the host (a file that vanishes between a look-up and its
-  // open).
+  // The next open of a file matching `pattern` finds it gone: the host
+  // file is removed just before that open (a file that vanishes between a
+  // look-up and its open). Each call arms one open.
   void VanishOnOpen(std::string pattern) { vanish_.push_back(std::move(pattern)); }
   void Clear() { *this = IoFaults(); }
 
@@ -27,6 +32,10 @@ class IoFaults {
   bool TakeVanish(const std::string& dosPath);
   // Answers false (and leaves the budget) when n bytes do not fit.
   bool Spend(uint64_t n);
+  bool limitsWrites() const { return diskBudget_.has_value(); }
+
+  // The pattern rule above.
+  static bool PathMatch(std::string_view pattern, std::string_view dosPath);
 
  private:
   struct OpenFault {

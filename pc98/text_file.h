@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ enum class IoChecking { kCollect, kStop };
 // while a result is pending, reads, writes and opens do nothing and answer
 // empty values (so a read error stops the taking of values). Close always
 // closes, keeping what is pending. Line ends written are CR LF.
+// With IoChecking::kStop, a failure, or an operation met with a result
+// still pending, ends the program with the run-time error stop.
+// Reading and writing go through a 64 KiB buffer.
 class TextFile {
  public:
   explicit TextFile(Machine& machine, IoChecking checking = IoChecking::kCollect,
@@ -57,6 +61,8 @@ class TextFile {
   // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
   // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
   // ReadInteger keeps the low 16 bits of the value.
+  // Integers are [+-]digits within 32 bits; reals
+  // [+-]digits[.digits][(E|e)[+-]digits], also ".5" and "7.".
   int16_t ReadInteger();
   int32_t ReadLong();
   double ReadReal();
@@ -75,6 +81,8 @@ class TextFile {
   int Get();
   bool FlushOut();
   std::string ReadToken();
+  void Open(bool forWriting);
+  bool CloseFile();  // false when buffered output could not be written
 
   Machine& machine_;
   IoChecking checking_;
@@ -84,7 +92,12 @@ class TextFile {
   std::FILE* file_ = nullptr;
   bool input_ = false;
   std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0;
+  size_t pos_ = 0, len_ = 0;  // reading: next byte and end; writing: fill
+  std::filesystem::path host_;
+  // A time set on a file open for writing is set again after its close,
+  // so the final flush does not move it.
+  bool stamped_ = false;
+  uint16_t stampDate_ = 0, stampTime_ = 0;
 };
 
 // The program's pending I/O result (InOutRes).

@@ -1,0 +1,329 @@
+#include "pc98/text_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "pc98/machine.h"
+
+namespace pc98 {
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr int kCtrlZ = 0x1A;
+constexpr int kInvalidHandle = 6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [+-]digits, within 32 bits.
+bool ParseLong(const std::string& t, int32_t& out) {
+  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return false;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (!IsDigit(t[i])) return false;
+    v = v * 10 + (t[i] - '0');
+    if (v > int64_t{INT32_MAX} + 1) return false;
+  }
+  if (t[0] == '-') v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+// [+-]digits[.digits][(E|e)[+-]digits], also ".5" and "7."; a value too
+// large for a double is not a number, one too small is 0.
+bool ParseReal(const std::string& t, double& out) {
+  size_t i = 0;
+  bool negative = false;
+  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
+  size_t mantissa = i, digits = 0, intDigits = 0, leadingZeros = 0;
+  bool seenNonZero = false, inFraction = false;
+  for (; i < t.size() && (IsDigit(t[i]) || (t[i] == '.' && !inFraction)); ++i) {
+    if (t[i] == '.') {
+      inFraction = true;
+      continue;
+    }
+    ++digits;
+    if (t[i] != '0') seenNonZero = true;
+    if (!inFraction && seenNonZero) ++intDigits;
+    if (inFraction && !seenNonZero) ++leadingZeros;
+  }
+  if (digits == 0) return false;
+  int64_t exponent = 0;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
+    if (i == t.size()) return false;
+    for (; i < t.size() && IsDigit(t[i]); ++i) exponent = std::min<int64_t>(exponent * 10 + (t[i] - '0'), 1000000);
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != t.size()) return false;
+
+  double v = 0;
+  const char* end = t.data() + t.size();
+  auto r = std::from_chars(t.data() + mantissa, end, v, std::chars_format::general);
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: tell by the decimal magnitude.
+    int64_t magnitude = intDigits > 0 ? static_cast<int64_t>(intDigits) + exponent
+                                      : exponent - static_cast<int64_t>(leadingZeros);
+    if (magnitude > 0) return false;
+    v = 0;
+  } else if (r.ec != std::errc{}) {
+    return false;
+  }
+  if (std::isinf(v)) return false;
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+TextFile::TextFile(Machine& machine, IoChecking checking, FarPtr place)
+    : machine_(machine), checking_(checking), place_(place) {}
+
+TextFile::~TextFile() { CloseFile(); }
+
+bool TextFile::Fail(int code) {
+  IoStatus& status = machine_.ioStatus();
+  status.Set(code);
+  if (checking_ == IoChecking::kStop) machine_.processes().RunTimeError(status.pending(), place_);
+  return false;
+}
+
+bool TextFile::Ready(bool forInput) {
+  if (int pending = machine_.ioStatus().pending()) {
+    if (checking_ == IoChecking::kStop) machine_.processes().RunTimeError(pending, place_);
+    return false;
+  }
+  if (!file_) return Fail(kIoNotOpen);
+  if (forInput != input_) return Fail(forInput ? kIoNotOpenForInput : kIoNotOpenForOutput);
+  return true;
+}
+
+void TextFile::Assign(std::string_view dosPath) {
+  CloseFile();
+  path_ = machine_.files().FullPath(dosPath);
+  assigned_ = true;
+}
+
+void TextFile::Open(bool forWriting) {
+  if (int pending = machine_.ioStatus().pending()) {
+    if (checking_ == IoChecking::kStop) machine_.processes().RunTimeError(pending, place_);
+    return;
+  }
+  if (!assigned_) {
+    Fail(kIoNotAssigned);
+    return;
+  }
+  if (file_ && !CloseFile()) {
+    Fail(kIoDiskWrite);
+    return;
+  }
+  std::filesystem::path host;
+  if (int code = machine_.files().PrepareOpen(path_, forWriting, host)) {
+    Fail(code);
+    return;
+  }
+  file_ = std::fopen(host.c_str(), forWriting ? "wb" : "rb");
+  if (!file_) {
+    Fail(errno == ENOENT ? kDosFileNotFound : kDosAccessDenied);
+    return;
+  }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer does it
+  buf_.resize(kBufferSize);
+  input_ = !forWriting;
+  pos_ = len_ = 0;
+  host_ = std::move(host);
+  stamped_ = false;
+}
+
+void TextFile::Reset() { Open(false); }
+
+void TextFile::Rewrite() { Open(true); }
+
+bool TextFile::FlushOut() {
+  if (input_ || len_ == 0) return true;
+  size_t n = len_;
+  len_ = 0;
+  return std::fwrite(buf_.data(), 1, n, file_) == n;
+}
+
+bool TextFile::CloseFile() {
+  if (!file_) return true;
+  bool ok = FlushOut();
+  if (std::fclose(file_) != 0 && !input_) ok = false;
+  file_ = nullptr;
+  if (stamped_) SetHostFileTime(host_, stampDate_, stampTime_);
+  stamped_ = false;
+  pos_ = len_ = 0;
+  return ok;
+}
+
+void TextFile::Close() {
+  if (!file_) {
+    Fail(kIoNotOpen);
+    return;
+  }
+  if (!CloseFile()) {
+    Fail(kIoDiskWrite);
+    return;
+  }
+  int pending = machine_.ioStatus().pending();
+  if (pending && checking_ == IoChecking::kStop) machine_.processes().RunTimeError(pending, place_);
+}
+
+int TextFile::Peek() {
+  if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+  pos_ = 0;
+  len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  if (len_ == 0) {
+    if (std::ferror(file_)) {
+      std::clearerr(file_);
+      Fail(kIoDiskRead);
+    }
+    return -1;
+  }
+  return static_cast<unsigned char>(buf_[0]);
+}
+
+int TextFile::Get() {
+  int c = Peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool TextFile::Eof() {
+  if (!Ready(true)) return true;
+  int c = Peek();
+  return c < 0 || c == kCtrlZ;
+}
+
+bool TextFile::Eoln() {
+  if (!Ready(true)) return true;
+  int c = Peek();
+  return c < 0 || c == kCtrlZ || c == '\r';
+}
+
+char TextFile::ReadChar() {
+  if (file_ && input_ && pos_ < len_ && buf_[pos_] != kCtrlZ && machine_.ioStatus().pending() == 0)
+    return buf_[pos_++];
+  if (!Ready(true)) return kCtrlZ;
+  int c = Peek();
+  if (c < 0 || c == kCtrlZ) return kCtrlZ;
+  ++pos_;
+  return static_cast<char>(c);
+}
+
+std::string TextFile::ReadString(size_t maxLen) {
+  std::string s;
+  if (!Ready(true)) return s;
+  while (s.size() < maxLen) {
+    int c = Peek();
+    if (c < 0 || c == kCtrlZ || c == '\r') break;
+    s += static_cast<char>(c);
+    ++pos_;
+  }
+  return s;
+}
+
+void TextFile::ReadLn() {
+  if (!Ready(true)) return;
+  for (;;) {
+    int c = Peek();
+    if (c < 0 || c == kCtrlZ) return;
+    ++pos_;
+    if (c == '\r') {
+      if (Peek() == '\n') ++pos_;
+      return;
+    }
+  }
+}
+
+std::string TextFile::ReadToken() {
+  int c;
+  while ((c = Peek()) >= 0 && c != kCtrlZ && c <= 32) ++pos_;
+  std::string t;
+  while ((c = Peek()) > 32) {
+    t += static_cast<char>(c);
+    ++pos_;
+  }
+  return t;
+}
+
+int16_t TextFile::ReadInteger() {
+  if (!Ready(true)) return 0;
+  std::string t = ReadToken();
+  if (t.empty()) return 0;
+  int32_t v;
+  if (!ParseLong(t, v)) return Fail(kIoInvalidNumber), 0;
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
+
+int32_t TextFile::ReadLong() {
+  if (!Ready(true)) return 0;
+  std::string t = ReadToken();
+  if (t.empty()) return 0;
+  int32_t v;
+  if (!ParseLong(t, v)) return Fail(kIoInvalidNumber), 0;
+  return v;
+}
+
+double TextFile::ReadReal() {
+  if (!Ready(true)) return 0;
+  std::string t = ReadToken();
+  if (t.empty()) return 0;
+  double v;
+  if (!ParseReal(t, v)) return Fail(kIoInvalidNumber), 0;
+  return v;
+}
+
+void TextFile::Write(std::string_view bytes) {
+  if (!Ready(false)) return;
+  IoFaults& faults = machine_.files().faults();
+  if (faults.limitsWrites() && !faults.Spend(bytes.size())) {
+    Fail(kIoDiskWrite);
+    return;
+  }
+  while (!bytes.empty()) {
+    if (len_ == buf_.size() && !FlushOut()) {
+      Fail(kIoDiskWrite);
+      return;
+    }
+    size_t n = std::min(bytes.size(), buf_.size() - len_);
+    std::memcpy(buf_.data() + len_, bytes.data(), n);
+    len_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void TextFile::WriteChar(char c) {
+  if (file_ && !input_ && len_ < buf_.size() && machine_.ioStatus().pending() == 0 &&
+      !machine_.files().faults().limitsWrites()) {
+    buf_[len_++] = c;
+    return;
+  }
+  Write(std::string_view(&c, 1));
+}
+
+void TextFile::WriteLn(std::string_view bytes) {
+  Write(bytes);
+  Write("\r\n");
+}
+
+int TextFile::SetFileTime(uint16_t date, uint16_t time) {
+  if (!file_) return kInvalidHandle;
+  if (!FlushOut()) Fail(kIoDiskWrite);
+  if (!SetHostFileTime(host_, date, time)) return kDosAccessDenied;
+  if (!input_) {
+    stamped_ = true;
+    stampDate_ = date;
+    stampTime_ = time;
+  }
+  return 0;
+}
+
+}  // namespace pc98
