@@ -1,0 +1,12 @@
+#include "prmconv/embedded_name.h"
+
+namespace prmconv {
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.find("..") != std::string_view::npos) return false;
+  // A 5Ch byte is refused even as the second byte of a double-byte
+  // character: not every path layer below tells the two apart.
+  return name.find_first_of(":\\/") == std::string_view::npos;
+}
+
+}  // namespace prmconv
