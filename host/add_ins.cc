@@ -1,0 +1,32 @@
+#include "host/add_ins.h"
+
+#include <cctype>
+
+#include "host/hosttest_program.h"
+
+// Each add-in adds its include and its line below when its program exists.
+
+namespace host {
+
+const std::vector<AddIn>& AddIns() {
+  static const std::vector<AddIn> addIns = {
+      // {"FFT", fft::kImageParagraphs, &fft::MakeProgram},
+      {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
+  };
+  return addIns;
+}
+
+std::string AddInName(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const AddIn& a : AddIns()) {
+    if (a.name == upper) return upper;
+  }
+  return "";
+}
+
+void RegisterAddIns(pc98::Processes& processes) {
+  for (const AddIn& a : AddIns()) processes.Register(a.name, a.imageParagraphs, a.make);
+}
+
+}  // namespace host

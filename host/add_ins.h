@@ -1,0 +1,32 @@
+#ifndef HOST_ADD_INS_H_
+#define HOST_ADD_INS_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc98/processes.h"
+#include "pc98/program.h"
+
+namespace host {
+
+struct AddIn {
+  std::string name;  // upper case, as the host starts it
+  uint16_t imageParagraphs;
+  std::unique_ptr<pc98::Program> (*make)();
+};
+
+// The add-ins the host can start, and the host's own test program.
+const std::vector<AddIn>& AddIns();
+
+// The registered name of an add-in (any case), or "" when there is none.
+std::string AddInName(std::string_view name);
+
+// Registers every add-in with the machine.
+void RegisterAddIns(pc98::Processes& processes);
+
+}  // namespace host
+
+#endif  // HOST_ADD_INS_H_

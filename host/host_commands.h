@@ -1,0 +1,43 @@
+#ifndef HOST_HOST_COMMANDS_H_
+#define HOST_HOST_COMMANDS_H_
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "pc98/scripted_input.h"
+#include "pc98/text_screen.h"
+
+namespace host {
+
+// What the host does in one life, in order.
+struct RunCommand {
+  std::string name;  // the add-in's registered name
+  std::vector<pc98::ScriptEvent> script;
+  bool screen = false;  // print text memory as the add-in left it
+  bool attrs = false;   // with the attribute bytes (implies the screen)
+  bool report = false;  // print "NAME exit N" (batch runs)
+};
+struct DumpCommand {};
+struct SetCommand {
+  std::vector<std::string> assignments;
+};
+struct ScreenCommand {};
+struct ExitCommand {};
+using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand>;
+
+struct BatchParse {
+  std::vector<HostCommand> commands;
+  std::string error;  // names the line
+};
+
+// One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
+// "dump", "exit". Blank lines and lines starting with "#" are skipped. The
+// script is the rest of the line after the options. Every line is checked
+// (add-in names and scripts too) before anything runs.
+BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);
+
+}  // namespace host
+
+#endif  // HOST_HOST_COMMANDS_H_

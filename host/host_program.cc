@@ -1,0 +1,135 @@
+#include "host/host_program.h"
+
+#include <type_traits>
+
+#include "addinrt/service_args.h"
+#include "host/host_screen.h"
+#include "host/host_segment.h"
+#include "host/state_json.h"
+#include "pc98/machine.h"
+#include "pc98/screen_dump.h"
+#include "pc98/scripted_input.h"
+
+namespace host {
+
+int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
+  pc98::Processes& processes = machine.processes();
+  const uint16_t psp = processes.CurrentPsp();
+  int dosError = 0;
+  const uint16_t seg = machine.dosMemory().Allocate(HostSegment::kParagraphs, psp, &dosError);
+  if (seg == 0) {
+    outcome_.error = "the host cannot allocate its data segment (DOS error " +
+                     std::to_string(dosError) + ")";
+    return 1;
+  }
+  outcome_.psp = psp;
+  outcome_.dataSeg = seg;
+
+  // The host's own entries live in its program block and go with it.
+  const uint16_t image = pc98::Processes::ImageSegment(psp);
+  const pc98::FarPtr serviceEntry{image, kServiceOffset};
+  const pc98::FarPtr exitEntry{image, kExitOffset};
+  HostOutcome* outcome = &outcome_;
+  // The host answers no key: what it does with the calls is its own affair.
+  machine.farCalls().Register(serviceEntry, "KURVEX HostService",
+                              [outcome](pc98::Machine& m, pc98::FarPtr args) {
+                                ++outcome->serviceCalls;
+                                outcome->lastServiceCode =
+                                    addinrt::ServiceArgsView(m.memory(), args).code();
+                              });
+  machine.farCalls().Register(exitEntry, "KURVEX exit procedure",
+                              [outcome](pc98::Machine&, pc98::FarPtr) {
+                                ++outcome->exitProcedureCalls;
+                              });
+
+  HostSegment segment(machine.memory(), seg);
+  if (config_.state) {
+    segment.LoadImage(*config_.state);
+  } else {
+    segment.FillDefaults();
+  }
+  segment.SetRunFields({config_.hiRes, config_.workDirectory, serviceEntry, exitEntry});
+
+  machine.console().SelectTextMode(HostTextMode(config_.hiRes));
+  DrawHostScreen(machine.console(), segment);
+
+  for (const HostCommand& command : config_.commands) {
+    bool goOn = std::visit(
+        [&](const auto& c) -> bool {
+          using C = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<C, RunCommand>) {
+            return Run(machine, c);
+          } else if constexpr (std::is_same_v<C, DumpCommand>) {
+            *config_.out << DumpStateJson(machine.memory(), seg);
+            return true;
+          } else if constexpr (std::is_same_v<C, SetCommand>) {
+            return Set(machine, c);
+          } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+            PrintScreen(machine, false);
+            return true;
+          } else {
+            return false;  // exit: the host's life ends here
+          }
+        },
+        command);
+    if (!goOn) break;
+  }
+
+  // The end of the host's life: whoever chained into the hook unhooks.
+  machine.FarCall(segment.hostInfo().exitHook(), {0, 0});
+  outcome_.image = segment.Image();
+  return 0;
+}
+
+bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
+  pc98::ScriptedInput input(run.script);
+  bool attrs = run.attrs;
+  input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  machine.SetInputSource(&input);
+  pc98::ExecResult r = machine.processes().Exec(
+      run.name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
+  machine.SetInputSource(nullptr);
+  machine.keyboard().Flush();  // keys the program left are dropped
+
+  if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
+  if (r.dosError != 0) {
+    outcome_.error = "cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")";
+    return false;
+  }
+  if (r.faulted) {
+    outcome_.error = r.faultKind == pc98::FaultKind::kInputExhausted
+                         ? "input script exhausted while " + run.name + " waits for input"
+                         : run.name + ": " + r.fault;
+    return false;
+  }
+  if (run.report) *config_.out << run.name << " exit " << r.exitCode << "\n";
+  outcome_.status = r.exitCode;
+  DrawHostScreen(machine.console(), HostSegment(machine.memory(), outcome_.dataSeg));
+  return true;
+}
+
+bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
+  for (const std::string& a : set.assignments) {
+    std::string why = SetStateField(machine.memory(), outcome_.dataSeg, a);
+    if (!why.empty()) {
+      outcome_.error = "set " + why;
+      outcome_.saveState = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {
+  for (const std::string& line : pc98::DumpText(machine.memory(), machine.screen())) {
+    *config_.out << line << "\n";
+  }
+  if (attrs) {
+    for (const std::string& line : pc98::DumpAttributes(machine.memory(), machine.screen())) {
+      *config_.out << line << "\n";
+    }
+  }
+  config_.out->flush();
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#ifndef HOST_HOST_PROGRAM_H_
+#define HOST_HOST_PROGRAM_H_
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/host_commands.h"
+#include "pc98/program.h"
+
+namespace pc98 {
+class Machine;
+}
+
+namespace host {
+
+// What one host life is asked to do.
+struct HostConfig {
+  bool hiRes = false;
+  std::string workDirectory;                   // Shift-JIS, ending in "\"
+  std::optional<std::vector<uint8_t>> state;   // a saved data segment, or the defaults
+  std::vector<HostCommand> commands;
+  std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
+};
+
+// What it came to.
+struct HostOutcome {
+  int status = 0;           // the last add-in's exit code
+  std::string error;        // the host's own failure, one line
+  bool saveState = true;    // false after a refused `set`
+  std::vector<uint8_t> image;  // the data segment as the host ended
+  uint16_t psp = 0, dataSeg = 0;
+  // What the host's own entries were asked.
+  int serviceCalls = 0;
+  uint16_t lastServiceCode = 0xFFFF;
+  int exitProcedureCalls = 0;
+};
+
+// The host as a program of the machine ("KURVEX"). It allocates its data
+// segment in the arena, fills it (or loads the saved state), puts its own
+// HostService and exit procedure into its program block, draws its screen
+// and runs the commands. At the end of its life it calls HostExitHook,
+// copies the data segment out and ends, so DOS frees all it owns.
+class HostProgram : public pc98::Program {
+ public:
+  static constexpr const char* kName = "KURVEX";
+  static constexpr uint16_t kImageParagraphs = 0x10;
+  // Where the two entries lie in the host's image.
+  static constexpr uint16_t kServiceOffset = 0x0000, kExitOffset = 0x0010;
+
+  HostProgram(const HostConfig& config, HostOutcome& outcome) : config_(config), outcome_(outcome) {}
+  int Main(pc98::Machine& machine, const std::vector<std::string>& args) override;
+
+ private:
+  bool Run(pc98::Machine& machine, const RunCommand& run);
+  bool Set(pc98::Machine& machine, const SetCommand& set);
+  void PrintScreen(pc98::Machine& machine, bool attrs) const;
+
+  const HostConfig& config_;
+  HostOutcome& outcome_;
+};
+
+}  // namespace host
+
+#endif  // HOST_HOST_PROGRAM_H_

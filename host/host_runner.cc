@@ -1,0 +1,107 @@
+#include "host/host_runner.h"
+
+#include <cctype>
+
+#include "host/add_ins.h"
+#include "host/host_program.h"
+#include "host/state_file.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+
+namespace host {
+namespace {
+
+int Fail(std::ostream& err, const std::string& what) {
+  err << "kxhost: " << what << "\n";
+  return kFailureStatus;
+}
+
+// Drive letter and the rest of a DOS path ("B:\SUB" -> 1, "\SUB").
+int DriveOf(std::string& path, int current) {
+  if (path.size() >= 2 && path[1] == ':') {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    path.erase(0, 2);
+    return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
+  }
+  return current;
+}
+
+// Maps the drives and sets the current directory; answers "" or the error.
+std::string SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
+  bool driveA = false;
+  for (const auto& [letter, dir] : setup.drives) {
+    char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    driveA = driveA || up == 'A';
+    if (up < 'A' || up > 'Z') return "--drive " + std::string(1, letter) + "=: not a drive letter";
+    if (!files.MapDrive(up - 'A', dir)) {
+      return "--drive " + std::string(1, up) + "=" + dir.string() + ": no such folder";
+    }
+  }
+  if (!driveA) {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec || !files.MapDrive(0, here)) return "cannot map drive A: to the current folder";
+  }
+  std::string cwd = pc98::Utf8ToSjis(setup.cwd.empty() ? "A:\\" : setup.cwd);
+  int drive = DriveOf(cwd, files.CurrentDrive());
+  if (drive < 0 || !files.IsMapped(drive)) return "--cwd " + setup.cwd + ": no such drive";
+  files.SelectDrive(drive);
+  if (cwd.empty()) cwd = "\\";
+  if (files.ChangeDirectory(cwd) != 0) return "--cwd " + setup.cwd + ": no such directory";
+  return "";
+}
+
+}  // namespace
+
+int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
+  pc98::MachineOptions options;
+  options.hiRes = setup.hiRes;
+  options.mouseDriver = setup.mouseDriver;
+  options.virtualTime = true;
+  pc98::Machine machine(options);
+
+  std::string why = SetUpFiles(machine.files(), setup);
+  if (!why.empty()) return Fail(err, why);
+
+  HostConfig config;
+  config.hiRes = setup.hiRes;
+  config.commands = setup.commands;
+  config.out = &out;
+  if (setup.workDir.empty()) {
+    config.workDirectory = machine.files().FullPath("");
+  } else {
+    config.workDirectory = machine.files().FullPath(pc98::Utf8ToSjis(setup.workDir));
+  }
+  if (config.workDirectory.empty() || config.workDirectory.back() != '\\') {
+    config.workDirectory += '\\';
+  }
+  if (config.workDirectory.size() > 79) {
+    return Fail(err, "--work-dir " + setup.workDir + ": longer than the 79 bytes of workDirectory");
+  }
+
+  if (setup.statePath) {
+    StateLoad load = LoadStateFile(*setup.statePath);
+    if (!load.error.empty()) return Fail(err, load.error);
+    if (load.found) config.state = std::move(load.bytes);
+  }
+
+  HostOutcome outcome;
+  RegisterAddIns(machine.processes());
+  machine.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
+                               [&config, &outcome] {
+                                 return std::make_unique<HostProgram>(config, outcome);
+                               });
+  pc98::ExecResult r = machine.processes().Exec(HostProgram::kName, "");
+  out.flush();
+  if (r.faulted) return Fail(err, "the host stopped: " + r.fault);
+  if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
+
+  if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
+    std::string saved = SaveStateFile(*setup.statePath, outcome.image);
+    if (!saved.empty()) return Fail(err, saved);
+  }
+  if (!outcome.error.empty()) return Fail(err, outcome.error);
+  return outcome.status;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#ifndef HOST_HOST_RUNNER_H_
+#define HOST_HOST_RUNNER_H_
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/host_commands.h"
+
+namespace host {
+
+// Status of kxhost's own failures.
+constexpr int kFailureStatus = 125;
+
+// Everything kxhost was told, as plain data.
+struct HostSetup {
+  bool hiRes = false;
+  bool mouseDriver = true;
+  std::vector<std::pair<char, std::filesystem::path>> drives;  // A: defaults to the folder we run in
+  std::string cwd;      // DOS path (UTF-8); "" is A:\ .
+  std::string workDir;  // DOS path (UTF-8); "" is the current DOS directory
+  std::optional<std::filesystem::path> statePath;
+  std::vector<HostCommand> commands;
+};
+
+// One host life on a fresh machine: loads the state, runs the commands,
+// saves the state. Answers the exit status: the last add-in's exit code,
+// or kFailureStatus with one "kxhost: ..." line on `err`.
+int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err);
+
+}  // namespace host
+
+#endif  // HOST_HOST_RUNNER_H_

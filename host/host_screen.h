@@ -1,0 +1,28 @@
+#ifndef HOST_HOST_SCREEN_H_
+#define HOST_HOST_SCREEN_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addinrt/data_file_table.h"
+#include "host/host_segment.h"
+#include "pc98/console.h"
+
+namespace host {
+
+// At most `width` bytes of a Shift-JIS text, never half a double-byte
+// character, control bytes shown as blanks, padded with blanks to `width`.
+std::string FitText(std::string_view sjis, int width);
+
+// The rows of the data-file window, one per plotted file (at most 20):
+// number, path, columns and legend, each `width` bytes.
+std::vector<std::string> DataFileLines(const addinrt::DataFileTableView& table, int width);
+
+// The host's own screen in its colours: the menu bar, the data-file window
+// and a status row with the work directory.
+void DrawHostScreen(pc98::Console& console, const HostSegment& segment);
+
+}  // namespace host
+
+#endif  // HOST_HOST_SCREEN_H_

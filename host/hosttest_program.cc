@@ -1,0 +1,120 @@
+#include "host/hosttest_program.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "addinrt/data_file_table.h"
+#include "addinrt/host_area.h"
+#include "addinrt/host_info.h"
+#include "addinrt/legend_string_table.h"
+#include "pc98/machine.h"
+
+namespace host {
+namespace {
+
+using addinrt::HostPointer;
+
+bool ParseNumber(const std::string& s, uint16_t& out) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  unsigned long v = 0;
+  auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+  if (i == s.size() || ec != std::errc() || end != s.data() + s.size()) return false;
+  out = static_cast<uint16_t>(v);
+  return true;
+}
+
+void AddLegend(pc98::Memory& memory, const addinrt::HostArea& area, const std::string& text) {
+  addinrt::LegendStringTableView legends(memory, area[HostPointer::kLegendStringTable]);
+  for (int k = 1; k < addinrt::LegendStringTableView::kEntries; ++k) {
+    if (legends.entry(k).stringText().empty()) {
+      legends.entry(k).CopyFrom(legends.entry(0), addinrt::LegendStringView::kSize);
+      legends.entry(k).set_stringText(text);
+      return;
+    }
+  }
+}
+
+class HostTestProgram : public pc98::Program {
+ public:
+  int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
+    uint16_t hostPsp = 0, dataSeg = 0;
+    if (args.size() < 2 || !ParseNumber(args[1], dataSeg) || !ParseNumber(args[0], hostPsp)) {
+      return 0;
+    }
+    addinrt::HostArea area;
+    area.SetSegment(dataSeg);
+    pc98::Memory& memory = machine.memory();
+    addinrt::HostInfoView info(memory, area[HostPointer::kHostInfo]);
+    if (info.signature() + info.version() + static_cast<char>(info.versionChar()) !=
+        std::string(addinrt::kExpectedSignature) + std::string(addinrt::kExpectedVersion) +
+            addinrt::kExpectedVersionChar) {
+      return 0;
+    }
+
+    addinrt::DataFileTableView files(memory, area[HostPointer::kDataFileTable]);
+    int16_t count = files.count();
+    if (count >= 0 && count < addinrt::DataFileTableView::kMaxFiles) {
+      addinrt::DataFileEntryView e = files.entry(count + 1);
+      e.CopyFrom(files.entry(0), addinrt::DataFileEntryView::kSize);
+      e.set_path((info.workDirectory() + "HOSTTEST.DAT").substr(0, 79));
+      e.set_legend("HOSTTEST");
+      files.set_count(static_cast<int16_t>(count + 1));
+    }
+    AddLegend(memory, area, "HOSTTEST saw " + std::to_string(count));
+
+    pc98::Console& console = machine.console();
+    console.GotoXY(1, console.geometry().lines);
+    console.SetAttribute(0x000F);
+    console.Write("HOSTTEST");
+
+    std::string line;
+    while (true) {
+      uint8_t b = machine.keyboard().ReadByte();
+      if (b == 0) {
+        machine.keyboard().ReadByte();
+        continue;
+      }
+      if (b == 0x0D) break;
+      line += static_cast<char>(b);
+    }
+
+    if (line.rfind("exit ", 0) == 0) {
+      uint16_t code = 0;
+      return ParseNumber(line.substr(5), code) ? code & 0xFF : 0;
+    }
+    if (line == "mouse") {
+      pc98::MouseRegs r = machine.Int33({3, 0, 0, 0});
+      AddLegend(memory, area, "mouse " + std::to_string(r.cx) + " " + std::to_string(r.dx) + " " +
+                                  std::to_string(r.bx));
+      return 0;
+    }
+    if (line == "resident") GoResident(machine, area, hostPsp);
+    return 0;
+  }
+
+ private:
+  [[noreturn]] static void GoResident(pc98::Machine& machine, const addinrt::HostArea& area,
+                                      uint16_t hostPsp) {
+    pc98::Processes& processes = machine.processes();
+    uint16_t psp = processes.CurrentPsp();
+    pc98::FarPtr entry{pc98::Processes::ImageSegment(psp), 0};
+    addinrt::HostInfoView info(machine.memory(), area[HostPointer::kHostInfo]);
+    pc98::FarPtr previous = info.exitHook();
+    machine.farCalls().Register(entry, "HOSTTEST exit hook",
+                                [area, previous, psp, hostPsp](pc98::Machine& m, pc98::FarPtr args) {
+                                  AddLegend(m.memory(), area, "HOSTTEST exit hook");
+                                  m.dosMemory().SetOwner(psp, hostPsp);
+                                  m.FarCall(previous, args);
+                                });
+    info.set_exitHook(entry);
+    processes.KeepResident(0, static_cast<uint16_t>(0x10 + kHostTestParagraphs));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<pc98::Program> MakeHostTestProgram() { return std::make_unique<HostTestProgram>(); }
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#ifndef HOST_STATE_FILE_H_
+#define HOST_STATE_FILE_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The state file is the host's data segment image and nothing else.
+constexpr size_t kStateSize = 65536;
+
+struct StateLoad {
+  bool found = false;          // false: no such file, start from the defaults
+  std::vector<uint8_t> bytes;  // kStateSize bytes when found
+  std::string error;           // a file that is there but is no state
+};
+
+// Reads and checks a state file: its size and the HostInfo signature.
+StateLoad LoadStateFile(const std::filesystem::path& path);
+
+// "" when `image` looks like a host data segment, else why not.
+std::string CheckStateImage(std::span<const uint8_t> image);
+
+// Writes the image atomically: a temporary file in the same folder,
+// flushed to disk, then renamed over `path`. Answers "" or the error; on
+// an error the old file is left as it was.
+std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image);
+
+}  // namespace host
+
+#endif  // HOST_STATE_FILE_H_
