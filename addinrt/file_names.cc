@@ -23,7 +23,9 @@ void Runtime::CompleteFileName(std::string& path, std::string& dir, std::string&
                                std::string& ext, std::string_view defaultExt) {
   pc98::DosFiles& files = machine_.files();
   path = Cut(files.FullPath(path));
-  if (!pc98::HasWildcard(path)) {
+  // A path that ends in its directory part names no entry to look up.
+  const pc98::SplitPath typed = pc98::Split(path);
+  if (!pc98::HasWildcard(path) && !(typed.name.empty() && typed.ext.empty())) {
     pc98::FindState search;
     pc98::FindEntry found;
     if (files.FindFirst(path, pc98::kAttrDirectory, search, found) == 0 &&
