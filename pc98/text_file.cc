@@ -197,6 +197,7 @@ int TextFile::Get() {
 }
 
 bool TextFile::Eof() {
+  if (file_ && input_ && pos_ < len_ && machine_.ioStatus().pending() == 0) return buf_[pos_] == kCtrlZ;
   if (!Ready(true)) return true;
   int c = Peek();
   return c < 0 || c == kCtrlZ;
@@ -259,7 +260,10 @@ int16_t TextFile::ReadInteger() {
   std::string t = ReadToken();
   if (t.empty()) return 0;
   int32_t v;
-  if (!ParseLong(t, v)) return Fail(kIoInvalidNumber), 0;
+  if (!ParseLong(t, v)) {
+    Fail(kIoInvalidNumber);
+    return 0;
+  }
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
 }
 
@@ -268,7 +272,10 @@ int32_t TextFile::ReadLong() {
   std::string t = ReadToken();
   if (t.empty()) return 0;
   int32_t v;
-  if (!ParseLong(t, v)) return Fail(kIoInvalidNumber), 0;
+  if (!ParseLong(t, v)) {
+    Fail(kIoInvalidNumber);
+    return 0;
+  }
   return v;
 }
 
@@ -277,7 +284,10 @@ double TextFile::ReadReal() {
   std::string t = ReadToken();
   if (t.empty()) return 0;
   double v;
-  if (!ParseReal(t, v)) return Fail(kIoInvalidNumber), 0;
+  if (!ParseReal(t, v)) {
+    Fail(kIoInvalidNumber);
+    return 0;
+  }
   return v;
 }
 
