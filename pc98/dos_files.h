@@ -43,7 +43,13 @@ struct FindState {
 //
 // On the host: a directory is a directory; a name beginning with "." is
 // hidden; a file without write permission is read-only; every file has the
-// archive bit; there are no system files and no volume labels.
+// archive bit; there are no system files and no volume labels. A folder
+// without write permission takes no new files and lets none be truncated
+// (the machine decides this itself, so it holds for root as well).
+//
+// Host names are UTF-8 and DOS names Shift-JIS: a name crosses when it
+// converts both ways unchanged, else its bytes are kept as they are; a host
+// name with characters Shift-JIS lacks gets an alias.
 class DosFiles {
  public:
   DosFiles();
