@@ -1,0 +1,26 @@
+#include "color/color_program.h"
+
+#include "addinrt/runtime.h"
+#include "color/customiser.h"
+
+namespace color {
+namespace {
+
+class ColorProgram : public pc98::Program {
+ public:
+  int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
+    addinrt::Runtime rt(machine);
+    if (!rt.HostHandshake(args)) return 0;
+    rt.SetCursorOptions(2);
+    rt.LoadHostKeyTable();
+    ColorTableCopy working(rt.colorTable().bytes());
+    if (Customise(rt, working)) rt.colorTable().set_bytes(working.bytes());
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<pc98::Program> MakeProgram() { return std::make_unique<ColorProgram>(); }
+
+}  // namespace color

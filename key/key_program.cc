@@ -1,0 +1,27 @@
+#include "key/key_program.h"
+
+#include "addinrt/runtime.h"
+#include "key/key_editor.h"
+
+namespace key {
+namespace {
+
+class KeyProgram : public pc98::Program {
+ public:
+  int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
+    addinrt::Runtime rt(machine);
+    if (!rt.HostHandshake(args)) return 0;
+    rt.SetCursorOptions(2);
+    // The runtime's own map stays built-in: KEY's menus must stay usable
+    // whatever binding is being edited.
+    addinrt::KeyCodes working = rt.keyTable().codes();
+    if (EditKeys(rt, working)) rt.keyTable().set_codes(working);
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<pc98::Program> MakeProgram() { return std::make_unique<KeyProgram>(); }
+
+}  // namespace key

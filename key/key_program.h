@@ -1,0 +1,18 @@
+#ifndef KEY_KEY_PROGRAM_H_
+#define KEY_KEY_PROGRAM_H_
+
+#include <cstdint>
+#include <memory>
+
+#include "pc98/program.h"
+
+namespace key {
+
+// Code, data and stack of the program in paragraphs.
+constexpr uint16_t kImageParagraphs = 0x0400;
+
+std::unique_ptr<pc98::Program> MakeProgram();
+
+}  // namespace key
+
+#endif  // KEY_KEY_PROGRAM_H_
