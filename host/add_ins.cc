@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "calc/calc_program.h"
+#include "fft/fft_program.h"
 #include "host/hosttest_program.h"
 
 // Each add-in adds its include and its line below when its program exists.
@@ -10,7 +12,8 @@ namespace host {
 
 const std::vector<AddIn>& AddIns() {
   static const std::vector<AddIn> addIns = {
-      // {"FFT", fft::kImageParagraphs, &fft::MakeProgram},
+      {"FFT", fft::kImageParagraphs, &fft::MakeProgram},
+      {"CALC", calc::kImageParagraphs, &calc::MakeProgram},
       {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
   };
   return addIns;
