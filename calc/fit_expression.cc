@@ -31,7 +31,10 @@ std::string Polynomial(const FitInput& fit) {
     t += S(fit, k);
     t += "*X";
     // Powers of ten and more get all their digits, not a character past "9".
-    if (k >= 2) t += "^" + std::to_string(k);
+    if (k >= 2) {
+      t += '^';
+      t += std::to_string(k);
+    }
   }
   return t;
 }
