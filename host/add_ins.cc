@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "calc/calc_program.h"
+#include "color/color_program.h"
 #include "fft/fft_program.h"
 #include "host/hosttest_program.h"
+#include "key/key_program.h"
 
 // Each add-in adds its include and its line below when its program exists.
 
@@ -14,6 +16,8 @@ const std::vector<AddIn>& AddIns() {
   static const std::vector<AddIn> addIns = {
       {"FFT", fft::kImageParagraphs, &fft::MakeProgram},
       {"CALC", calc::kImageParagraphs, &calc::MakeProgram},
+      {"COLOR", color::kImageParagraphs, &color::MakeProgram},
+      {"KEY", key::kImageParagraphs, &key::MakeProgram},
       {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
   };
   return addIns;
