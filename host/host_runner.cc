@@ -93,7 +93,9 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
                                });
   pc98::ExecResult r = machine.processes().Exec(HostProgram::kName, "");
   out.flush();
-  if (r.faulted) return Fail(err, "the host stopped: " + r.fault);
+  // A program's fault is also reported for the host above it; the host
+  // itself stopped only when it did not get to its end.
+  if (r.faulted && outcome.image.empty()) return Fail(err, "the host stopped: " + r.fault);
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
   if (setup.statePath && outcome.saveState && !outcome.image.empty()) {

@@ -109,6 +109,8 @@ class HostTestProgram : public pc98::Program {
                                   m.FarCall(previous, args);
                                 });
     info.set_exitHook(entry);
+    // Nothing but the program block stays; it goes to the host at its end.
+    processes.ReleaseEnvironment();
     processes.KeepResident(0, static_cast<uint16_t>(0x10 + kHostTestParagraphs));
   }
 };

@@ -367,7 +367,7 @@ std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
 std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {
   size_t eq = assignment.find('=');
   if (eq == std::string_view::npos) {
-    return "\"" + std::string(assignment) + "\": PATH=VALUE expected";
+    return std::string(assignment) + ": PATH=VALUE expected";
   }
   std::string_view path = assignment.substr(0, eq);
   std::string_view value = assignment.substr(eq + 1);
