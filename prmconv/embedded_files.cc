@@ -1,5 +1,6 @@
 #include "prmconv/embedded_files.h"
 
+#include <cstring>
 #include <optional>
 
 #include "pc98/dos_files.h"
@@ -75,24 +76,63 @@ std::string UnsafeNameMessage(std::string_view name) {
 
 CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io,
                      int& writeError) {
-  EndMarker marker;
-  auto emit = [&](std::string_view bytes) {
-    if (out == nullptr) return;
-    if (bytes.size() == 1) {
-      out->WriteChar(bytes[0]);
-    } else {
-      out->Write(bytes);
+  // Content goes out in blocks, not byte by byte: a carried file may be
+  // large.
+  struct Sink {
+    Sink(pc98::TextFile* f, pc98::IoStatus& s, int& e) : file(f), io(s), error(e) {}
+    pc98::TextFile* file;
+    pc98::IoStatus& io;
+    int& error;
+    size_t used = 0;
+    char block[8192];
+
+    void Put(std::string_view bytes) {
+      if (file == nullptr) return;
+      if (used + bytes.size() > sizeof block) Flush();
+      std::memcpy(block + used, bytes.data(), bytes.size());
+      used += bytes.size();
     }
-    if (io.pending() != 0) {
-      writeError = io.Take();
-      out = nullptr;
+    void PutByte(char c) {
+      if (used == sizeof block) Flush();
+      block[used++] = c;
+    }
+    void Flush() {
+      if (file != nullptr && used > 0) {
+        file->Write(std::string_view(block, used));
+        if (io.pending() != 0) {
+          error = io.Take();
+          file = nullptr;
+        }
+      }
+      used = 0;
     }
   };
+  Sink sink(out, io, writeError);
+  auto emit = [&sink](std::string_view bytes) { sink.Put(bytes); };
+
+  EndMarker marker;
   for (;;) {
     const char c = in.ReadChar();
-    if (io.pending() != 0) return CopyEnd::kReadError;
-    if (c == kCtrlZ && in.Eof()) return CopyEnd::kEndOfFile;
-    if (marker.Feed(c, emit)) return CopyEnd::kMarker;
+    // ReadChar answers ^Z at the end of the file and after a read error.
+    if (c == kCtrlZ && io.pending() != 0) {
+      // What came before the error still goes out; the error stays pending.
+      const int readError = io.Take();
+      sink.Flush();
+      io.Set(readError);
+      return CopyEnd::kReadError;
+    }
+    if (c == kCtrlZ && in.Eof()) {
+      sink.Flush();
+      return CopyEnd::kEndOfFile;
+    }
+    if (marker.held() == 0 && c != kEndMarker[0]) {
+      if (sink.file != nullptr) sink.PutByte(c);
+      continue;
+    }
+    if (marker.Feed(c, emit)) {
+      sink.Flush();
+      return CopyEnd::kMarker;
+    }
   }
 }
 

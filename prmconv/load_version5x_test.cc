@@ -212,6 +212,15 @@ TEST_F(LoadVersion5xTest, ACarriedFileThatCannotBeCreatedIsReportedAndSkipped) {
   EXPECT_EQ(Slurp(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
 }
 
+TEST_F(LoadVersion5xTest, AFullDiskIsReportedForEachFileAndReadingGoesOn) {
+  Copy({"DPM52.DPM"});
+  machine_.files().faults().DiskFullAfter(4);
+  ASSERT_TRUE(LoadVersion5x(context(), "DPM52.DPM"));
+  EXPECT_EQ(frame_.shown, (Shown{"I/O error 101", "I/O error 101"}));
+  EXPECT_EQ(Slurp(dir_ / "WORK" / "ONE.DAT"), "");
+  ExpectSettings(2);
+}
+
 TEST_F(LoadVersion5xTest, MoreThanTwentyFilesStayInTheTable) {
   Copy({"MANY.PRM", "ONE.DAT"});
   ASSERT_TRUE(LoadVersion5x(context(), "MANY.PRM"));
