@@ -260,5 +260,33 @@ TEST_F(LoadVersion5xTest, AnUnknownHeaderChangesNothing) {
   EXPECT_EQ(frame_.shown, (Shown{}));
 }
 
+// The demo's samples load without a message from a folder that holds them.
+TEST_F(LoadVersion5xTest, TheSamplesLoadCleanly) {
+  for (const auto& f : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "samples")) {
+    fs::copy_file(f.path(), dir_ / f.path().filename());
+  }
+  const struct {
+    const char* name;
+    bool (*load)(const LoadContext&, std::string_view);
+    const char* dataFile;
+  } samples[] = {
+      {"SAMPLE50.PRM", &LoadVersion50, "A:\\SINE.DAT"},
+      {"SAMPLE53.PRM", &LoadVersion5x, "A:\\SINE.DAT"},
+      {"SAMPLE53.DPM", &LoadVersion5x, "A:\\WORK\\COSINE.DAT"},
+  };
+  for (const auto& s : samples) {
+    SCOPED_TRACE(s.name);
+    ResetTables();
+    EXPECT_TRUE(s.load(context(), s.name));
+    EXPECT_EQ(frame_.shown, (Shown{}));
+    EXPECT_EQ(host().dataFiles.count(), 1);
+    EXPECT_EQ(host().dataFiles.entry(1).path(), s.dataFile);
+    EXPECT_EQ(host().legends.entry(1).stringText(), "y = sin(x)");
+  }
+  const std::string cosine = Slurp(dir_ / "WORK" / "COSINE.DAT");
+  EXPECT_EQ(cosine.substr(0, 12), "# X COS(X)\r\n");
+  EXPECT_EQ(cosine.substr(cosine.size() - 2), "\r\n");
+}
+
 }  // namespace
 }  // namespace prmconv
