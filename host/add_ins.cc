@@ -7,6 +7,7 @@
 #include "fft/fft_program.h"
 #include "host/hosttest_program.h"
 #include "key/key_program.h"
+#include "prmconv/prmconv_program.h"
 
 // Each add-in adds its include and its line below when its program exists.
 
@@ -18,6 +19,7 @@ const std::vector<AddIn>& AddIns() {
       {"CALC", calc::kImageParagraphs, &calc::MakeProgram},
       {"COLOR", color::kImageParagraphs, &color::MakeProgram},
       {"KEY", key::kImageParagraphs, &key::MakeProgram},
+      {"PRMCONV", prmconv::kImageParagraphs, &prmconv::MakeProgram},
       {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
   };
   return addIns;
