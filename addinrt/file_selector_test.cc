@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
@@ -85,7 +87,8 @@ class FileSelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("kx_selector_") + info->name());
+    root_ = fs::temp_directory_path() /
+            ("kx_selector_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "a" / "SUB" / "ALPHA");
     fs::create_directories(root_ / "a" / "ZED");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
@@ -43,8 +45,7 @@ class ReadColumnDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           (std::string("kx_reader_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("kx_reader_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(machine_.files().MapDrive(0, dir_));

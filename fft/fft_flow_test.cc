@@ -2,6 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "fft/test_host.h"
@@ -21,7 +23,7 @@ class FftFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           (std::string("kx_fft_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("kx_fft_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     host_ = std::make_unique<TestHost>(dir_);
