@@ -84,6 +84,7 @@ class Harness {
     return a;
   }
   HostInfoView hostInfo() { return HostInfoView(memory(), area()[HostPointer::kHostInfo]); }
+  FitResultView fitResult() { return FitResultView(memory(), area()[HostPointer::kFitResult]); }
   ColorTableView colorTable() { return ColorTableView(memory(), area()[HostPointer::kColorTable]); }
   std::string Arguments() const { return " 1234 " + std::to_string(hostSeg_); }
 
@@ -97,12 +98,6 @@ class Harness {
   pc98::ExecResult RunWith(const std::string& tail, std::vector<pc98::ScriptEvent> keys,
                            std::function<void(Runtime&, bool linked)> body,
                            std::vector<std::string>* args = nullptr) {
-    pc98::ScriptedInput input(std::move(keys));
-    input.SetScreenHook([this] {
-      screens.push_back(pc98::DumpText(memory(), machine_.screen()));
-      attributes.push_back(pc98::DumpAttributes(memory(), machine_.screen()));
-    });
-    machine_.SetInputSource(&input);
     struct BodyProgram : pc98::Program {
       std::function<void(Runtime&, bool)> body;
       std::vector<std::string>* seen;
@@ -121,6 +116,18 @@ class Harness {
       p->seen = args;
       return p;
     });
+    return Exec(name, tail, std::move(keys));
+  }
+
+  // Runs a registered program with scripted keys.
+  pc98::ExecResult Exec(const std::string& name, const std::string& tail,
+                        std::vector<pc98::ScriptEvent> keys) {
+    pc98::ScriptedInput input(std::move(keys));
+    input.SetScreenHook([this] {
+      screens.push_back(pc98::DumpText(memory(), machine_.screen()));
+      attributes.push_back(pc98::DumpAttributes(memory(), machine_.screen()));
+    });
+    machine_.SetInputSource(&input);
     pc98::ExecResult result = machine_.processes().Exec(name, tail);
     machine_.SetInputSource(nullptr);
     return result;

@@ -1,0 +1,115 @@
+#include "fitlegend/equation.h"
+
+#include "addinrt/runtime.h"
+
+namespace fitlegend {
+
+namespace {
+
+void Append(std::string& text, std::string_view piece) {
+  if (text.size() >= kMaxText) return;
+  text.append(piece.substr(0, kMaxText - text.size()));
+}
+
+double Coefficient(const FitValues& fit, int k) {
+  return k >= 0 && k < static_cast<int>(fit.coefficients.size()) ? fit.coefficients[k] : 0.0;
+}
+
+// A parameter inside a user function: negative values in parentheses.
+std::string ParameterText(double x) {
+  std::string t = First(x);
+  return !t.empty() && t[0] == '-' ? "(" + t + ")" : t;
+}
+
+void AppendUserFunction(std::string& equation, const FitValues& fit) {
+  const std::string& f = fit.userFunction;
+  size_t i = 0;
+  while (i < f.size()) {
+    if (f[i] == '%' && i + 2 < f.size() && f[i + 1] == '0' && f[i + 2] >= '0' && f[i + 2] <= '6') {
+      Append(equation, ParameterText(Coefficient(fit, f[i + 2] - '0')));
+      i += 3;
+    } else if (f[i] == '^') {
+      Append(equation, "\\^");
+      ++i;
+    } else if (addinrt::IsLeadByte(static_cast<uint8_t>(f[i])) && i + 1 < f.size()) {
+      // A double-width character whose second byte is "^" stays as it is.
+      Append(equation, f.substr(i, 2));
+      i += 2;
+    } else {
+      Append(equation, f.substr(i, 1));
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+std::string CompactNumber(double x) {
+  std::string t = addinrt::SciText(x, 15);
+  size_t p = t.find('E');
+  if (p == std::string::npos) return t;
+  std::string result = t.substr(0, p);
+  if (t.compare(p, 6, "E+0000") == 0) return result;
+  result += 'E';
+  result += t[p + 1];
+  size_t digits = p + 2;
+  while (digits < t.size() && t[digits] == '0') ++digits;
+  result += t.substr(digits);
+  return result;
+}
+
+std::string First(double x) {
+  std::string t = CompactNumber(x);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+std::string Next(double x) {
+  std::string t = CompactNumber(x);
+  if (!t.empty() && t[0] == ' ') t[0] = '+';
+  return t;
+}
+
+std::string BuildEquation(const FitValues& fit) {
+  std::string equation = "Y=";
+  const double c0 = Coefficient(fit, 0), c1 = Coefficient(fit, 1);
+  switch (fit.fitKind) {
+    case 0: case 1: case 2: case 3: case 4: case 5:
+      Append(equation, First(c0));
+      for (int k = 1; k < fit.coefficientCount && equation.size() < kMaxText; ++k) {
+        Append(equation, Next(Coefficient(fit, k)));
+        if (k == 1) {
+          Append(equation, "X");
+        } else {
+          Append(equation, "X^");
+          Append(equation, std::string(1, static_cast<char>('0' + k)));
+          Append(equation, "@");
+        }
+      }
+      break;
+    case 6:
+      Append(equation, "EXP(" + First(c0) + Next(c1) + "Ln(X))");
+      break;
+    case 7:
+      Append(equation, "Exp(" + First(c0) + Next(c1) + "X)");
+      break;
+    case 8:
+      Append(equation, First(c0) + Next(c1) + "Ln(X)");
+      break;
+    case kUserFunction:
+      AppendUserFunction(equation, fit);
+      break;
+    default:
+      break;
+  }
+  if (fit.fitKind != kUserFunction) Append(equation, " r=" + First(fit.correlation));
+  return equation;
+}
+
+std::string MenuPreview(const std::string& equation) {
+  size_t n = equation.size() < 10 ? equation.size() : 10;
+  if (n == 10 && addinrt::IsTrailByte(equation, 11)) --n;
+  return equation.substr(0, n);
+}
+
+}  // namespace fitlegend

@@ -1,0 +1,41 @@
+#ifndef FITLEGEND_EQUATION_H_
+#define FITLEGEND_EQUATION_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fitlegend {
+
+// The host's last fit as the equation needs it.
+struct FitValues {
+  int16_t fitKind = -1;  // -1 none, 0..5 polynomial, 6 power, 7 exponential, 8 log, 9 user
+  int16_t coefficientCount = 0;
+  std::vector<double> coefficients;  // missing ones read as 0
+  double correlation = 0;
+  std::string userFunction;  // "%0d" stands for coefficient d (0..6)
+};
+
+constexpr int16_t kNoFit = -1;
+constexpr int16_t kUserFunction = 9;
+constexpr size_t kMaxText = 255;
+
+// The short scientific text: SciText(x, 15) without the exponent's leading
+// zeros, and without an exponent of zero at all (" 1.234500E+3", "-3.500000").
+std::string CompactNumber(double x);
+// CompactNumber without its leading blank (a minus stays).
+std::string First(double x);
+// CompactNumber with a plus in place of the leading blank.
+std::string Next(double x);
+
+// "Y=" and the fitted function; " r=" and the correlation except for a user
+// function. Cut at 255 bytes.
+std::string BuildEquation(const FitValues& fit);
+
+// The start of the equation that the menu shows: 10 bytes, without a
+// double-width character cut in two.
+std::string MenuPreview(const std::string& equation);
+
+}  // namespace fitlegend
+
+#endif  // FITLEGEND_EQUATION_H_

@@ -1,0 +1,77 @@
+#include "fitlegend/fitlegend_program.h"
+
+#include <string>
+#include <vector>
+
+#include "addinrt/runtime.h"
+#include "fitlegend/equation.h"
+#include "fitlegend/legend_placement.h"
+
+namespace fitlegend {
+
+namespace {
+
+namespace colors = addinrt::color_offset;
+
+// Enough coefficients for any polynomial that fits into 255 bytes.
+constexpr int kCoefficientsRead = 32;
+
+constexpr int kMenuItemWidth = 23;
+constexpr size_t kItemLabelBytes = 13;  // "フィット結果:"
+enum MenuItem : int { kEditItem = 0, kPlaceItem = 1, kAbortItem = 2 };
+
+FitValues ReadFit(const addinrt::FitResultView& fit) {
+  FitValues v;
+  v.fitKind = fit.fitKind();
+  v.coefficientCount = fit.coefficientCount();
+  for (int k = 0; k < kCoefficientsRead; ++k) v.coefficients.push_back(fit.coefficient(k));
+  v.correlation = fit.correlation();
+  v.userFunction = fit.userFunction();
+  return v;
+}
+
+class FitLegendProgram : public pc98::Program {
+ public:
+  int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
+    addinrt::Runtime rt(machine);
+    if (!rt.HostHandshake(args)) return 0;
+    rt.SetCursorOptions(0x02);
+    // The built-in key map stays: this add-in does not take the host's.
+
+    FitValues fit = ReadFit(rt.fitResult());
+    if (fit.fitKind == kNoFit) return 0;
+    std::string equation = BuildEquation(fit);
+
+    rt.SetListOptions(1, 0, 0, 1);
+    rt.UseHostColors(colors::kSettingA);
+    rt.MenuOpen(17, 5, 1, 3, kMenuItemWidth, kPlaceItem, 3);
+    addinrt::ItemList items(kMenuItemWidth);
+    items.Add(addinrt::Sj("フィット結果:"));
+    items.Add(addinrt::Sj(" ◎設定終了"));
+    items.Add(addinrt::Sj(" ×中　　止"));
+
+    int choice;
+    do {
+      items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) + MenuPreview(equation));
+      choice = rt.MenuRun(items, "", "");
+      if (choice == kEditItem) {
+        rt.UseHostColors(colors::kInput);
+        std::string numberText = equation;
+        if (rt.EditLine(32, 7, 30, numberText, "FIT RESULT", "")) equation = numberText;
+      } else if (choice == kPlaceItem) {
+        rt.UseHostColors(colors::kVerifyYesNo);
+        std::string message = PlaceInLegendTable(rt.legendStringTable(), equation);
+        rt.PromptChoice(32, 8, message, "VERIFY", "", addinrt::CharRange(0x01, 0xFF));
+      }
+    } while (choice != kPlaceItem && choice != kAbortItem);
+
+    rt.MenuClose();
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<pc98::Program> MakeProgram() { return std::make_unique<FitLegendProgram>(); }
+
+}  // namespace fitlegend

@@ -1,0 +1,25 @@
+#include "fitlegend/legend_placement.h"
+
+#include "addinrt/runtime.h"
+
+namespace fitlegend {
+
+using addinrt::LegendStringTableView;
+using addinrt::LegendStringView;
+
+int FirstFreeLegendEntry(const LegendStringTableView& table) {
+  for (int k = 1; k < LegendStringTableView::kEntries; ++k)
+    if (table.entry(k).stringText().empty()) return k;
+  return 0;
+}
+
+std::string PlaceInLegendTable(const LegendStringTableView& table, const std::string& equation) {
+  int k = FirstFreeLegendEntry(table);
+  if (k == 0) return addinrt::Sj("|Legend|String| がいっぱいです");
+  LegendStringView entry = table.entry(k);
+  entry.CopyFrom(table.entry(0), LegendStringView::kSize);
+  entry.set_stringText(equation);
+  return "|Legend|String|" + std::to_string(k) + addinrt::Sj(":| に設定されました");
+}
+
+}  // namespace fitlegend
