@@ -5,6 +5,7 @@
 #include "calc/calc_program.h"
 #include "color/color_program.h"
 #include "fft/fft_program.h"
+#include "fitlegend/fitlegend_program.h"
 #include "host/hosttest_program.h"
 #include "key/key_program.h"
 #include "prmconv/prmconv_program.h"
@@ -18,6 +19,7 @@ const std::vector<AddIn>& AddIns() {
       {"FFT", fft::kImageParagraphs, &fft::MakeProgram},
       {"CALC", calc::kImageParagraphs, &calc::MakeProgram},
       {"COLOR", color::kImageParagraphs, &color::MakeProgram},
+      {"FITLEGEND", fitlegend::kImageParagraphs, &fitlegend::MakeProgram},
       {"KEY", key::kImageParagraphs, &key::MakeProgram},
       {"PRMCONV", prmconv::kImageParagraphs, &prmconv::MakeProgram},
       {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
