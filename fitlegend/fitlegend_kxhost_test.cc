@@ -1,0 +1,81 @@
+// FITLEGEND driven through kxhost as a user drives it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace fitlegend {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class FitLegendKxhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxhost_ = fs::path(KX_BINARY_DIR) / "kxhost";
+    ASSERT_TRUE(fs::exists(kxhost_)) << kxhost_ << " (build the kxhost target)";
+    dir_ = fs::temp_directory_path() / ("kx_fitlegend_kxhost_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Kxhost(const std::string& args, int* status = nullptr) {
+    const fs::path out = dir_ / "out.txt";
+    const std::string cmd = kxhost_.string() + " --state " + (dir_ / "state.bin").string() +
+                            " --drive A=" + dir_.string() + " " + args + " >" + out.string() +
+                            " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return ReadFile(out);
+  }
+
+  fs::path kxhost_, dir_;
+};
+
+TEST_F(FitLegendKxhostTest, PutsTheEquationIntoLegendEntryOne) {
+  int status = -1;
+  Kxhost("set fitResult.fitKind=0 fitResult.coefficientCount=3 fitResult.coefficients[0]=1 "
+         "fitResult.coefficients[1]=-2 fitResult.coefficients[2]=0.5 fitResult.correlation=0.99",
+         &status);
+  ASSERT_EQ(status, 0);
+  std::ofstream(dir_ / "batch.txt") << "screen\n";
+  const std::string hostScreen = Kxhost("batch " + (dir_ / "batch.txt").string());
+
+  std::ofstream(dir_ / "keys.txt") << "<CR><SCREEN>x";
+  const std::string out =
+      Kxhost("run fitlegend --screen --keys-file " + (dir_ / "keys.txt").string(), &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("│ |Legend|String|1:| に設定されました │"), std::string::npos) << out;
+  // What --screen prints last is the host's screen as it was.
+  ASSERT_GE(out.size(), hostScreen.size());
+  EXPECT_EQ(out.substr(out.size() - hostScreen.size()), hostScreen);
+
+  const std::string dump = Kxhost("dump");
+  EXPECT_NE(dump.find("\"stringText\": \"Y=1.000000-2.000000X+5.000000E-1X^2@ r=9.900000E-1\""),
+            std::string::npos);
+}
+
+TEST_F(FitLegendKxhostTest, NoFitEndsWithoutOutput) {
+  int status = -1;
+  Kxhost("set fitResult.fitKind=-1", &status);
+  ASSERT_EQ(status, 0);
+  const std::string out = Kxhost("run fitlegend", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace fitlegend
