@@ -8,6 +8,7 @@
 #include "fitlegend/fitlegend_program.h"
 #include "host/hosttest_program.h"
 #include "key/key_program.h"
+#include "mouse/mouse_program.h"
 #include "prmconv/prmconv_program.h"
 
 // Each add-in adds its include and its line below when its program exists.
@@ -22,6 +23,7 @@ const std::vector<AddIn>& AddIns() {
       {"FITLEGEND", fitlegend::kImageParagraphs, &fitlegend::MakeProgram},
       {"KEY", key::kImageParagraphs, &key::MakeProgram},
       {"PRMCONV", prmconv::kImageParagraphs, &prmconv::MakeProgram},
+      {"MOUSE", mouse::kImageParagraphs, &mouse::MakeProgram},
       {kHostTestName, kHostTestParagraphs, &MakeHostTestProgram},
   };
   return addIns;
