@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace fft {
 
@@ -42,63 +43,88 @@ PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart,
 
 void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut,
                   PointArray& imagOut, int order, TwiddleTables& tables) {
-  double* const ar = realPart.data();
-  double* const ai = imagPart.data();
-  double* const cr = realOut.data();
-  double* const ci = imagOut.data();
-  double* const wr = tables.cosTable.data();
-  double* const wi = tables.sinTable.data();
-
   const int n = RoundToInt(std::exp(order * std::log(2.0)));
   const int h = n / 2;
-  const double delta = -6.283185307179586 / n;
-  for (int q = 0; q < h; ++q) {
-    const double angle = q * delta;
-    wr[q] = std::cos(angle);
-    wi[q] = std::sin(angle);
-  }
+  tables.Prepare(n);
+  const double* const wr = tables.cosTable().data();
+  const double* const wi = tables.sinTable().data();
 
-  if (h == 0) {
-    cr[0] = ar[0];
-    ci[0] = ai[0];
-  }
-  for (int q = 0; q < h; ++q) {
-    cr[2 * q] = ar[q] + ar[q + h];
-    ci[2 * q] = ai[q] + ai[q + h];
-    cr[2 * q + 1] = ar[q] - ar[q + h];
-    ci[2 * q + 1] = ai[q] - ai[q + h];
+  // Each stage reads the last one's result and writes the other pair of
+  // arrays; the result ends in the output arrays.
+  double* sr = realOut.data();
+  double* si = imagOut.data();
+  double* dr = realPart.data();
+  double* di = imagPart.data();
+  {
+    const double* const ar = realPart.data();
+    const double* const ai = imagPart.data();
+    if (h == 0) {
+      sr[0] = ar[0];
+      si[0] = ai[0];
+    }
+    for (int q = 0; q < h; ++q) {
+      sr[2 * q] = ar[q] + ar[q + h];
+      si[2 * q] = ai[q] + ai[q + h];
+      sr[2 * q + 1] = ar[q] - ar[q + h];
+      si[2 * q + 1] = ai[q] - ai[q + h];
+    }
   }
 
   int g = 1;
   for (int s = 2; s <= order; ++s) {
     g *= 2;
     const int c = h / g;
-    std::memcpy(ar, cr, sizeof(double) * n);
-    std::memcpy(ai, ci, sizeof(double) * n);
-    for (int j = 0; j < g; ++j) {
+    auto butterfly = [&](int j, int k) {
+      const int l = k * g;
       const double w_re = wr[j * c];
       const double w_im = wi[j * c];
-      for (int k = 0; k < c; ++k) {
-        const int l = k * g;
-        const double t_re = ar[l + j];
-        const double t_im = ai[l + j];
-        const double a_re = ar[l + j + h];
-        const double a_im = ai[l + j + h];
-        const double u_re = a_re * w_re - a_im * w_im;
-        const double u_im = a_re * w_im + a_im * w_re;
-        cr[2 * l + j] = t_re + u_re;
-        ci[2 * l + j] = t_im + u_im;
-        cr[2 * l + g + j] = t_re - u_re;
-        ci[2 * l + g + j] = t_im - u_im;
-      }
+      const double t_re = sr[l + j];
+      const double t_im = si[l + j];
+      const double a_re = sr[l + j + h];
+      const double a_im = si[l + j + h];
+      const double u_re = a_re * w_re - a_im * w_im;
+      const double u_im = a_re * w_im + a_im * w_re;
+      dr[2 * l + j] = t_re + u_re;
+      di[2 * l + j] = t_im + u_im;
+      dr[2 * l + g + j] = t_re - u_re;
+      di[2 * l + g + j] = t_im - u_im;
+    };
+    // The order of the butterflies does not change their results: run the
+    // longer index innermost.
+    if (c >= g) {
+      for (int j = 0; j < g; ++j)
+        for (int k = 0; k < c; ++k) butterfly(j, k);
+    } else {
+      for (int k = 0; k < c; ++k)
+        for (int j = 0; j < g; ++j) butterfly(j, k);
     }
+    std::swap(sr, dr);
+    std::swap(si, di);
+  }
+  if (sr != realOut.data()) {
+    std::memcpy(realOut.data(), sr, sizeof(double) * n);
+    std::memcpy(imagOut.data(), si, sizeof(double) * n);
   }
 
   const double f = 1.0 / std::sqrt(static_cast<double>(n));
+  double* const cr = realOut.data();
+  double* const ci = imagOut.data();
   for (int q = 0; q < n; ++q) {
     cr[q] *= f;
     ci[q] *= f;
   }
+}
+
+void TwiddleTables::Prepare(int n) {
+  if (n == n_) return;
+  const int h = n / 2;
+  const double delta = -6.283185307179586 / n;
+  for (int q = 0; q < h; ++q) {
+    const double angle = q * delta;
+    cos_[q] = std::cos(angle);
+    sin_[q] = std::sin(angle);
+  }
+  n_ = n;
 }
 
 }  // namespace fft

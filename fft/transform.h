@@ -29,10 +29,20 @@ struct PreparedPoints {
 PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart,
                              PointArray& imagPart);
 
-// The twiddle factors, recomputed by every transform.
-struct TwiddleTables {
-  PointArray cosTable{};
-  PointArray sinTable{};
+// The twiddle factors W[q] = exp(-2 pi i q / n), q < n / 2, from
+// delta = -6.283185307179586 / n. Computed for the first transform of n
+// points and kept while n stays the same: the same arithmetic gives the
+// same values.
+class TwiddleTables {
+ public:
+  void Prepare(int n);
+  const PointArray& cosTable() const { return cos_; }
+  const PointArray& sinTable() const { return sin_; }
+
+ private:
+  int n_ = 0;
+  PointArray cos_{};
+  PointArray sin_{};
 };
 
 // The forward transform of 2^order points, scaled by 1/sqrt(N), output in

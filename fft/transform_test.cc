@@ -233,6 +233,22 @@ TEST(FftTransform, RealDataGivesAConjugateSymmetricSpectrum) {
   }
 }
 
+TEST(FftTransform, TablesKeptBetweenCallsGiveTheSameResult) {
+  std::mt19937_64 rng(19);
+  TwiddleTables kept;
+  for (int order : {10, 3, 10, 0, 6, 6}) {
+    const int n = 1 << order;
+    std::vector<double> re = Random(rng, n), im = Random(rng, n);
+    PointArray ar{}, ai{}, cr{}, ci{};
+    std::copy(re.begin(), re.end(), ar.begin());
+    std::copy(im.begin(), im.end(), ai.begin());
+    FftTransform(ar, ai, cr, ci, order, kept);
+    Spectrum fresh = Transform(re, im);
+    EXPECT_EQ(std::memcmp(cr.data(), fresh.re.data(), sizeof(double) * n), 0) << order;
+    EXPECT_EQ(std::memcmp(ci.data(), fresh.im.data(), sizeof(double) * n), 0) << order;
+  }
+}
+
 TEST(FftTransform, ZeroFillEqualsZerosRead) {
   std::mt19937_64 rng(17);
   std::vector<double> re = Random(rng, 300), im = Random(rng, 300);
