@@ -38,10 +38,6 @@ class KeyRun : public ::testing::Test {
     std::ofstream(folder_.file("batch.txt")) << text;
     return folder_.Run({"batch", folder_.file("batch.txt").string()});
   }
-  bool Registered(const std::string& name) const {
-    KxResult r = folder_.Run({"run", name, "--keys", "<ESC>"});
-    return r.out.find("unknown add-in") == std::string::npos;
-  }
 
   KxhostFolder folder_;
 };
@@ -95,21 +91,18 @@ TEST_F(KeyRun, OwnMenusKeepTheBuiltInKeys) {
 }
 
 TEST_F(KeyRun, NewBindingReachesTheAddInsStartedLater) {
-  const bool withFitLegend = Registered("fitlegend");
-  if (withFitLegend) {
-    KxResult set = folder_.Run({"set", "fitResult.fitKind=1", "fitResult.coefficientCount=2",
-                                "fitResult.coefficients[0]=1", "fitResult.coefficients[1]=2"});
-    ASSERT_EQ(set.status, 0) << set.out;
-  }
+  KxResult set = folder_.Run({"set", "fitResult.fitKind=1", "fitResult.coefficientCount=2",
+                              "fitResult.coefficients[0]=1", "fitResult.coefficients[1]=2"});
+  ASSERT_EQ(set.status, 0) << set.out;
   // KEY binds "Select menue  " to ^J. FFT takes the host's table: ^J on
   // its data-kind item switches it, RETURN switches it back. FITLEGEND
   // keeps the built-in map: ^J leaves its menu alone, RETURN places the
   // legend and any key closes the message.
-  std::string batch =
+  KxResult r = Batch(
       "run key <CR><DOWN><CR><UP><RIGHT><CR><ESC><DOWN><DOWN><CR>\n"
-      "run fft <UP><^J><SCREEN><CR><SCREEN><DOWN><DOWN><CR>\n";
-  if (withFitLegend) batch += "run fitlegend <^J><SCREEN><CR>x\ndump\n";
-  KxResult r = Batch(batch);
+      "run fft <UP><^J><SCREEN><CR><SCREEN><DOWN><DOWN><CR>\n"
+      "run fitlegend <^J><SCREEN><CR>x\n"
+      "dump\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Table()[addinrt::kSelectMenu], 0x0A);
 
@@ -124,7 +117,6 @@ TEST_F(KeyRun, NewBindingReachesTheAddInsStartedLater) {
   EXPECT_NE(dataKind[1].find("複素数"), std::string::npos) << dataKind[1];
   EXPECT_NE(r.out.find("FFT exit 0"), std::string::npos) << r.out;
 
-  if (!withFitLegend) GTEST_SKIP() << "FITLEGEND is not registered with the host yet";
   size_t fitLegendScreen = r.out.find("FFT exit 0");
   size_t fitLegendEnd = r.out.find("FITLEGEND exit 0");
   ASSERT_NE(fitLegendEnd, std::string::npos) << r.out;
