@@ -150,7 +150,8 @@ TEST_F(FileSelectorTest, DirectoriesThenFilesThenDrives) {
   using V = std::vector<std::string>;
   // The root has no "." or ".."; hidden files that match are listed, and
   // directories whatever the mask.
-  EXPECT_EQ(Entries("*.DAT"), (V{"SUB\\", "ZED\\", "B.DAT", "DATA.DAT", "HIDDEN~1.DAT", "A:", "B:"}));
+  EXPECT_EQ(Entries("*.DAT"),
+            (V{"SUB\\", "ZED\\", "B.DAT", "DATA.DAT", "HIDDEN~1.DAT", "A:", "B:"}));
   EXPECT_EQ(Entries("A:\\*.TXT"), (V{"SUB\\", "ZED\\", "NOTE.TXT", "A:", "B:"}));
   EXPECT_EQ(Entries("sub\\*.*"), (V{"..\\", ".\\", "ALPHA\\", "INNER.DAT", "A:", "B:"}));
   EXPECT_EQ(Entries("B:*.DAT"), (V{"OTHER\\", "X.DAT", "A:", "B:"}));
@@ -172,8 +173,10 @@ TEST_F(FileSelectorTest, ExpandsTheMaskAndGivesItsDirectory) {
 
 TEST_F(FileSelectorTest, AFullDirectoryLeavesRoomForOneDrive) {
   fs::create_directories(root_ / "a" / "MANY");
-  for (int i = 0; i < 60; ++i) fs::create_directories(root_ / "a" / "MANY" / ("D" + std::to_string(i)));
-  for (int i = 0; i < 65; ++i) std::ofstream(root_ / "a" / "MANY" / ("F" + std::to_string(i) + ".DAT"));
+  for (int i = 0; i < 60; ++i)
+    fs::create_directories(root_ / "a" / "MANY" / ("D" + std::to_string(i)));
+  for (int i = 0; i < 65; ++i)
+    std::ofstream(root_ / "a" / "MANY" / ("F" + std::to_string(i) + ".DAT"));
   // ".." and "." and 125 more: 127 entries.
   std::vector<std::string> e = Entries("MANY\\*.*");
   ASSERT_EQ(e.size(), 128u);

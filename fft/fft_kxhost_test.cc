@@ -86,8 +86,10 @@ TEST_F(KxhostTest, PicksTheFileInTheSelectorAndRegistersTheSpectrum) {
     SCOPED_TRACE(k);
     const std::string e = Entry(dump, k);
     EXPECT_NE(e.find("\"path\": \"A:\\\\$FFT$.DAT\""), std::string::npos) << e;
-    EXPECT_NE(e.find(std::string("\"legend\": \"") + legends[k - 1] + "\""), std::string::npos) << e;
-    EXPECT_NE(e.find("\"xExpression\": \"(%00-1)* 6.25000000000000E-0002\""), std::string::npos) << e;
+    EXPECT_NE(e.find(std::string("\"legend\": \"") + legends[k - 1] + "\""), std::string::npos)
+        << e;
+    EXPECT_NE(e.find("\"xExpression\": \"(%00-1)* 6.25000000000000E-0002\""), std::string::npos)
+        << e;
     EXPECT_NE(e.find("\"entrySkipLines\": 1,"), std::string::npos) << e;
   }
   EXPECT_NE(Entry(dump, 3).find("\"yExpression\": \"SQRT(%01^2+%02^2)\""), std::string::npos);

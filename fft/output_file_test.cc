@@ -41,7 +41,8 @@ class RegisterSpectrumTest : public ::testing::Test {
 
 TEST_F(RegisterSpectrumTest, ThreeEntriesFromTheTemplate) {
   const addinrt::DataFileEntryView tmpl = table.entry(0);
-  for (int i = 0; i < addinrt::DataFileEntryView::kSize; ++i) tmpl.SetU8(i, static_cast<uint8_t>(i * 7));
+  for (int i = 0; i < addinrt::DataFileEntryView::kSize; ++i)
+    tmpl.SetU8(i, static_cast<uint8_t>(i * 7));
   tmpl.set_yExpression("TEMPLATE");
   table.set_count(2);
   table.entry(2).set_legend("old");

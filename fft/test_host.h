@@ -68,7 +68,8 @@ class TestHost {
   explicit TestHost(const std::filesystem::path& driveA) {
     machine_.files().MapDrive(0, driveA);
     machine_.processes().Register("FFT", kImageParagraphs, &MakeProgram);
-    machine_.farCalls().Register(kServiceEntry, "test HostService", [](pc98::Machine&, pc98::FarPtr) {});
+    machine_.farCalls().Register(kServiceEntry, "test HostService",
+                                 [](pc98::Machine&, pc98::FarPtr) {});
     seg_ = machine_.dosMemory().Allocate(kSegmentParagraphs, 8);
     area_.SetSegment(seg_);
     pc98::Memory& m = machine_.memory();
@@ -79,7 +80,8 @@ class TestHost {
     info.set_versionChar(addinrt::kExpectedVersionChar);
     info.set_textMode(0x0002);
     info.set_workDirectory("A:\\");
-    addinrt::KeyTableView(m, area_[addinrt::HostPointer::kKeyTable]).set_codes(addinrt::kBuiltInKeys);
+    addinrt::KeyTableView(m, area_[addinrt::HostPointer::kKeyTable])
+        .set_codes(addinrt::kBuiltInKeys);
     addinrt::ColorTableView colors(m, area_[addinrt::HostPointer::kColorTable]);
     for (int k = 0; k < 13; ++k) colors.set_set(34 + 18 * k, addinrt::kBuiltInColors);
     m.SetPointer(area_[addinrt::HostPointer::kHostServiceSlot], kServiceEntry);
@@ -90,7 +92,8 @@ class TestHost {
     return addinrt::HostInfoView(machine_.memory(), area_[addinrt::HostPointer::kHostInfo]);
   }
   addinrt::DataFileTableView table() {
-    return addinrt::DataFileTableView(machine_.memory(), area_[addinrt::HostPointer::kDataFileTable]);
+    return addinrt::DataFileTableView(machine_.memory(),
+                                      area_[addinrt::HostPointer::kDataFileTable]);
   }
 
   // Starts FFT with the keys; every <SCREEN> adds the screen's text to
