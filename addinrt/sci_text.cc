@@ -56,13 +56,15 @@ bool EqualsDecimal(double x, uint64_t t, int q) {
 
 std::string SciText(double x, int w) {
   if (w < 10) w = 10;
-  int n = w - 8 > kMaxDigits ? kMaxDigits : w - 8;
-  std::string out(w > n + 8 ? w - (n + 8) : 0, ' ');
-  out += std::signbit(x) ? '-' : ' ';
+  const int n = w - 8 > kMaxDigits ? kMaxDigits : w - 8;
+  const int pad = w - (n + 8);
+  const char sign = std::signbit(x) ? '-' : ' ';
 
   if (!std::isfinite(x)) {
-    std::string word = std::isnan(x) ? "NAN" : "INF";
-    return std::string(w - 4 > 0 ? w - 4 : 0, ' ') + out.back() + word;
+    std::string text(w - 4, ' ');
+    text += sign;
+    text += std::isnan(x) ? "NAN" : "INF";
+    return text;
   }
 
   // n significant digits, correctly rounded with ties to even; a tie that
@@ -72,14 +74,13 @@ std::string SciText(double x, int w) {
   if (x == 0) {
     std::memset(digits, '0', n);
   } else {
-    char buf[64];
+    char buf[48];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
                            n - 1);
-    const char* p = buf;
-    int k = 0;
-    for (; p < r.ptr && *p != 'e'; ++p)
-      if (*p != '.') digits[k++] = *p;
-    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, n - 1);
+    const char* e = buf + n + 1 + (n > 1 ? 0 : -1);  // at the 'e'
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
 
     uint64_t t = 0;
     for (int i = 0; i < n; ++i) t = t * 10 + (digits[i] - '0');
@@ -95,16 +96,23 @@ std::string SciText(double x, int w) {
     }
   }
 
-  out += digits[0];
-  out += '.';
-  out.append(digits + 1, n - 1);
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
-  int a = exponent < 0 ? -exponent : exponent;
-  char e4[4] = {static_cast<char>('0' + a / 1000 % 10), static_cast<char>('0' + a / 100 % 10),
-                static_cast<char>('0' + a / 10 % 10), static_cast<char>('0' + a % 10)};
-  out.append(e4, 4);
-  return out;
+  char text[64];
+  char* p = text;
+  std::memset(p, ' ', pad);
+  p += pad;
+  *p++ = sign;
+  *p++ = digits[0];
+  *p++ = '.';
+  std::memcpy(p, digits + 1, n - 1);
+  p += n - 1;
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int a = exponent < 0 ? -exponent : exponent;
+  *p++ = static_cast<char>('0' + a / 1000 % 10);
+  *p++ = static_cast<char>('0' + a / 100 % 10);
+  *p++ = static_cast<char>('0' + a / 10 % 10);
+  *p++ = static_cast<char>('0' + a % 10);
+  return std::string(text, p - text);
 }
 
 }  // namespace addinrt
