@@ -84,6 +84,7 @@ void FftDialog::AskInputFile() {
   const std::string path = rt_.AskFileName(kFieldColumn, FieldRow(kInputFileItem),
                                            kFileFieldWidth, settings_.inputMask, "",
                                            kSelectorColumns, kSelectorRows);
+  settings_.inputMask = Cut(settings_.inputMask);
   if (!path.empty()) settings_.inputFile = Cut(rt_.machine().files().FullPath(path));
 }
 
