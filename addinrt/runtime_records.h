@@ -30,7 +30,7 @@ constexpr uint16_t kServiceArgsOffset = 0x0020;
 constexpr uint16_t kEmptyServiceOffset = 0x0100;
 
 struct Runtime::WindowRecord {
-  uint8_t saveColumn = 1, saveRow = 1, saveHeight = 0, saveWidth = 0;
+  int saveColumn = 1, saveRow = 1, saveHeight = 0, saveWidth = 0;
   ScreenArea savedArea;
   ColorSet savedColors;
   ListOptions savedListOptions;

@@ -75,10 +75,10 @@ void Runtime::OpenWindow(int x, int y, int w, int h) {
   if (saveColumn + outerWidth <= geometry_.columns) ++outerWidth;
 
   auto record = std::make_unique<WindowRecord>();
-  record->saveColumn = static_cast<uint8_t>(saveColumn);
-  record->saveRow = static_cast<uint8_t>(y);
-  record->saveWidth = static_cast<uint8_t>(outerWidth);
-  record->saveHeight = static_cast<uint8_t>(outerHeight);
+  record->saveColumn = saveColumn;
+  record->saveRow = y;
+  record->saveWidth = outerWidth;
+  record->saveHeight = outerHeight;
   record->savedArea = currentArea_;
   record->savedColors = currentColors_;
   record->savedListOptions = currentListOptions_;
