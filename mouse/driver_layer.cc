@@ -36,7 +36,7 @@ void DriverLayer::ReadState() {
 
 uint16_t DriverLayer::ButtonEvents(uint16_t function, Button button) {
   pc98::MouseRegs r = machine_.Int33({function, 0, 0, 0});
-  (button == kLeft ? state_.leftDown : state_.rightDown) = (r.ax & 1) != 0;
+  (button == kLeftButton ? state_.leftDown : state_.rightDown) = (r.ax & 1) != 0;
   state_.eventCount = r.bx;
   state_.mouseX = r.cx;
   state_.mouseY = r.dx;
@@ -44,11 +44,11 @@ uint16_t DriverLayer::ButtonEvents(uint16_t function, Button button) {
 }
 
 uint16_t DriverLayer::PressInfo(Button button) {
-  return ButtonEvents(button == kLeft ? kLeftPress : kRightPress, button);
+  return ButtonEvents(button == kLeftButton ? kLeftPress : kRightPress, button);
 }
 
 uint16_t DriverLayer::ReleaseInfo(Button button) {
-  return ButtonEvents(button == kLeft ? kLeftRelease : kRightRelease, button);
+  return ButtonEvents(button == kLeftButton ? kLeftRelease : kRightRelease, button);
 }
 
 void DriverLayer::SetRanges() {

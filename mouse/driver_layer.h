@@ -21,7 +21,7 @@ struct MouseState {
   bool pointerShown = false;
 };
 
-enum Button : int { kLeft = 0, kRight = 1 };
+enum Button : int { kLeftButton = 0, kRightButton = 1 };
 
 // MOUSE's layer over the int 33h driver.
 class DriverLayer {

@@ -28,24 +28,24 @@ void Handler::Serve(const ServiceArgs& args) {
   if (code != prevCode_) {
     // A new kind of caller: counts left from an earlier one mean nothing.
     driver_.ReadState();
-    driver_.PressInfo(kLeft);
-    driver_.ReleaseInfo(kLeft);
+    driver_.PressInfo(kLeftButton);
+    driver_.ReleaseInfo(kLeftButton);
     driver_.SetRanges();
   }
   Cell cell;
   if (IsTextCode(code)) cell = TrackTextCursor();
 
-  driver_.ReleaseInfo(kRight);
-  if (driver_.PressInfo(kRight) >= 1) {
+  driver_.ReleaseInfo(kRightButton);
+  if (driver_.PressInfo(kRightButton) >= 1) {
     SetRef(args.key, keycode::kEscape);
     prevCode_ = code;
     return;
   }
 
   LeftButton left;
-  left.presses = driver_.PressInfo(kLeft);
+  left.presses = driver_.PressInfo(kLeftButton);
   driver_.ReadState();
-  left.releases = driver_.ReleaseInfo(kLeft);
+  left.releases = driver_.ReleaseInfo(kLeftButton);
   left.down = driver_.state().leftDown;
 
   switch (code) {
@@ -91,17 +91,17 @@ bool Handler::DoubleClick(LeftButton& left) {
   for (int n = 0; n < kReleaseWaits && left.releases < 1; ++n) {
     driver_.Wait(kPollMs);
     driver_.ReadState();
-    left.releases += driver_.ReleaseInfo(kLeft);
+    left.releases += driver_.ReleaseInfo(kLeftButton);
   }
   if (left.releases < 1) return false;  // the button is being held
   for (int n = 0; n < kSecondPressWaits && left.presses < 2; ++n) {
     driver_.Wait(kPollMs);
     driver_.ReadState();
-    left.presses += driver_.PressInfo(kLeft);
+    left.presses += driver_.PressInfo(kLeftButton);
   }
   if (left.presses < 2) return false;
   driver_.ReadState();
-  left.releases += driver_.ReleaseInfo(kLeft);
+  left.releases += driver_.ReleaseInfo(kLeftButton);
   return true;
 }
 
