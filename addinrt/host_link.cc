@@ -1,6 +1,7 @@
 #include <string>
 
 #include "addinrt/runtime.h"
+#include "addinrt/number_text.h"
 #include "addinrt/runtime_records.h"
 #include "pc98/dos_files.h"
 #include "pc98/text_file.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "addinrt/runtime.h"
+#include "addinrt/number_text.h"
 #include "addinrt/runtime_records.h"
 
 namespace addinrt {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "addinrt/runtime_records.h"
+#include "addinrt/number_text.h"
 
 namespace addinrt {
 

@@ -45,12 +45,6 @@ struct Runtime::MenuRecord {
   int count = 0;
 };
 
-// A decimal integer with leading blanks and an optional sign, nothing
-// after it, in the range of a 32-bit integer.
-bool ParseLongInteger(std::string_view text, int32_t& value);
-// A real number with leading blanks, nothing after it.
-bool ParseReal(std::string_view text, double& value);
-
 }  // namespace addinrt
 
 #endif  // ADDINRT_RUNTIME_RECORDS_H_

@@ -5,7 +5,7 @@
 #include "addinrt/item_list.h"
 #include "fft/column_reader.h"
 #include "fft/output_file.h"
-#include "fft/range_text.h"
+#include "addinrt/number_text.h"
 #include "pc98/dos_files.h"
 
 namespace fft {
@@ -115,7 +115,7 @@ void FftDialog::AskRange() {
     double v = 0;
     if (text.empty()) {
       settings_.rangeGiven = false;
-    } else if (ParseRangeText(text, v)) {
+    } else if (addinrt::ParseReal(text, v)) {
       settings_.range = v;
       settings_.rangeGiven = true;
     } else {
