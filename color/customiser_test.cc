@@ -9,14 +9,14 @@
 #include "addinrt/color_table.h"
 #include "addinrt/host_area.h"
 #include "color/color_table_copy.h"
-#include "color/kxhost_support.h"
+#include "apps/kxhost/kxhost_test_support.h"
 #include "color/schemes.h"
 
 namespace color {
 namespace {
 
-using testing::KxhostFolder;
-using testing::KxResult;
+using kxtest::KxhostFolder;
+using kxtest::KxResult;
 namespace off = addinrt::color_offset;
 
 constexpr int kTableAt = addinrt::HostOffset(addinrt::HostPointer::kColorTable);
@@ -54,7 +54,7 @@ class ColorRun : public ::testing::Test {
   }
   ColorTableCopy Table() const { return TableOf(folder_.StateBytes()); }
 
-  KxhostFolder folder_;
+  KxhostFolder folder_{"color"};
   ColorTableCopy start_ = ForeignTable();
 };
 
@@ -95,7 +95,7 @@ TEST_F(ColorRun, SetFileColourShowsOnTheFirstSampleAndLandsOnEnd) {
                    "<RIGHT><RIGHT><CR><SCREEN><ESC><ESC>E",
                    true);
   ASSERT_EQ(r.status, 0) << r.out;
-  std::vector<std::string> lines = testing::Lines(r.out);
+  std::vector<std::string> lines = kxtest::Lines(r.out);
   ASSERT_GE(lines.size(), 50u) << r.out;
   const std::string& row4 = lines[25 + 3];
   const std::string& row5 = lines[25 + 4];

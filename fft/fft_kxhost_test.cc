@@ -9,41 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/kxhost/kxhost_test_support.h"
+
 namespace fft {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using kxtest::ReadFile;
 
 class KxhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxhost_ = fs::path(KX_BINARY_DIR) / "kxhost";
-    ASSERT_TRUE(fs::exists(kxhost_)) << kxhost_ << " (build the kxhost target)";
-    dir_ = fs::temp_directory_path() / ("kx_fft_kxhost_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = folder_.dir();
     fs::create_directories(dir_ / "drive" / "IN");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs kxhost on drive A and the state file; answers its stdout.
+  // Runs kxhost on drive A and the state file; answers its output.
   std::string Kxhost(const std::string& args, int* status = nullptr) {
-    const fs::path out = dir_ / "out.txt";
-    const std::string cmd = kxhost_.string() + " --state " + (dir_ / "state.bin").string() +
-                            " --drive A=" + (dir_ / "drive").string() + " " + args + " >" +
-                            out.string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return ReadFile(out);
+    const kxtest::KxResult r = folder_.Shell(args);
+    if (status) *status = r.status;
+    return r.out;
   }
 
-  fs::path kxhost_, dir_;
+  kxtest::KxhostFolder folder_{"fft", "drive"};
+  fs::path dir_;
 };
 
 // The text of data-file entry k in a dump.

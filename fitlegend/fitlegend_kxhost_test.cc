@@ -9,40 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/kxhost/kxhost_test_support.h"
+
 namespace fitlegend {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using kxtest::ReadFile;
 
 class FitLegendKxhostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    kxhost_ = fs::path(KX_BINARY_DIR) / "kxhost";
-    ASSERT_TRUE(fs::exists(kxhost_)) << kxhost_ << " (build the kxhost target)";
-    dir_ = fs::temp_directory_path() / ("kx_fitlegend_kxhost_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Kxhost(const std::string& args, int* status = nullptr) {
-    const fs::path out = dir_ / "out.txt";
-    const std::string cmd = kxhost_.string() + " --state " + (dir_ / "state.bin").string() +
-                            " --drive A=" + dir_.string() + " " + args + " >" + out.string() +
-                            " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return ReadFile(out);
+    const kxtest::KxResult r = folder_.Shell(args);
+    if (status) *status = r.status;
+    return r.out;
   }
 
-  fs::path kxhost_, dir_;
+  kxtest::KxhostFolder folder_{"fitlegend"};
+  const fs::path dir_ = folder_.dir();
 };
 
 TEST_F(FitLegendKxhostTest, PutsTheEquationIntoLegendEntryOne) {

@@ -8,14 +8,14 @@
 
 #include "addinrt/host_area.h"
 #include "addinrt/key_table.h"
-#include "key/kxhost_support.h"
+#include "apps/kxhost/kxhost_test_support.h"
 
 namespace key {
 namespace {
 
 using addinrt::KeyCodes;
-using testing::KxhostFolder;
-using testing::KxResult;
+using kxtest::KxhostFolder;
+using kxtest::KxResult;
 
 constexpr int kTableAt = addinrt::HostOffset(addinrt::HostPointer::kKeyTable);
 
@@ -39,7 +39,7 @@ class KeyRun : public ::testing::Test {
     return folder_.Run({"batch", folder_.file("batch.txt").string()});
   }
 
-  KxhostFolder folder_;
+  KxhostFolder folder_{"key"};
 };
 
 TEST_F(KeyRun, EditedTableReachesTheHostOnlyOnEnd) {
@@ -106,7 +106,7 @@ TEST_F(KeyRun, NewBindingReachesTheAddInsStartedLater) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Table()[addinrt::kSelectMenu], 0x0A);
 
-  std::vector<std::string> lines = testing::Lines(r.out);
+  std::vector<std::string> lines = kxtest::Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "KEY exit 0");
   std::vector<std::string> dataKind;

@@ -1,6 +1,8 @@
 // PRMCONV driven through kxhost as a user drives it, on the demo's samples.
 
 #include <gtest/gtest.h>
+
+#include "apps/kxhost/kxhost_test_support.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,38 +16,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using kxtest::ReadFile;
 
 class KxhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxhost_ = fs::path(KX_BINARY_DIR) / "kxhost";
-    ASSERT_TRUE(fs::exists(kxhost_)) << kxhost_ << " (build the kxhost target)";
-    dir_ = fs::temp_directory_path() / ("kx_prmconv_kxhost_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "drive");
     for (const auto& f : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "samples")) {
       fs::copy_file(f.path(), dir_ / "drive" / f.path().filename());
     }
     fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / "ODD.PRM",
                   dir_ / "drive" / "ODD.PRM");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Kxhost(const std::string& state, const std::string& args, int* status = nullptr) {
-    const fs::path out = dir_ / "out.txt";
-    const std::string cmd = kxhost_.string() + " --state " + (dir_ / state).string() +
-                            " --drive A=" + (dir_ / "drive").string() + " " + args + " >" +
-                            out.string() + " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return ReadFile(out);
+    const kxtest::KxResult r = folder_.Shell(args, state);
+    if (status) *status = r.status;
+    return r.out;
   }
 
-  fs::path kxhost_, dir_;
+  kxtest::KxhostFolder folder_{"prmconv", "drive"};
+  const fs::path dir_ = folder_.dir();
 };
 
 TEST_F(KxhostTest, EachSampleLoads) {
