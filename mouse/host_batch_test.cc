@@ -1,6 +1,7 @@
 // MOUSE inside the host stand-in, driven by a batch as kxhost runs one.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,7 @@ class HostBatchTest : public ::testing::Test {
  protected:
   explicit HostBatchTest(pc98::MachineOptions options = {}) : machine_(options) {
     dir_ = fs::temp_directory_path() /
-           ("kx_mouse_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("kx_mouse_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
