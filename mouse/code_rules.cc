@@ -1,7 +1,5 @@
 #include "mouse/handler.h"
 
-#include "pc98/machine.h"
-
 namespace mouse {
 namespace {
 

@@ -13,7 +13,7 @@ bool IsTextCode(uint16_t code) { return code == kList || code == kLineEdit || co
 }  // namespace
 
 Handler::Handler(pc98::Machine& machine)
-    : machine_(machine), memory_(machine.memory()), driver_(machine) {}
+    : memory_(machine.memory()), driver_(machine) {}
 
 int16_t Handler::Ref(pc98::FarPtr p) const { return static_cast<int16_t>(memory_.Word(p)); }
 

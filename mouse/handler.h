@@ -59,7 +59,6 @@ class Handler {
   int16_t Ref(pc98::FarPtr p) const;
   void SetRef(pc98::FarPtr p, uint16_t v);
 
-  pc98::Machine& machine_;
   pc98::Memory& memory_;
   DriverLayer driver_;
   TextCursor cursor_;
