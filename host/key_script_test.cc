@@ -127,5 +127,22 @@ TEST(KeyScriptTest, BadTokensAreRefusedWithTheirPosition) {
   }
 }
 
+TEST(KeyScriptTest, ErrorsSpellControlBytesTheScriptsWay) {
+  // The error is kxhost's one line on the terminal.
+  const struct {
+    const char* script;
+    const char* shows;
+  } cases[] = {
+      {"<WAIT\n5>", "<WAIT<$0A>5>"},
+      {"<\x1b[2J>", "<<$1B>[2J>"},
+      {"<A\xff\xc2\x85\xe6\x97\xa5>", "<A<$FF><$C2><$85>日>"},
+      {"\xc2\x85", "\"<$C2><$85>\" has no Shift-JIS code"},
+  };
+  for (const auto& c : cases) {
+    KeyScript s = ParseKeyScript(c.script, pc98::kNormalScreen);
+    EXPECT_NE(s.error.find(c.shows), std::string::npos) << s.error;
+  }
+}
+
 }  // namespace
 }  // namespace host

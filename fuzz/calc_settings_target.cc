@@ -1,0 +1,85 @@
+// ReadCalcSettings on an output file of any bytes, and what the values it
+// takes back reach: the item texts, the head lines and the grid.
+
+#include <cmath>
+
+#include "calc/calc_file.h"
+#include "calc/code_places.h"
+#include "calc/item_texts.h"
+#include "calc/settings_reader.h"
+#include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_targets.h"
+
+namespace fuzz {
+
+namespace {
+
+constexpr const char* kFile = "A:\\$CALC$.DAT";
+constexpr const char* kRewritten = "A:\\AGAIN.DAT";
+
+std::string CheckLimits(const calc::CalcSettings& s) {
+  if (s.divisions < calc::kMinDivisions) return "divisions " + std::to_string(s.divisions);
+  if (s.plotKind < 0 || s.plotKind >= calc::kPlotKindCount) {
+    return "plotKind " + std::to_string(s.plotKind);
+  }
+  if (s.expression.size() > calc::kMaxText) {
+    return "an expression of " + std::to_string(s.expression.size()) + " bytes";
+  }
+  return "";
+}
+
+// The settings CALC writes must read back as they were (the reals to the
+// digits the file keeps, and only where that text is a number).
+std::string CheckRoundTrip(const calc::CalcSettings& s, const calc::CalcSettings& back) {
+  if (back.expression != s.expression) return "the expression does not read back";
+  if (back.divisions != s.divisions || back.plotKind != s.plotKind ||
+      back.includeStart != s.includeStart || back.includeEnd != s.includeEnd ||
+      back.scaleClear != s.scaleClear) {
+    return "the integers and flags do not read back";
+  }
+  for (auto [a, b] : {std::pair{s.startX, back.startX}, {s.endX, back.endX}, {s.widthX, back.widthX}}) {
+    if (std::fabs(a - b) > 1e-13 * std::fabs(a)) return "a real does not read back";
+  }
+  return "";
+}
+
+bool Moderate(const calc::CalcSettings& s) {
+  for (double v : {s.startX, s.endX, s.widthX}) {
+    if (!(std::fabs(v) < 1e300)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CalcSettingsTarget(Input input) {
+  Scratch& scratch = Scratch::Get();
+  scratch.Reset();
+  scratch.Write("$CALC$.DAT", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+
+  FuzzHost host;
+  const std::vector<uint8_t> segment = host.SegmentBytes();
+  calc::CalcSettings s, back;
+  std::string problem = host.RunAddIn([&](addinrt::Runtime& rt) {
+    pc98::Machine& m = rt.machine();
+    calc::ReadCalcSettings(m, kFile, s, calc::PlaceOf(m, calc::CodePlace::kReadBack));
+    if (!CheckLimits(s).empty() || s.expression.empty()) return;
+    // What the values reach in the dialog and the next output file.
+    (void)calc::BuildItemTexts(s);
+    const calc::Grid grid = calc::GridOf(s);
+    std::string lines;
+    calc::AppendDataLine(lines, grid.X(grid.first));
+    calc::AppendDataLine(lines, grid.X(grid.last));
+    Scratch::Get().Write("AGAIN.DAT", calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) +
+                                          "\r\n" + lines);
+    calc::ReadCalcSettings(m, kRewritten, back, calc::PlaceOf(m, calc::CodePlace::kReadBack));
+  });
+  if (!problem.empty()) return problem;
+  if (problem = CheckLimits(s); !problem.empty()) return problem;
+  if (!s.expression.empty() && Moderate(s)) {
+    if (problem = CheckRoundTrip(s, back); !problem.empty()) return problem;
+  }
+  return ChangedOutside(segment, host.SegmentBytes(), {});
+}
+
+}  // namespace fuzz

@@ -1,0 +1,26 @@
+#include "fuzz/fuzz_targets.h"
+
+#include <array>
+
+namespace fuzz {
+
+std::span<const Target> Targets() {
+  static constexpr std::array<Target, 6> kTargets{{
+      {"column_data", &ColumnDataTarget},
+      {"calc_settings", &CalcSettingsTarget},
+      {"load_version5x", &LoadVersion5xTarget},
+      {"load_version50", &LoadVersion50Target},
+      {"key_script", &KeyScriptTarget},
+      {"state_file", &StateFileTarget},
+  }};
+  return kTargets;
+}
+
+const Target* FindTarget(std::string_view name) {
+  for (const Target& t : Targets()) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,48 @@
+// The kxhost key-script parser on any text.
+
+#include <cstdlib>
+
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/text_checks.h"
+#include "host/key_script.h"
+
+namespace fuzz {
+
+namespace {
+
+std::string Check(std::string_view script, const pc98::ScreenGeometry& g) {
+  const host::KeyScript parsed = host::ParseKeyScript(script, g);
+  if (!parsed.ok()) {
+    if (!parsed.events.empty()) return "a failed parse with events";
+    // kxhost prints the error as its one line on the terminal.
+    if (std::string bad = CheckTerminalText(parsed.error, false); !bad.empty()) {
+      return "the error message: " + bad;
+    }
+    const std::string head = "key script, position ";
+    if (parsed.error.rfind(head, 0) != 0) return "the error names no position";
+    const long pos = std::strtol(parsed.error.c_str() + head.size(), nullptr, 10);
+    if (pos < 1 || static_cast<size_t>(pos) > script.size()) return "the error names position " + std::to_string(pos);
+    return "";
+  }
+  for (const pc98::ScriptEvent& e : parsed.events) {
+    if (e.kind == pc98::ScriptEvent::Kind::kMouseMove && (e.x < 0 || e.y < 0 || e.x > 32767 || e.y > 32767)) {
+      return "a pointer move to " + std::to_string(e.x) + "," + std::to_string(e.y);
+    }
+    if (e.kind == pc98::ScriptEvent::Kind::kMouseButton && e.button != 0 && e.button != 1) {
+      return "button " + std::to_string(e.button);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string KeyScriptTarget(Input input) {
+  const std::string_view script(reinterpret_cast<const char*>(input.data()), input.size());
+  for (const pc98::ScreenGeometry* g : {&pc98::kNormalScreen, &pc98::kHiResScreen}) {
+    if (std::string problem = Check(script, *g); !problem.empty()) return problem;
+  }
+  return "";
+}
+
+}  // namespace fuzz

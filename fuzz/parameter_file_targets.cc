@@ -1,0 +1,90 @@
+// The parameter-file readers on a file of any bytes, through the add-in's
+// own dialogs: the host may change only in the tables a parameter file
+// fills, and files may appear only in the work directory.
+
+#include <map>
+
+#include "addinrt/data_file_table.h"
+#include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_targets.h"
+#include "prmconv/load_version50.h"
+#include "prmconv/load_version5x.h"
+#include "prmconv/runtime_frame.h"
+
+namespace fuzz {
+
+namespace {
+
+using addinrt::HostPointer;
+using Files = std::map<std::string, std::string>;
+
+constexpr const char* kWork = "WORK";
+// Files a PRM may name; answers to the overwrite question alternate.
+constexpr std::string_view kOne = "1 2\r\n3 4\r\n", kTwo = "5 6\r\n";
+constexpr const char* kAnswers = "YN";
+
+Ranges Writable() {
+  return {TableRange(HostPointer::kHostBlock2),
+          {TableRange(HostPointer::kDataFileTable).first, TableRange(HostPointer::kHostTable15).second}};
+}
+
+// Every file outside the work directory as it was; in the work
+// directory only plain files, and none unless `extracts`.
+std::string CheckFiles(const Files& before, const Files& after, bool extracts) {
+  const std::string work = std::string(kWork) + "/";
+  for (const auto& [name, bytes] : after) {
+    const bool inWork = name.rfind(work, 0) == 0 && name != work;
+    if (!inWork) continue;
+    if (!extracts) return "a file was written: " + name;
+    if (name.find('/', work.size()) != std::string::npos) return "a folder was made: " + name;
+  }
+  Files outside = after;
+  std::erase_if(outside, [&](const auto& f) { return f.first.rfind(work, 0) == 0 && f.first != work; });
+  if (outside != before) return "a file outside the work directory changed";
+  return "";
+}
+
+std::string LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view),
+                       bool extracts) {
+  Scratch& scratch = Scratch::Get();
+  scratch.Reset({kWork});
+  scratch.Write("IN.PRM", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+  scratch.Write("ONE.DAT", kOne);
+  scratch.Write("TWO.DAT", kTwo);
+  const Files files = FolderFiles(scratch.root());
+
+  FuzzHost host("A:\\WORK\\");
+  const std::vector<uint8_t> before = host.SegmentBytes();
+  bool loaded = false;
+  std::string pending;
+  std::string problem = host.RunAddIn(
+      [&](addinrt::Runtime& rt) {
+        prmconv::RuntimeFrame frame(rt);
+        const prmconv::LoadContext ctx{rt.machine(), prmconv::HostTables::In(rt.memory(), rt.hostArea()),
+                                       frame};
+        loaded = load(ctx, "A:\\IN.PRM");
+        if (int code = rt.machine().ioStatus().Take()) {
+          pending = "left the I/O result " + std::to_string(code) + " pending";
+        }
+      },
+      kAnswers);
+  if (!problem.empty()) return problem;
+  if (!pending.empty()) return pending;
+  const std::vector<uint8_t> after = host.SegmentBytes();
+  if (problem = ChangedOutside(before, after, loaded ? Writable() : Ranges{}); !problem.empty()) {
+    return problem;
+  }
+  addinrt::DataFileTableView table(host.machine().memory(), host.area()[HostPointer::kDataFileTable]);
+  if (table.count() < 0 || table.count() > addinrt::DataFileTableView::kMaxFiles) {
+    return "the data-file count is " + std::to_string(table.count());
+  }
+  return CheckFiles(files, FolderFiles(scratch.root()), extracts && loaded);
+}
+
+}  // namespace
+
+std::string LoadVersion5xTarget(Input input) { return LoadTarget(input, &prmconv::LoadVersion5x, true); }
+
+std::string LoadVersion50Target(Input input) { return LoadTarget(input, &prmconv::LoadVersion50, false); }
+
+}  // namespace fuzz

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# fuzz/run.sh BUILD_DIR [SECONDS]: runs every libFuzzer target of BUILD_DIR
+# (configured with -DKX_FUZZ=ON) for SECONDS (default 60), all at once, from
+# the seed corpus and the regression inputs. Fails on any finding; the input
+# that shows it lands in BUILD_DIR/fuzz-run/TARGET/findings/.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$build/fuzz-run
+rm -rf "$work"
+mkdir -p "$work"
+
+# Target and the longest input worth trying (a state file is 64 KiB).
+targets=(column_data:8192 calc_settings:4096 load_version5x:32768 load_version50:32768
+         key_script:2048 state_file:65600)
+
+names=() pids=()
+for entry in "${targets[@]}"; do
+  t=${entry%%:*}
+  max=${entry##*:}
+  bin=$build/fuzz/fuzz_$t
+  [ -x "$bin" ] || { echo "fuzz: $bin is missing (build with -DKX_FUZZ=ON)" >&2; exit 2; }
+  mkdir -p "$work/$t/corpus" "$work/$t/findings"
+  dirs=("$work/$t/corpus" "$here/corpus/$t")
+  [ -d "$here/regressions/$t" ] && dirs+=("$here/regressions/$t")
+  "$bin" "${dirs[@]}" -max_total_time="$seconds" -max_len="$max" -timeout=20 \
+    -rss_limit_mb=4096 -artifact_prefix="$work/$t/findings/" -print_final_stats=1 \
+    >"$work/$t/log" 2>&1 &
+  names+=("$t")
+  pids+=($!)
+done
+
+failed=0
+for i in "${!pids[@]}"; do
+  t=${names[$i]}
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
+    echo "fuzz $t: clean, $runs inputs in ${seconds} s"
+  else
+    failed=1
+    echo "fuzz $t: FINDING (log $work/$t/log)"
+    grep -m1 -E 'finding in|ERROR: |runtime error:|SUMMARY:' "$work/$t/log" | sed 's/^/  /'
+    ls "$work/$t/findings" | sed "s|^|  $work/$t/findings/|"
+  fi
+done
+exit $failed

@@ -1,0 +1,76 @@
+// The kxhost state-file loader on a file of any bytes, and a host life on
+// what it accepts: the host draws its screen, dumps the state, runs an
+// add-in, and saves a state that loads again.
+
+#include <sstream>
+
+#include "addinrt/host_area.h"
+#include "addinrt/host_info.h"
+#include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/text_checks.h"
+#include "host/add_ins.h"
+#include "host/host_runner.h"
+#include "host/key_script.h"
+#include "host/state_file.h"
+
+namespace fuzz {
+
+namespace {
+
+using addinrt::HostInfoView;
+using addinrt::HostPointer;
+
+// What a host life may change in its state: the fields of the run, and
+// what the add-in writes (one data file, one legend string).
+Ranges LifeChanges() {
+  const uint32_t info = TableRange(HostPointer::kHostInfo).first;
+  return {{info + HostInfoView::kHiRes, info + HostInfoView::kTextMode + 2},
+          {info + HostInfoView::kWorkDirectory, info + HostInfoView::kWorkDirectory + 80},
+          {info + HostInfoView::kExitHook, info + HostInfoView::kExitHook + 4},
+          TableRange(HostPointer::kHostServiceSlot),
+          TableRange(HostPointer::kDataFileTable),
+          TableRange(HostPointer::kLegendStringTable)};
+}
+
+}  // namespace
+
+std::string StateFileTarget(Input input) {
+  Scratch& scratch = Scratch::Get();
+  scratch.Reset({"A"});
+  const std::filesystem::path state = scratch.root() / "STATE";
+  scratch.Write("STATE", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+
+  const host::StateLoad load = host::LoadStateFile(state);
+  if (!load.found) return "the file was not found";
+  if (!load.error.empty()) {
+    if (!load.bytes.empty() && load.bytes.size() == host::kStateSize && host::CheckStateImage(load.bytes).empty()) {
+      return "a good image refused: " + load.error;
+    }
+    return CheckTerminalText(load.error, false);
+  }
+  if (load.bytes.size() != host::kStateSize) return "accepted " + std::to_string(load.bytes.size()) + " bytes";
+
+  host::HostSetup setup;
+  setup.drives.emplace_back('A', scratch.root() / "A");
+  setup.statePath = state;
+  setup.commands.push_back(host::ScreenCommand{});
+  setup.commands.push_back(host::DumpCommand{});
+  host::RunCommand run;
+  run.name = "HOSTTEST";
+  run.script = host::ParseKeyScript("<CR>", pc98::kNormalScreen).events;
+  run.report = true;
+  setup.commands.push_back(run);
+  setup.commands.push_back(host::ScreenCommand{});
+  std::ostringstream out, err;
+  const int status = host::RunHost(setup, out, err);
+  if (status != 0) return "the host life ended with " + std::to_string(status) + ": " + err.str();
+  if (!err.str().empty()) return "the host said: " + err.str();
+  if (std::string bad = CheckTerminalText(out.str(), true); !bad.empty()) return "the output: " + bad;
+
+  const host::StateLoad saved = host::LoadStateFile(state);
+  if (!saved.error.empty()) return "the saved state does not load: " + saved.error;
+  return ChangedOutside(load.bytes, saved.bytes, LifeChanges());
+}
+
+}  // namespace fuzz
