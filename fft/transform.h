@@ -38,11 +38,17 @@ class TwiddleTables {
   void Prepare(int n);
   const PointArray& cosTable() const { return cos_; }
   const PointArray& sinTable() const { return sin_; }
+  // The factors W[j * c], j < g, that a stage of g groups uses, side by
+  // side (copies of table entries, so the same values).
+  const double* stageCos(int g) const { return stageCos_.data() + (g - 2); }
+  const double* stageSin(int g) const { return stageSin_.data() + (g - 2); }
 
  private:
   int n_ = 0;
   PointArray cos_{};
   PointArray sin_{};
+  PointArray stageCos_{};
+  PointArray stageSin_{};
 };
 
 // The forward transform of 2^order points, scaled by 1/sqrt(N), output in
@@ -50,6 +56,10 @@ class TwiddleTables {
 // one's result from the input arrays, so they are work space afterwards.
 void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut,
                   PointArray& imagOut, int order, TwiddleTables& tables);
+
+// The stages run four lanes wide where the processor has them, else two;
+// both give the same bits. Tests turn the wide ones off to check the other.
+void AllowWideStages(bool allow);
 
 }  // namespace fft
 

@@ -143,16 +143,20 @@ TEST(PreparePoints, RealDataClearsOnlyTheImaginaryPartsRead) {
 
 TEST(FftTransform, MatchesThePlainSchemeBitForBit) {
   std::mt19937_64 rng(5);
-  for (int order = 0; order <= 10; ++order) {
-    const int n = 1 << order;
-    std::vector<double> re = Random(rng, n), im = Random(rng, n);
-    Spectrum s = Transform(re, im);
-    std::vector<double> cr, ci;
-    ReferenceTransform(re, im, order, cr, ci);
-    ASSERT_EQ(s.pointCount, n);
-    for (int k = 0; k < n; ++k) {
-      ASSERT_EQ(std::memcmp(&s.re[k], &cr[k], sizeof(double)), 0) << n << " at " << k;
-      ASSERT_EQ(std::memcmp(&s.im[k], &ci[k], sizeof(double)), 0) << n << " at " << k;
+  // Both widths of the stages, where the processor has the wide ones.
+  for (bool wide : {false, true}) {
+    AllowWideStages(wide);
+    for (int order = 0; order <= 10; ++order) {
+      const int n = 1 << order;
+      std::vector<double> re = Random(rng, n), im = Random(rng, n);
+      Spectrum s = Transform(re, im);
+      std::vector<double> cr, ci;
+      ReferenceTransform(re, im, order, cr, ci);
+      ASSERT_EQ(s.pointCount, n);
+      for (int k = 0; k < n; ++k) {
+        ASSERT_EQ(std::memcmp(&s.re[k], &cr[k], sizeof(double)), 0) << wide << n << " at " << k;
+        ASSERT_EQ(std::memcmp(&s.im[k], &ci[k], sizeof(double)), 0) << wide << n << " at " << k;
+      }
     }
   }
 }
