@@ -25,7 +25,11 @@ struct SetCommand {
 };
 struct ScreenCommand {};
 struct ExitCommand {};
-using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand>;
+// The host's own screen for a person at the terminal, until "Quit"; then
+// the host's life ends.
+struct InteractiveCommand {};
+using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
+                                 InteractiveCommand>;
 
 struct BatchParse {
   std::vector<HostCommand> commands;

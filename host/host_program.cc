@@ -5,6 +5,7 @@
 #include "addinrt/service_args.h"
 #include "host/host_screen.h"
 #include "host/host_segment.h"
+#include "host/interactive_host.h"
 #include "host/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
@@ -67,6 +68,9 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
             PrintScreen(machine, false);
             return true;
+          } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
+            Interactive(machine);
+            return false;  // "Quit" ends the host's life
           } else {
             return false;  // exit: the host's life ends here
           }
@@ -106,6 +110,30 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   outcome_.status = r.exitCode;
   DrawHostScreen(machine.console(), HostSegment(machine.memory(), outcome_.dataSeg));
   return true;
+}
+
+bool HostProgram::Interactive(pc98::Machine& machine) {
+  machine.SetInputSource(config_.terminal);
+  auto start = [this, &machine](const std::string& name) {
+    pc98::ExecResult r = machine.processes().Exec(
+        name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
+    machine.keyboard().Flush();  // keys the program left are dropped
+    AddInEnd end;
+    if (r.dosError != 0) {
+      outcome_.error = "cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")";
+    } else if (r.faulted) {
+      outcome_.error = name + ": " + r.fault;
+    } else {
+      end = {true, r.exitCode, r.resident};
+      outcome_.status = r.exitCode;
+    }
+    return end;
+  };
+  InteractiveHost screen(machine, HostSegment(machine.memory(), outcome_.dataSeg),
+                         pc98::Processes::ImageSegment(outcome_.psp), start);
+  bool quit = screen.Run();
+  machine.SetInputSource(nullptr);
+  return quit;
 }
 
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host_commands.h"
+#include "pc98/input_source.h"
 #include "pc98/program.h"
 
 namespace pc98 {
@@ -23,6 +24,7 @@ struct HostConfig {
   std::optional<std::vector<uint8_t>> state;   // a saved data segment, or the defaults
   std::vector<HostCommand> commands;
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
+  pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
 };
 
 // What it came to.
@@ -55,6 +57,7 @@ class HostProgram : public pc98::Program {
 
  private:
   bool Run(pc98::Machine& machine, const RunCommand& run);
+  bool Interactive(pc98::Machine& machine);
   bool Set(pc98::Machine& machine, const SetCommand& set);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
 

@@ -57,7 +57,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   pc98::MachineOptions options;
   options.hiRes = setup.hiRes;
   options.mouseDriver = setup.mouseDriver;
-  options.virtualTime = true;
+  options.virtualTime = setup.terminal == nullptr;
   pc98::Machine machine(options);
 
   std::string why = SetUpFiles(machine.files(), setup);
@@ -67,6 +67,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   config.hiRes = setup.hiRes;
   config.commands = setup.commands;
   config.out = &out;
+  config.terminal = setup.terminal;
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host_commands.h"
+#include "pc98/input_source.h"
 
 namespace host {
 
@@ -24,6 +25,9 @@ struct HostSetup {
   std::string workDir;  // DOS path (UTF-8); "" is the current DOS directory
   std::optional<std::filesystem::path> statePath;
   std::vector<HostCommand> commands;
+  // The interactive screen's keys, mouse and display; with it the machine
+  // runs in real time.
+  pc98::InputSource* terminal = nullptr;
 };
 
 // One host life on a fresh machine: loads the state, runs the commands,

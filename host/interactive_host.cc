@@ -1,0 +1,282 @@
+#include "host/interactive_host.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "addinrt/key_table.h"
+#include "addinrt/service_args.h"
+#include "pc98/sjis.h"
+
+namespace host {
+namespace {
+
+using addinrt::ServiceArgsView;
+
+// In the host's image segment: the argument block of its HostService
+// calls, then the words the service answers through (the host's far
+// entries lie below, at 0000h and 0010h).
+constexpr uint16_t kArgsOffset = 0x40;
+constexpr uint16_t kTopWord = 0x70, kCurrentWord = 0x72, kPointerXWord = 0x74,
+                   kPointerYWord = 0x76, kKeyWord = 0x78, kDoubleClickByte = 0x7A,
+                   kScratchWord = 0x7C;
+
+// KeyCodes that come from a mouse handler rather than a key.
+constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100, kSpecialKey = 0x8100;
+constexpr uint8_t kF10 = pc98::ext::kF1 + 9;
+
+int Wrap(int v, int n) { return n <= 0 ? 0 : ((v % n) + n) % n; }
+
+uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+
+}  // namespace
+
+InteractiveHost::InteractiveHost(pc98::Machine& machine, const HostSegment& segment,
+                                 uint16_t image, StartAddIn start)
+    : machine_(machine), segment_(segment), image_(image), start_(std::move(start)) {}
+
+int InteractiveHost::FileCount() const {
+  return std::clamp<int>(segment_.dataFileTable().count(), 0, addinrt::DataFileTableView::kMaxFiles);
+}
+
+void InteractiveHost::Service(uint16_t code, ListCall* call) {
+  pc98::Memory& m = machine_.memory();
+  auto at = [this](uint16_t off) { return pc98::FarPtr{image_, off}; };
+  ServiceArgsView args(m, at(kArgsOffset));
+  args.set_code(code);
+  if (call != nullptr) {
+    args.set_columns(call->columns);
+    args.set_count(call->count);
+    args.set_top(at(kTopWord));
+    args.set_current(at(kCurrentWord));
+    args.set_pointerX(at(kPointerXWord));
+    args.set_pointerY(at(kPointerYWord));
+    args.set_key(at(kKeyWord));
+    args.set_doubleClick(at(kDoubleClickByte));
+    args.set_area(call->area);
+    args.set_parentArea(call->parentArea);
+    args.set_listOptions(call->options);
+    args.set_parentCurrent(call->parentCurrent);
+    args.set_parentTop(0);
+    args.set_parentColumns(call->parentColumns);
+    m.SetWord(at(kTopWord), 0);
+    m.SetWord(at(kCurrentWord), static_cast<uint16_t>(call->current));
+    m.SetWord(at(kKeyWord), 0);
+    m.SetByte(at(kDoubleClickByte), 0);
+  } else {
+    args.set_columns(0);
+    args.set_count(0);
+    for (auto set : {&ServiceArgsView::set_top, &ServiceArgsView::set_current,
+                     &ServiceArgsView::set_pointerX, &ServiceArgsView::set_pointerY,
+                     &ServiceArgsView::set_key, &ServiceArgsView::set_doubleClick}) {
+      (args.*set)(at(kScratchWord));
+    }
+    args.set_area({});
+    args.set_parentArea({});
+    args.set_listOptions({0, 0, 0, 0});
+    args.set_parentCurrent(0);
+    args.set_parentTop(0);
+    args.set_parentColumns(0);
+  }
+  machine_.FarCall(segment_.serviceSlot(), args.base());
+  if (call != nullptr) call->current = static_cast<int16_t>(m.Word(at(kCurrentWord)));
+}
+
+uint16_t InteractiveHost::Wait(ListCall& call) {
+  machine_.console().SetCursorOptions(0xC2);
+  Service(addinrt::kServiceList, &call);
+  uint16_t key = machine_.memory().Word({image_, kKeyWord});
+  pc98::Keyboard& kb = machine_.keyboard();
+  if (kb.KeyAvailable()) {
+    CursorOff();
+    key = kb.ReadByte();
+    if (key == 0) key = static_cast<uint16_t>(kb.ReadByte() << 8);
+    const uint8_t s = kb.ShiftState();
+    if ((s & pc98::kGrphBit) && !(s & (pc98::kShiftBit | pc98::kCtrlBit)) && key == 0x0081) {
+      key = kSpecialKey;
+    }
+    CursorOn();
+  }
+  return key;
+}
+
+InteractiveHost::ListCall InteractiveHost::CallFor() const {
+  ListCall c;
+  if (view_.focus == Focus::kPullDown) {
+    c.count = static_cast<uint16_t>(choices_.size());
+    c.current = view_.pullItem;
+    c.area = PullDownArea(choices_, machine_.screen().columns);
+    c.parentArea = MenuBarArea();
+    c.options = {1, 1, 1, 1};
+    c.parentCurrent = static_cast<uint16_t>(view_.barItem);
+    c.parentColumns = kBarItems;
+  } else {
+    // The bar takes clicks even while the keys move in the file list; a
+    // press chooses at once.
+    c.columns = kBarItems;
+    c.count = kBarItems;
+    c.current = view_.barItem;
+    c.area = MenuBarArea();
+    c.options = {1, 1, 0, 0};
+  }
+  return c;
+}
+
+bool InteractiveHost::FirstLetter(uint8_t ch) {
+  ch = Upper(ch);
+  if (ch < 0x20 || ch > 0x7E) return false;
+  if (view_.focus == Focus::kPullDown) {
+    const int n = static_cast<int>(choices_.size());
+    for (int k = 1; k <= n; ++k) {
+      int i = Wrap(view_.pullItem + k, n);
+      if (Upper(static_cast<uint8_t>(choices_[static_cast<size_t>(i)].name[0])) == ch) {
+        view_.pullItem = i;
+        return true;
+      }
+    }
+    return false;
+  }
+  // From the file list the search starts at "Add-in", so A and Q find the
+  // items that do something here.
+  const int from = view_.focus == Focus::kFiles ? kBarAddIn - 1 : view_.barItem;
+  for (int k = 1; k <= kBarItems; ++k) {
+    int i = Wrap(from + k, kBarItems);
+    if (Upper(static_cast<uint8_t>(BarItemName(i)[0])) == ch) {
+      view_.barItem = i;
+      view_.focus = i == kBarAddIn ? Focus::kPullDown : Focus::kMenuBar;
+      return true;
+    }
+  }
+  return false;
+}
+
+InteractiveHost::Next InteractiveHost::ActOnBar() {
+  switch (view_.barItem) {
+    case kBarAddIn:
+      view_.focus = Focus::kPullDown;
+      return Next::kGoOn;
+    case kBarQuit:
+      return Next::kQuit;
+    default:
+      view_.focus = Focus::kMenuBar;
+      view_.status = std::string(BarItemName(view_.barItem)) +
+                     pc98::Utf8ToSjis(": not in this stand-in, see Add-in  代役にはありません");
+      return Next::kGoOn;
+  }
+}
+
+InteractiveHost::Next InteractiveHost::StartChosen() {
+  if (choices_.empty()) {
+    view_.status = pc98::Utf8ToSjis("No add-in is there  アドインがありません");
+    return Next::kGoOn;
+  }
+  const std::string name = choices_[static_cast<size_t>(view_.pullItem)].name;
+  // The menu closes before the add-in opens its windows over the screen.
+  view_.focus = Focus::kFiles;
+  view_.status.clear();
+  Draw();
+  AddInEnd end = start_(name);
+  if (!end.ok) return Next::kEnd;
+  view_.status = name + ": exit code " + std::to_string(end.exitCode) +
+                 (end.resident ? pc98::Utf8ToSjis(" (resident 常駐)") : "");
+  return Next::kGoOn;
+}
+
+InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
+  // What a mouse handler chose.
+  if (view_.focus == Focus::kPullDown) {
+    view_.pullItem = Wrap(current, static_cast<int>(choices_.size()));
+  } else if (current >= 0 && current < kBarItems) {
+    view_.barItem = current;
+  }
+  if (key == kMouseMoved) return Next::kGoOn;
+  if (key == kMouseSelect) return view_.focus == Focus::kPullDown ? StartChosen() : ActOnBar();
+
+  // As the add-ins translate keys: the host's KeyTable decides.
+  const addinrt::KeyCodes k = segment_.keyTable().codes();
+  const uint8_t scan = static_cast<uint8_t>(key >> 8);
+  uint8_t ch = static_cast<uint8_t>(key);
+  if (ch == 0) {
+    switch (scan) {
+      case pc98::ext::kUp: ch = k[addinrt::kMoveUp]; break;
+      case pc98::ext::kDown: ch = k[addinrt::kMoveDown]; break;
+      case pc98::ext::kLeft: ch = k[addinrt::kMoveLeft]; break;
+      case pc98::ext::kRight: ch = k[addinrt::kMoveRight]; break;
+      case pc98::ext::kRollUp: ch = k[addinrt::kRollUp]; break;
+      case pc98::ext::kRollDown: ch = k[addinrt::kRollDown]; break;
+      case pc98::ext::kHomeClr: ch = k[addinrt::kHomePosition]; break;
+      case pc98::ext::kShiftHome: ch = k[addinrt::kFinalPosition]; break;
+      case pc98::ext::kDelete: ch = k[addinrt::kDelete]; break;
+      default: break;
+    }
+  }
+  if (ch == 0x08) ch = k[addinrt::kBackSpace];
+  if (ch == 0x0D) ch = k[addinrt::kSelectMenu];
+  if (ch == 0x1B) ch = k[addinrt::kCloseWindow];
+  const bool menuKey = (ch == 0 && scan == kF10) || key == kSpecialKey;
+  auto is = [&](addinrt::KeySlot slot) { return ch != 0 && ch == k[slot]; };
+
+  switch (view_.focus) {
+    case Focus::kFiles: {
+      const int page = FileListArea(machine_.screen()).height;
+      if (is(addinrt::kMoveUp)) --view_.selectedFile;
+      else if (is(addinrt::kMoveDown)) ++view_.selectedFile;
+      else if (is(addinrt::kRollUp)) view_.selectedFile -= page;
+      else if (is(addinrt::kRollDown)) view_.selectedFile += page;
+      else if (is(addinrt::kHomePosition)) view_.selectedFile = 0;
+      else if (is(addinrt::kFinalPosition)) view_.selectedFile = FileCount() - 1;
+      else if (is(addinrt::kSelectMenu) || menuKey) view_.focus = Focus::kMenuBar;
+      else FirstLetter(ch);
+      return Next::kGoOn;
+    }
+    case Focus::kMenuBar:
+      if (is(addinrt::kMoveLeft)) view_.barItem = Wrap(view_.barItem - 1, kBarItems);
+      else if (is(addinrt::kMoveRight)) view_.barItem = Wrap(view_.barItem + 1, kBarItems);
+      else if (is(addinrt::kSelectMenu) || is(addinrt::kMoveDown)) return ActOnBar();
+      else if (is(addinrt::kCloseWindow) || menuKey) view_.focus = Focus::kFiles;
+      else FirstLetter(ch);
+      return Next::kGoOn;
+    case Focus::kPullDown: {
+      const int n = static_cast<int>(choices_.size());
+      if (is(addinrt::kMoveUp)) view_.pullItem = Wrap(view_.pullItem - 1, n);
+      else if (is(addinrt::kMoveDown)) view_.pullItem = Wrap(view_.pullItem + 1, n);
+      else if (is(addinrt::kHomePosition)) view_.pullItem = 0;
+      else if (is(addinrt::kFinalPosition)) view_.pullItem = std::max(n - 1, 0);
+      else if (is(addinrt::kSelectMenu)) return StartChosen();
+      else if (is(addinrt::kCloseWindow)) view_.focus = Focus::kMenuBar;
+      else if (menuKey) view_.focus = Focus::kFiles;
+      else if (is(addinrt::kMoveLeft) || is(addinrt::kMoveRight)) {
+        view_.barItem = Wrap(view_.barItem + (is(addinrt::kMoveLeft) ? -1 : 1), kBarItems);
+        view_.focus = Focus::kMenuBar;
+      } else {
+        FirstLetter(ch);
+      }
+      return Next::kGoOn;
+    }
+  }
+  return Next::kGoOn;
+}
+
+void InteractiveHost::Draw() {
+  ClampSelection(view_, FileCount(), FileListArea(machine_.screen()).height);
+  DrawInteractiveScreen(machine_.console(), segment_, view_, choices_);
+}
+
+bool InteractiveHost::Run() {
+  choices_ = AddInChoices(machine_.processes().Names());
+  Draw();
+  for (;;) {
+    ListCall call = CallFor();
+    const uint16_t key = Wait(call);
+    if (key == 0) continue;
+    CursorOff();
+    switch (Act(key, call.current)) {
+      case Next::kQuit: return true;
+      case Next::kEnd: return false;
+      case Next::kGoOn: break;
+    }
+    Draw();
+    CursorOn();
+  }
+}
+
+}  // namespace host

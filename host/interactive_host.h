@@ -1,0 +1,76 @@
+#ifndef HOST_INTERACTIVE_HOST_H_
+#define HOST_INTERACTIVE_HOST_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "addinrt/screen_area.h"
+#include "host/host_segment.h"
+#include "host/interactive_screen.h"
+#include "pc98/machine.h"
+
+namespace host {
+
+// How a start of an add-in went: its exit code, or false when the host
+// must end (the add-in could not start or stopped the machine).
+struct AddInEnd {
+  bool ok = false;
+  int exitCode = 0;
+  bool resident = false;
+};
+using StartAddIn = std::function<AddInEnd(const std::string& name)>;
+
+// The host's own dialog when a person uses it: the menu bar, the data-file
+// window, the "Add-in" menu and "Quit". It waits for keys as every list of
+// the host does, through HostService (so a resident mouse handler answers
+// it) and the keyboard, and compares keys with the host's KeyTable.
+class InteractiveHost {
+ public:
+  // `image` is the host's own image segment, where the argument block of
+  // its HostService calls and the words they answer through lie.
+  InteractiveHost(pc98::Machine& machine, const HostSegment& segment, uint16_t image,
+                  StartAddIn start);
+
+  // Runs until "Quit" (true) or until an add-in ended the host's life
+  // (false).
+  bool Run();
+
+  const InteractiveView& view() const { return view_; }
+
+ private:
+  struct ListCall {
+    uint16_t columns = 1, count = 0;
+    int current = 0;
+    addinrt::ScreenArea area, parentArea;
+    addinrt::ListOptions options{0, 0, 0, 0};
+    uint16_t parentCurrent = 0, parentColumns = 0;
+  };
+  enum class Next { kGoOn, kQuit, kEnd };
+
+  // One turn of the waiting loop; answers the KeyCode (0: nothing) and
+  // leaves in `call.current` what the service made of it.
+  uint16_t Wait(ListCall& call);
+  void Service(uint16_t code, ListCall* call);
+  void CursorOff() { Service(10, nullptr); }
+  void CursorOn() { Service(11, nullptr); }
+  ListCall CallFor() const;
+  Next Act(uint16_t key, int current);
+  Next ActOnBar();
+  Next StartChosen();
+  bool FirstLetter(uint8_t ch);
+  void Draw();
+  int FileCount() const;
+
+  pc98::Machine& machine_;
+  HostSegment segment_;
+  uint16_t image_;
+  StartAddIn start_;
+  std::vector<AddInChoice> choices_;
+  InteractiveView view_;
+};
+
+}  // namespace host
+
+#endif  // HOST_INTERACTIVE_HOST_H_

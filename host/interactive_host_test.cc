@@ -1,0 +1,170 @@
+#include "host/interactive_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/add_ins.h"
+#include "host/host_program.h"
+#include "host/interactive_screen.h"
+#include "host/key_script.h"
+#include "pc98/screen_dump.h"
+#include "pc98/scripted_input.h"
+#include "pc98/sjis.h"
+
+namespace host {
+namespace {
+
+using Screen = std::vector<std::string>;
+
+class InteractiveHostTest : public ::testing::Test {
+ protected:
+  InteractiveHostTest() {
+    machine_.files().MapDrive(0, KX_SOURCE_DIR "/host");
+    RegisterAddIns(machine_.processes());
+    machine_.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
+                                  [this] { return std::make_unique<HostProgram>(config_, outcome_); });
+    config_.workDirectory = "A:\\";
+    config_.out = &out_;
+  }
+
+  // One host life at the interactive screen, typed and clicked by `keys`;
+  // every <SCREEN> keeps the screen as it was then.
+  pc98::ExecResult Live(const std::string& keys) {
+    KeyScript script = ParseKeyScript(keys, machine_.screen());
+    EXPECT_TRUE(script.ok()) << script.error;
+    pc98::ScriptedInput input(script.events);
+    input.SetScreenHook([this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
+    config_.terminal = &input;
+    config_.commands = {InteractiveCommand{}};
+    pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
+    EXPECT_TRUE(input.finished()) << input.remaining() << " steps left";
+    return r;
+  }
+  uint8_t AttrAt(int col, int row) const {
+    return machine_.memory().Byte(machine_.screen().AttrCell(col, row));
+  }
+
+  pc98::Machine machine_;
+  HostConfig config_;
+  HostOutcome outcome_;
+  std::ostringstream out_;
+  std::vector<Screen> screens_;
+};
+
+bool Has(const Screen& s, int row, const std::string& text) {
+  return s[static_cast<size_t>(row - 1)].find(text) != std::string::npos;
+}
+
+TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
+  pc98::ExecResult r = Live("<SCREEN>a<SCREEN>p<CR><ESC><SCREEN><F10>q<SCREEN><CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_EQ(outcome_.error, "");
+  ASSERT_EQ(screens_.size(), 4u);
+
+  const Screen& start = screens_[0];
+  EXPECT_EQ(start[0], " Kurvex  File   Data   Plot   Fit    Axis   Legend Add-in Quit");
+  EXPECT_TRUE(Has(start, 2, "Enter/F10 menu メニュー")) << start[1];
+  EXPECT_TRUE(Has(start, 25, "Work directory: A:\\")) << start[24];
+
+  // The pull-down lists the seven add-ins under the bar.
+  const Screen& menu = screens_[1];
+  EXPECT_TRUE(Has(menu, 2, "Enter start 起動")) << menu[1];
+  const char* names[] = {"FFT", "CALC", "PRMCONV", "FITLEGEND", "COLOR", "KEY", "MOUSE"};
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(Has(menu, 3 + i, names[i])) << menu[2 + i];
+  EXPECT_TRUE(Has(menu, 5, "PRMCONV   Load a PRM/DPM file"));
+
+  // PRMCONV ran (and left on ESC); the status line says how it ended.
+  EXPECT_TRUE(Has(screens_[2], 25, "PRMCONV: exit code 0")) << screens_[2][24];
+  EXPECT_FALSE(Has(screens_[2], 5, "PRMCONV"));  // the menu closed
+  EXPECT_EQ(outcome_.status, 0);
+
+  // "q" on the bar goes to Quit, shown in the select bar's colours.
+  EXPECT_TRUE(Has(screens_[3], 2, "Esc back 戻る")) << screens_[3][1];
+  EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+  EXPECT_FALSE(outcome_.image.empty());
+}
+
+TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
+  pc98::Memory m;
+  HostSegment s(m, 0x1000);
+  s.FillDefaults();
+  addinrt::DataFileTableView t = s.dataFileTable();
+  for (int k = 1; k <= 20; ++k) {
+    t.entry(k).set_path("A:\\F" + std::to_string(k) + ".DAT");
+    t.entry(k).set_plotType(static_cast<int16_t>(k == 2 ? 9 : 0));
+    t.entry(k).set_xColumn(1);
+    t.entry(k).set_yColumn(2);
+  }
+  t.entry(2).set_xExpression("%00*0.5");
+  t.entry(2).set_yExpression("%02*2");
+  t.set_count(20);
+  config_.state = s.Image();
+
+  pc98::ExecResult r = Live("<DOWN><SCREEN><ROLLDOWN><SCREEN><HOME><UP><SCREEN><F10><RIGHT><CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  ASSERT_EQ(screens_.size(), 3u);
+  // The second file is chosen: its row in the bar colour, its details below.
+  EXPECT_TRUE(Has(screens_[0], 5, " 2 A:\\F2.DAT")) << screens_[0][4];
+  EXPECT_TRUE(Has(screens_[0], 24, "Plot kind 9 J:実    丸 ●   X=%00*0.5   Y=%02*2"))
+      << screens_[0][23];
+  // A page down shows the last files; the window scrolled.
+  EXPECT_TRUE(Has(screens_[1], 22, "20 A:\\F20.DAT")) << screens_[1][21];
+  EXPECT_TRUE(Has(screens_[1], 24, "X=%01   Y=%02")) << screens_[1][23];
+  // Home, then up at the top stays on the first file.
+  EXPECT_TRUE(Has(screens_[2], 4, " 1 A:\\F1.DAT")) << screens_[2][3];
+  EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+}
+
+TEST_F(InteractiveHostTest, KeysFollowTheHostsKeyTable) {
+  pc98::Memory m;
+  HostSegment s(m, 0x1000);
+  s.FillDefaults();
+  s.keyTable().set_slot(addinrt::kSelectMenu, 0x0B);  // Ctrl+K chooses
+  config_.state = s.Image();
+  // RETURN now stands for Ctrl+K, so both choose.
+  pc98::ExecResult r = Live("<F10><^K><SCREEN><ESC><RIGHT><CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_TRUE(Has(screens_[0], 3, "FFT")) << screens_[0][2];
+}
+
+TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
+  // Start MOUSE with keys, then work the menus with clicks only.
+  const addinrt::ScreenArea pull = PullDownArea(AddInChoices(machine_.processes().Names()), 80);
+  const int prmconvRow = pull.row + 2;
+  // A click answers the host's next turn; a move after it gives that turn
+  // before a key of the script could take it (after the menu's wait for a
+  // double click).
+  const std::string prmconv = "60 " + std::to_string(prmconvRow);
+  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><MOVE 54 1><SCREEN><CLICK " + prmconv +
+                            "><WAIT 400><MOVE " + prmconv + "><ESC><SCREEN><CLICK 60 1><MOVE 60 1>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_EQ(outcome_.error, "");
+  ASSERT_EQ(screens_.size(), 3u);
+  EXPECT_TRUE(Has(screens_[0], 25, pc98::SjisToUtf8(pc98::Utf8ToSjis("MOUSE: exit code 0 (resident 常駐)"))))
+      << screens_[0][24];
+  EXPECT_TRUE(Has(screens_[1], prmconvRow, "PRMCONV")) << "the click on Add-in opened the menu";
+  EXPECT_TRUE(Has(screens_[2], 25, "PRMCONV: exit code 0")) << screens_[2][24];
+  // The click on Quit ended the host; MOUSE unhooked itself on the way.
+  EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+}
+
+TEST(InteractiveScreenTest, HintsFitTheScreen) {
+  for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown}) {
+    EXPECT_LE(HintText(f).size(), 80u) << HintText(f);
+  }
+  std::vector<AddInChoice> all = AddInChoices({"MOUSE", "FFT", "KEY", "CALC", "PRMCONV",
+                                               "FITLEGEND", "COLOR", "HOSTTEST"});
+  ASSERT_EQ(all.size(), 7u);  // the test program is no add-in
+  EXPECT_EQ(all[0].name, "FFT");
+  EXPECT_EQ(all[6].name, "MOUSE");
+  addinrt::ScreenArea a = PullDownArea(all, 80);
+  EXPECT_LE(a.column + a.width, 80);  // the right frame is on the screen
+}
+
+}  // namespace
+}  // namespace host
