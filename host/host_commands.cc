@@ -28,6 +28,20 @@ std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, Batc
     if (cmd == "exit") out.commands.push_back(ExitCommand{});
     return "";
   }
+  if (cmd == "plot" || cmd == "fit") {
+    std::vector<std::string> words;
+    for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) words.emplace_back(w);
+    if (cmd == "plot") {
+      PlotCommand plot;
+      std::string why = ParsePlotCommand(words, plot);
+      if (why.empty()) out.commands.push_back(std::move(plot));
+      return why;
+    }
+    FitCommand fit;
+    std::string why = ParseFitCommand(words, fit);
+    if (why.empty()) out.commands.push_back(fit);
+    return why;
+  }
   if (cmd != "run") return "unknown command \"" + std::string(cmd) + "\"";
   std::string_view name = TakeWord(rest);
   if (name.empty()) return "run needs an add-in name";

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/draw_commands.h"
 #include "pc98/scripted_input.h"
 #include "pc98/text_screen.h"
 
@@ -29,7 +30,7 @@ struct ExitCommand {};
 // the host's life ends.
 struct InteractiveCommand {};
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
-                                 InteractiveCommand>;
+                                 InteractiveCommand, PlotCommand, FitCommand>;
 
 struct BatchParse {
   std::vector<HostCommand> commands;
@@ -37,7 +38,7 @@ struct BatchParse {
 };
 
 // One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
-// "dump", "exit". Blank lines and lines starting with "#" are skipped. The
+// "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL". Blank lines and lines starting with "#" are skipped. The
 // script is the rest of the line after the options. Every line is checked
 // (add-in names and scripts too) before anything runs.
 BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);

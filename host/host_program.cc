@@ -54,6 +54,11 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   machine.console().SelectTextMode(HostTextMode(config_.hiRes));
   DrawHostScreen(machine.console(), segment);
 
+  // The host's own commands end its life when they fail.
+  auto done = [this](const std::string& why) {
+    if (!why.empty()) outcome_.error = why;
+    return why.empty();
+  };
   for (const HostCommand& command : config_.commands) {
     bool goOn = std::visit(
         [&](const auto& c) -> bool {
@@ -68,6 +73,11 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
             PrintScreen(machine, false);
             return true;
+          } else if constexpr (std::is_same_v<C, PlotCommand>) {
+            return done(RunPlot(segment, machine.files(), c, machine.screen().columns,
+                                machine.screen().lines, *config_.out));
+          } else if constexpr (std::is_same_v<C, FitCommand>) {
+            return done(RunFit(segment, machine.files(), c, *config_.out));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
             Interactive(machine);
             return false;  // "Quit" ends the host's life
