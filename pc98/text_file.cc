@@ -180,6 +180,7 @@ int TextFile::Peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
   pos_ = 0;
   len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  plain_ = len_ + 1;  // found when asked for
   if (len_ == 0) {
     if (std::ferror(file_)) {
       std::clearerr(file_);
@@ -189,6 +190,21 @@ int TextFile::Peek() {
   }
   return static_cast<unsigned char>(buf_[0]);
 }
+
+size_t TextFile::PlainEnd() {
+  if (plain_ < pos_ || plain_ > len_) {
+    const void* z = std::memchr(buf_.data() + pos_, kCtrlZ, len_ - pos_);
+    plain_ = z ? static_cast<const char*>(z) - buf_.data() : len_;
+  }
+  return plain_;
+}
+
+std::string_view TextFile::Buffered() {
+  if (!file_ || !input_ || machine_.ioStatus().pending() != 0 || Peek() < 0) return {};
+  return std::string_view(buf_.data() + pos_, PlainEnd() - pos_);
+}
+
+void TextFile::Skip(size_t n) { pos_ += n; }
 
 int TextFile::Get() {
   int c = Peek();
@@ -234,13 +250,17 @@ std::string TextFile::ReadString(size_t maxLen) {
 void TextFile::ReadLn() {
   if (!Ready(true)) return;
   for (;;) {
-    int c = Peek();
-    if (c < 0 || c == kCtrlZ) return;
-    ++pos_;
-    if (c == '\r') {
+    if (Peek() < 0) return;
+    // Lines are passed over by the buffer, not byte by byte.
+    const size_t end = PlainEnd();
+    const void* cr = std::memchr(buf_.data() + pos_, '\r', end - pos_);
+    if (cr) {
+      pos_ = static_cast<const char*>(cr) - buf_.data() + 1;
       if (Peek() == '\n') ++pos_;
       return;
     }
+    pos_ = end;
+    if (end < len_) return;  // at a ^Z
   }
 }
 

@@ -58,6 +58,12 @@ class TextFile {
   // ReadLn(f): everything up to and including the next CR, and an LF right
   // after it; stops at Eof.
   void ReadLn();
+  // The bytes read ahead and not yet taken, up to a ^Z; the buffer is
+  // filled again first when none are left. Empty at the end of the file,
+  // at a ^Z and while a result is pending. Skip(n) takes the first n of
+  // them (n at most their count): a reader that wants many bytes at once.
+  std::string_view Buffered();
+  void Skip(size_t n);
   // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
   // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
   // ReadInteger keeps the low 16 bits of the value.
@@ -79,6 +85,7 @@ class TextFile {
   bool Ready(bool forInput);
   int Peek();           // next byte or -1
   int Get();
+  size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
   std::string ReadToken();
   void Open(bool forWriting);
@@ -93,6 +100,7 @@ class TextFile {
   bool input_ = false;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;  // reading: next byte and end; writing: fill
+  size_t plain_ = 0;          // reading: the first ^Z at or after pos_, or len_
   std::filesystem::path host_;
   // A time set on a file open for writing is set again after its close,
   // so the final flush does not move it.

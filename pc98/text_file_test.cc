@@ -228,6 +228,43 @@ TEST_F(TextFileTest, StringsLinesAndCtrlZ) {
   EXPECT_EQ(Result(), 0);
 }
 
+TEST_F(TextFileTest, LinesPassedOverAcrossTheBuffer) {
+  // The CR or its LF at every place around the end of the first buffer.
+  for (size_t length : {65533u, 65534u, 65535u, 65536u, 65537u}) {
+    Put("L.DAT", std::string(length, 'a') + "\r\nnext\r\n" + std::string(70000, 'b') + "\x1a" + "c\r\nd");
+    TextFile f(machine_);
+    f.Assign("L.DAT");
+    f.Reset();
+    f.ReadLn();
+    EXPECT_EQ(f.ReadString(), "next") << length;
+    f.ReadLn();
+    f.ReadLn();  // stops at the ^Z
+    EXPECT_TRUE(f.Eof()) << length;
+    EXPECT_EQ(f.ReadChar(), '\x1a') << length;
+    f.Close();
+    EXPECT_EQ(Result(), 0);
+  }
+}
+
+TEST_F(TextFileTest, BufferedBytesStopAtCtrlZ) {
+  const std::string first(65536, 'x');
+  Put("B.DAT", first + "12\x1a" "34");
+  TextFile f(machine_);
+  f.Assign("B.DAT");
+  EXPECT_TRUE(f.Buffered().empty());  // not open
+  f.Reset();
+  EXPECT_EQ(f.Buffered(), first);
+  f.Skip(65535);
+  EXPECT_EQ(f.Buffered(), "x");
+  EXPECT_EQ(f.ReadChar(), 'x');
+  EXPECT_EQ(f.Buffered(), "12");  // the next buffer, up to the ^Z
+  f.Skip(2);
+  EXPECT_TRUE(f.Buffered().empty());
+  EXPECT_TRUE(f.Eof());
+  f.Close();
+  EXPECT_EQ(Result(), 0);
+}
+
 TEST_F(TextFileTest, WritesCrLfAndCrossesTheBuffer) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += static_cast<char>('A' + i % 26);
