@@ -30,6 +30,22 @@ std::optional<EmbeddedHeader> ParseHeader(std::string_view line) {
   return h;
 }
 
+// The first end marker in `bytes`, found by its rarest byte.
+size_t FindEndMarker(std::string_view bytes) {
+  constexpr size_t kBracket = 2;  // "\r\n[EOF]\r\n"
+  static_assert(kEndMarker[kBracket] == '[');
+  size_t from = kBracket;
+  while (from < bytes.size()) {
+    const void* hit = std::memchr(bytes.data() + from, '[', bytes.size() - from);
+    if (hit == nullptr) return std::string_view::npos;
+    const size_t at = static_cast<const char*>(hit) - bytes.data() - kBracket;
+    if (bytes.size() - at < kEndMarker.size()) return std::string_view::npos;
+    if (bytes.compare(at, kEndMarker.size(), kEndMarker) == 0) return at;
+    from = at + kBracket + 1;
+  }
+  return std::string_view::npos;
+}
+
 void SetStamp(pc98::Machine& machine, const std::string& target, const StampParts& p) {
   pc98::TextFile f(machine);
   f.Assign(target);
@@ -92,6 +108,21 @@ CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io
       std::memcpy(block + used, bytes.data(), bytes.size());
       used += bytes.size();
     }
+    // A long run goes straight to the file, after what is held.
+    void PutRun(std::string_view bytes) {
+      if (file == nullptr) return;
+      if (bytes.size() <= sizeof block - used) {
+        Put(bytes);
+        return;
+      }
+      Flush();
+      if (file == nullptr) return;
+      file->Write(bytes);
+      if (io.pending() != 0) {
+        error = io.Take();
+        file = nullptr;
+      }
+    }
     void PutByte(char c) {
       if (used == sizeof block) Flush();
       block[used++] = c;
@@ -112,6 +143,24 @@ CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io
 
   EndMarker marker;
   for (;;) {
+    if (marker.held() == 0) {
+      // Whole runs of the buffer at once: up to a marker found in it, or
+      // up to where a marker could still begin.
+      const std::string_view run = in.Buffered();
+      if (run.size() >= kEndMarker.size()) {
+        const size_t at = FindEndMarker(run);
+        if (at != std::string_view::npos) {
+          sink.PutRun(run.substr(0, at));
+          in.Skip(at + kEndMarker.size());
+          sink.Flush();
+          return CopyEnd::kMarker;
+        }
+        const size_t safe = run.size() - (kEndMarker.size() - 1);
+        sink.PutRun(run.substr(0, safe));
+        in.Skip(safe);
+        continue;
+      }
+    }
     const char c = in.ReadChar();
     // ReadChar answers ^Z at the end of the file and after a read error.
     if (c == kCtrlZ && io.pending() != 0) {
