@@ -1,0 +1,218 @@
+#include "host/demo.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "host/host_segment.h"
+#include "host/key_script.h"
+#include "host/state_file.h"
+#include "pc98/memory.h"
+#include "pc98/sjis.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStateName = "KURVEX.STA";
+
+// A quadratic fit as the host's fitting would leave it.
+const std::vector<std::string> kFitPreset = {
+    "fitResult.fitKind=2",         "fitResult.coefficientCount=3",
+    "fitResult.coefficients[0]=0.5", "fitResult.coefficients[1]=-1.25",
+    "fitResult.coefficients[2]=0.75", "fitResult.correlation=0.9876",
+};
+
+// The tables as a life left them, read from the state file.
+class SavedState {
+ public:
+  bool Load(const fs::path& file) {
+    StateLoad load = LoadStateFile(file);
+    if (!load.found || !load.error.empty()) return false;
+    HostSegment(memory_, kSeg).LoadImage(load.bytes);
+    return true;
+  }
+  HostSegment segment() { return HostSegment(memory_, kSeg); }
+
+ private:
+  static constexpr uint16_t kSeg = 0x1000;
+  pc98::Memory memory_;
+};
+
+std::string Utf8(const std::string& sjis) { return pc98::SjisToUtf8(sjis); }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TourStep {
+  const char* addIn;
+  const char* what;
+  const char* keys;
+  // What the step left, given the tables before and after it.
+  std::function<std::string(HostSegment before, HostSegment after, const fs::path& dir)> result;
+};
+
+// The data files from entry `from` on.
+std::string FilesFrom(HostSegment after, int from) {
+  std::string s;
+  for (int k = from; k <= after.dataFileTable().count(); ++k) {
+    addinrt::DataFileEntryView e = after.dataFileTable().entry(k);
+    s += (s.empty() ? "" : ", ") + Utf8(e.path());
+    if (!e.legend().empty()) s += " \"" + Utf8(e.legend()) + "\"";
+  }
+  return s;
+}
+
+std::string NewFiles(HostSegment before, HostSegment after) {
+  std::string s = FilesFrom(after, before.dataFileTable().count() + 1);
+  return "data files " + std::to_string(after.dataFileTable().count()) +
+         (s.empty() ? "" : " (new: " + s + ")");
+}
+
+const std::vector<TourStep>& Tour() {
+  static const std::vector<TourStep> steps = {
+      {"FFT", "FFT of NOISE.DAT (column 2, real, range 1)",
+       // The input file through the selector (mask N*.DAT), real part in
+       // column 2, range 1, real data, execute.
+       "<HOME><CR><S-HOME>N*.DAT<CR><CR><DOWN><DOWN><CR><S-HOME>2<CR>"
+       "<DOWN><DOWN><CR>1<CR><DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>",
+       [](HostSegment before, HostSegment after, const fs::path& dir) {
+         int line = StrongestLine(ReadFile(dir / "$FFT$.DAT"));
+         return "strongest line " + std::to_string(line) + " (the 16 Hz sine); " +
+                NewFiles(before, after);
+       }},
+      {"CALC", "CALC with the function of the fit result",
+       "<UP><UP><UP><CR><CR><DOWN><DOWN><DOWN><CR>",
+       [](HostSegment before, HostSegment after, const fs::path&) {
+         addinrt::DataFileTableView t = after.dataFileTable();
+         std::string y = t.count() > 0 ? Utf8(t.entry(t.count()).yExpression()) : "";
+         return "Y=" + y + "; " + NewFiles(before, after);
+       }},
+      {"FITLEGEND", "FITLEGEND puts the fit into a legend string", "<CR><CR>",
+       [](HostSegment, HostSegment after, const fs::path&) {
+         addinrt::LegendStringTableView t = after.legendStringTable();
+         for (int k = 20; k >= 1; --k) {
+           std::string text = t.entry(k).stringText();
+           if (!text.empty()) return "legend string " + std::to_string(k) + ": " + Utf8(text);
+         }
+         return std::string("no legend string");
+       }},
+      {"PRMCONV", "PRMCONV loads SAMPLE53.DPM", "<S-HOME>SAMPLE53.DPM<CR>Y",
+       [](HostSegment, HostSegment after, const fs::path& dir) {
+         // The parameter file replaces the whole plot setup.
+         return std::string(fs::exists(dir / "COSINE.DAT") ? "COSINE.DAT extracted; " : "") +
+                "data files " + std::to_string(after.dataFileTable().count()) + ": " +
+                FilesFrom(after, 1);
+       }},
+  };
+  return steps;
+}
+
+}  // namespace
+
+DemoFolder MakeDemoFolder(const fs::path& samples, const fs::path& parent) {
+  DemoFolder f;
+  std::error_code ec;
+  if (!fs::is_directory(samples, ec)) {
+    f.error = "no samples in " + samples.string();
+    return f;
+  }
+  for (int n = 1; n < 1000 && f.dir.empty(); ++n) {
+    fs::path dir = parent / (n == 1 ? std::string("kx-demo") : "kx-demo-" + std::to_string(n));
+    if (fs::exists(dir, ec)) continue;
+    if (!fs::create_directory(dir, ec)) {
+      if (ec) {
+        f.error = "cannot make " + dir.string() + ": " + ec.message();
+        return f;
+      }
+      continue;  // made by someone else just now
+    }
+    f.dir = dir;
+  }
+  if (f.dir.empty()) {
+    f.error = "no free kx-demo folder name in " + parent.string();
+    return f;
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(samples, ec)) {
+    if (!e.is_regular_file()) continue;
+    if (!fs::copy_file(e.path(), f.dir / e.path().filename(), ec)) {
+      f.error = "cannot copy " + e.path().string() + ": " + ec.message();
+      return f;
+    }
+  }
+  if (ec) {
+    f.error = "cannot read " + samples.string() + ": " + ec.message();
+    return f;
+  }
+  f.state = f.dir / kStateName;
+  HostSetup setup = DemoSetup(f);
+  setup.commands = {SetCommand{kFitPreset}};
+  std::ostringstream out, err;
+  if (RunHost(setup, out, err) != 0) f.error = err.str();
+  return f;
+}
+
+HostSetup DemoSetup(const DemoFolder& folder) {
+  HostSetup s;
+  s.drives.emplace_back('A', folder.dir);
+  s.statePath = folder.state;
+  return s;
+}
+
+int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) {
+  SavedState before, after;
+  if (!before.Load(folder.state)) {
+    err << "kxhost: demo: no state in " << folder.state.string() << "\n";
+    return kFailureStatus;
+  }
+  int step = 0;
+  for (const TourStep& t : Tour()) {
+    ++step;
+    HostSetup setup = DemoSetup(folder);
+    RunCommand run;
+    run.name = t.addIn;
+    KeyScript keys = ParseKeyScript(t.keys, pc98::kNormalScreen);
+    run.script = keys.events;
+    setup.commands = {run};
+    std::ostringstream quiet;
+    const int status = RunHost(setup, quiet, err);
+    if (status == kFailureStatus || !after.Load(folder.state)) {
+      out << step << ". " << t.what << ": failed\n";
+      return kFailureStatus;
+    }
+    out << step << ". " << t.what << ": exit code " << status << "; "
+        << t.result(before.segment(), after.segment(), folder.dir) << "\n";
+    before.Load(folder.state);
+  }
+  return 0;
+}
+
+int StrongestLine(const std::string& fftFile) {
+  std::vector<double> magnitude;
+  std::istringstream lines(fftFile);
+  std::string line;
+  std::getline(lines, line);  // "Creator:FFT.ADI Origin:..."
+  while (std::getline(lines, line)) {
+    size_t open = line.find('(');
+    if (open == std::string::npos) continue;
+    char* end = nullptr;
+    double re = std::strtod(line.c_str() + open + 1, &end);
+    if (end == nullptr || *end != ',') continue;
+    double im = std::strtod(end + 1, nullptr);
+    magnitude.push_back(std::hypot(re, im));
+  }
+  int best = -1;
+  for (size_t k = 1; k < magnitude.size() / 2; ++k) {
+    if (best < 0 || magnitude[k] > magnitude[static_cast<size_t>(best)]) best = static_cast<int>(k);
+  }
+  return best;
+}
+
+}  // namespace host

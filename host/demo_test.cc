@@ -1,0 +1,86 @@
+#include "host/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "host/state_file.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoTest : public ::testing::Test {
+ protected:
+  DemoTest() {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("kx_demo_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  ~DemoTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+  const fs::path samples_ = KX_SOURCE_DIR "/samples";
+};
+
+TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
+  fs::create_directory(dir_ / "kx-demo");
+  std::ofstream(dir_ / "kx-demo" / "NOISE.DAT") << "mine";
+  std::ofstream(dir_ / "kx-demo-2") << "a file of that name";
+
+  DemoFolder first = MakeDemoFolder(samples_, dir_);
+  ASSERT_EQ(first.error, "");
+  EXPECT_EQ(first.dir, dir_ / "kx-demo-3");
+  DemoFolder second = MakeDemoFolder(samples_, dir_);
+  EXPECT_EQ(second.dir, dir_ / "kx-demo-4");
+
+  std::ifstream mine(dir_ / "kx-demo" / "NOISE.DAT");
+  std::string text((std::istreambuf_iterator<char>(mine)), {});
+  EXPECT_EQ(text, "mine");
+  for (const char* name : {"NOISE.DAT", "SAMPLE53.DPM", "SAMPLE53.PRM", "SINE.DAT"}) {
+    EXPECT_EQ(fs::file_size(first.dir / name), fs::file_size(samples_ / name)) << name;
+  }
+  StateLoad state = LoadStateFile(first.state);
+  EXPECT_TRUE(state.found);
+  EXPECT_EQ(state.error, "");
+
+  EXPECT_NE(MakeDemoFolder(dir_ / "none", dir_).error, "");
+}
+
+TEST_F(DemoTest, TourRunsEachStepAndSaysWhatItDid) {
+  DemoFolder f = MakeDemoFolder(samples_, dir_);
+  ASSERT_EQ(f.error, "");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunDemoTour(f, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  const std::string o = out.str();
+  // The noisy 16 Hz sine over one second of 256 samples peaks at line 16.
+  EXPECT_NE(o.find("1. FFT of NOISE.DAT (column 2, real, range 1): exit code 0; strongest line 16"),
+            std::string::npos) << o;
+  EXPECT_NE(o.find("data files 3 (new: A:\\$FFT$.DAT \"実数部\""), std::string::npos) << o;
+  EXPECT_NE(o.find("Y= 5.000000E-0001-1.250000E+0000*X+7.500000E-0001*X^2; data files 4"),
+            std::string::npos) << o;
+  EXPECT_NE(o.find("legend string 1: Y=5.000000E-1-1.250000X+7.500000E-1X^2@ r=9.876000E-1"),
+            std::string::npos) << o;
+  EXPECT_NE(o.find("4. PRMCONV loads SAMPLE53.DPM: exit code 0; COSINE.DAT extracted"),
+            std::string::npos) << o;
+  EXPECT_TRUE(fs::exists(f.dir / "$CALC$.DAT"));
+}
+
+TEST(StrongestLineTest, SkipsTheConstantTermAndTheMirrorHalf) {
+  std::string file = "Creator:FFT.ADI Origin:A:\\X.DAT\r\n";
+  const char* lines[] = {"( 9.0, 0.0)", "( 0.1, 0.0)", "( 0.0,-2.0)", "( 1.0, 1.0)",
+                         "( 0.0, 0.0)", "( 1.0,-1.0)", "( 0.0, 2.0)", "( 0.1, 0.0)"};
+  for (const char* l : lines) file += std::string(l) + "\r\n";
+  EXPECT_EQ(StrongestLine(file), 2);
+  EXPECT_EQ(StrongestLine("Creator:FFT.ADI Origin:\r\n"), -1);
+}
+
+}  // namespace
+}  // namespace host

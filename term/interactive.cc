@@ -1,0 +1,30 @@
+#include "term/interactive.h"
+
+#include <sstream>
+#include <string>
+
+#include "term/terminal_input.h"
+#include "term/terminal_session.h"
+
+namespace term {
+
+int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::unique_ptr<TerminalSession> session = TerminalSession::Open(&why);
+  if (!session) {
+    err << "kxhost: the interactive host needs a terminal: " << why << "\n";
+    return host::kFailureStatus;
+  }
+  TerminalInput input(*session);
+  setup.terminal = &input;
+  setup.commands = {host::InteractiveCommand{}};
+  // Whatever the host says waits until the terminal is back.
+  std::ostringstream hostOut, hostErr;
+  int status = host::RunHost(setup, hostOut, hostErr);
+  session->Restore();
+  out << hostOut.str();
+  err << hostErr.str();
+  return hostErr.str().empty() ? 0 : status;
+}
+
+}  // namespace term

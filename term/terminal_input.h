@@ -1,0 +1,46 @@
+#ifndef TERM_TERMINAL_INPUT_H_
+#define TERM_TERMINAL_INPUT_H_
+
+#include <deque>
+#include <string>
+
+#include "pc98/input_source.h"
+#include "term/key_decoder.h"
+#include "term/terminal_screen.h"
+#include "term/terminal_session.h"
+
+namespace term {
+
+// The machine's keyboard, mouse and screen in a real terminal. When a
+// program finds no key waiting, the screen is brought up to date and the
+// terminal is waited on for a few milliseconds (no busy loop); keys go
+// into the keyboard buffer, mouse reports to the mouse driver. A lone ESC
+// is taken as the ESC key when nothing follows it within a moment.
+class TerminalInput : public pc98::InputSource {
+ public:
+  explicit TerminalInput(TerminalSession& session) : session_(session), screen_(session) {}
+
+  void Idle(pc98::Machine& machine) override;
+  void TimePassed(pc98::Machine& machine) override;
+
+  // How long Idle waits on the terminal, and how long a lone ESC waits
+  // for the rest of a sequence.
+  static constexpr int kIdleWaitMs = 10;
+  static constexpr int kEscapeWaitMs = 25;
+
+ private:
+  // Reads what the terminal sent within `timeoutMs`; false when nothing came.
+  bool Read(int timeoutMs);
+  void Decode(bool flush);
+  void Deliver(pc98::Machine& machine);
+
+  TerminalSession& session_;
+  TerminalScreen screen_;
+  std::string bytes_;             // not decoded yet (the start of a sequence)
+  std::deque<TermEvent> events_;  // decoded, not delivered yet
+  bool shown_ = true;             // the terminal is large enough
+};
+
+}  // namespace term
+
+#endif  // TERM_TERMINAL_INPUT_H_

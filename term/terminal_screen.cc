@@ -1,0 +1,138 @@
+#include "term/terminal_screen.h"
+
+#include <cwchar>
+#include <string>
+
+#include "term/curses_api.h"
+
+namespace term {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring w(utf8.size() + 1, L'\0');
+  size_t n = std::mbstowcs(w.data(), utf8.c_str(), w.size());
+  if (n == static_cast<size_t>(-1)) return L"?";
+  w.resize(n);
+  return w;
+}
+
+int Width(const std::wstring& w) { return w.empty() ? 0 : wcswidth(w.c_str(), w.size()); }
+
+// A glyph that the terminal shows wider than its one cell (the PC-98's
+// single-cell kanji for the date and money), by something narrow.
+std::wstring Narrow(const std::wstring& w) {
+  if (w == L"円") return L"¥";
+  return L"□";
+}
+
+// What fills the right cell when the terminal shows a double-width
+// character in one cell: lines go on, anything else leaves a blank.
+std::wstring RightFill(const std::wstring& w) {
+  if (w == L"─" || w == L"━" || w == L"═") return w;
+  return L" ";
+}
+
+class CursesSurface : public Surface {
+ public:
+  explicit CursesSurface(bool colors) : colors_(colors) {}
+  void Put(int row, int column, const ScreenCell& cell) override {
+    attr_t a = A_NORMAL;
+    if (cell.style.reverse) a |= A_REVERSE;
+    if (cell.style.blink) a |= A_BLINK;
+    if (cell.style.underline) a |= A_UNDERLINE;
+    short pair = colors_ ? static_cast<short>(cell.style.color + 1) : 0;
+    wattr_set(stdscr, a, pair, nullptr);
+    std::wstring w = Wide(cell.glyph);
+    int width = Width(w);
+    if (cell.span == 2) {
+      if (width == 2) {
+        mvwaddwstr(stdscr, row, column, w.c_str());
+      } else {
+        std::wstring one = width == 1 ? w : Narrow(w);
+        mvwaddwstr(stdscr, row, column, one.c_str());
+        mvwaddwstr(stdscr, row, column + 1, RightFill(w).c_str());
+      }
+    } else {
+      mvwaddwstr(stdscr, row, column, (width == 1 ? w : Narrow(w)).c_str());
+    }
+  }
+
+ private:
+  bool colors_;
+};
+
+}  // namespace
+
+TerminalScreen::Seen TerminalScreen::Look(const pc98::Machine& machine) const {
+  const pc98::ScreenGeometry& g = machine.screen();
+  const pc98::Console& c = const_cast<pc98::Machine&>(machine).console();
+  Seen s;
+  const size_t plane = static_cast<size_t>(g.columns * g.lines * 2);
+  s.planes.resize(plane * 2);
+  machine.memory().Read({g.charSeg, 0}, s.planes.data(), plane);
+  machine.memory().Read({g.attrSeg, 0}, s.planes.data() + plane, plane);
+  s.textLines = c.textLines();
+  s.functionKeyLine = c.functionKeyLine();
+  s.cursorShown = c.cursorShown();
+  s.cursorColumn = c.cursorColumn();
+  s.cursorRow = c.cursorRow();
+  return s;
+}
+
+void TerminalScreen::AskToEnlarge(int needColumns, int needLines) {
+  const int cols = session_.columns(), lines = session_.lines();
+  std::string size = std::to_string(needColumns) + " x " + std::to_string(needLines);
+  std::string english = "Please enlarge the terminal to " + size + " (now " + std::to_string(cols) +
+                        " x " + std::to_string(lines) + ").";
+  std::wstring both = Wide(english + "  端末を " + size + " 以上に広げてください。");
+  std::wstring text = Width(both) <= cols ? both : Wide(english).substr(0, static_cast<size_t>(cols));
+  werase(stdscr);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  mvwaddwstr(stdscr, 0, 0, text.c_str());
+  wrefresh(stdscr);
+}
+
+bool TerminalScreen::Show(pc98::Machine& machine) {
+  const pc98::ScreenGeometry& g = machine.screen();
+  if (session_.TakeResize()) {
+    valid_ = false;
+    tooSmall_ = false;
+    painter_.Invalidate();
+    clearok(stdscr, TRUE);
+    werase(stdscr);
+  }
+  if (session_.columns() < g.columns || session_.lines() < g.lines) {
+    if (!tooSmall_) {
+      AskToEnlarge(g.columns, g.lines);
+      tooSmall_ = true;
+      valid_ = false;
+      painter_.Invalidate();
+    }
+    return false;
+  }
+
+  pc98::Console& console = machine.console();
+  if (console.bells() != bells_) {
+    if (console.bells() > bells_) beep();
+    bells_ = console.bells();
+  }
+  Seen now = Look(machine);
+  if (valid_ && now == seen_) return true;
+
+  CursesSurface surface(session_.colors());
+  painter_.Paint(ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine}),
+                 g.columns, surface);
+  const bool cursor = now.cursorShown && now.cursorRow >= 1 && now.cursorRow <= g.lines &&
+                      now.cursorColumn >= 1 && now.cursorColumn <= g.columns;
+  if (cursor) wmove(stdscr, now.cursorRow - 1, now.cursorColumn - 1);
+  if (static_cast<int>(cursor) != cursorVisible_) {
+    curs_set(cursor ? 1 : 0);
+    cursorVisible_ = cursor ? 1 : 0;
+  }
+  wrefresh(stdscr);
+  seen_ = std::move(now);
+  valid_ = true;
+  return true;
+}
+
+}  // namespace term

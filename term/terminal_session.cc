@@ -1,0 +1,194 @@
+#include "term/terminal_session.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "term/curses_api.h"
+
+namespace term {
+namespace {
+
+// Every mouse mode the terminal may know, any-motion last so it wins, and
+// SGR coordinates; the terminal keeps the best it has.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+// What the signal handler needs, set up before it can run: it may only
+// write bytes and reset the terminal modes.
+volatile sig_atomic_t gActive = 0;
+volatile sig_atomic_t gResized = 0;
+struct termios gSaved;
+char gReset[512];
+size_t gResetLength = 0;
+struct sigaction gOldActions[sizeof kRestoreSignals / sizeof kRestoreSignals[0]];
+struct sigaction gOldWinch;
+
+void WriteAll(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(STDOUT_FILENO, p, n);
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void AppendReset(const char* s) {
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  size_t n = std::strlen(s);
+  if (gResetLength + n >= sizeof gReset) return;
+  std::memcpy(gReset + gResetLength, s, n);
+  gResetLength += n;
+}
+
+void OnRestoreSignal(int sig) {
+  if (gActive) {
+    gActive = 0;
+    WriteAll(gReset, gResetLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnResize(int) { gResized = 1; }
+
+void InstallHandlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnRestoreSignal;
+  for (size_t i = 0; i < sizeof kRestoreSignals / sizeof kRestoreSignals[0]; ++i) {
+    sigaction(kRestoreSignals[i], &sa, &gOldActions[i]);
+  }
+  sa.sa_handler = OnResize;
+  sigaction(SIGWINCH, &sa, &gOldWinch);
+}
+
+void RemoveHandlers() {
+  for (size_t i = 0; i < sizeof kRestoreSignals / sizeof kRestoreSignals[0]; ++i) {
+    sigaction(kRestoreSignals[i], &gOldActions[i], nullptr);
+  }
+  sigaction(SIGWINCH, &gOldWinch, nullptr);
+}
+
+// Curses writes UTF-8 only in a UTF-8 locale; terminals of today speak it.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+// Keys as they come, but Ctrl+C still sends SIGINT; the quit and suspend
+// keys and flow control are ordinary control codes.
+void KeyMode() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  struct termios t;
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    t.c_lflag |= ISIG;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  }
+  def_prog_mode();
+}
+
+void SetUpColors() {
+  start_color();
+  // PC-98 colours are bright; use the bright half of a 16-colour terminal.
+  const bool bright = COLORS >= 16;
+  constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,  COLOR_RED,    COLOR_MAGENTA,
+                                COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
+  for (short c = 0; c < 8; ++c) {
+    short fg = kCurses[c];
+    if (bright && c != 0) fg = static_cast<short>(fg + 8);
+    init_pair(static_cast<short>(c + 1), fg, COLOR_BLACK);
+  }
+}
+
+}  // namespace
+
+bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<TerminalSession> TerminalSession::Open(std::string* error) {
+  if (!HaveTerminal()) {
+    *error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  if (tcgetattr(STDIN_FILENO, &gSaved) != 0) {
+    *error = "cannot read the terminal's settings";
+    return nullptr;
+  }
+  UseUtf8Locale();
+  // Ours before curses starts, so curses leaves these signals to us.
+  InstallHandlers();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    RemoveHandlers();
+    const char* t = getenv("TERM");
+    *error = std::string("curses cannot drive the terminal (TERM=") + (t ? t : "") + ")";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalSession> s(new TerminalSession);
+  s->screen_ = screen;
+  s->open_ = true;
+  KeyMode();
+  curs_set(0);
+  s->colors_ = has_colors();
+  if (s->colors_) SetUpColors();
+
+  gResetLength = 0;
+  AppendReset(kMouseOff);
+  AppendReset("\x1b[0m");
+  AppendReset(tigetstr(const_cast<char*>("cnorm")));
+  AppendReset(tigetstr(const_cast<char*>("rmcup")));
+  wnoutrefresh(stdscr);
+  doupdate();
+  WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  gResized = 0;
+  gActive = 1;
+  return s;
+}
+
+TerminalSession::~TerminalSession() { Restore(); }
+
+void TerminalSession::Restore() {
+  if (!open_) return;
+  open_ = false;
+  gActive = 0;
+  WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
+  RemoveHandlers();
+}
+
+int TerminalSession::inputFd() const { return STDIN_FILENO; }
+int TerminalSession::lines() const { return LINES; }
+int TerminalSession::columns() const { return COLS; }
+
+bool TerminalSession::TakeResize() {
+  if (!gResized) return false;
+  gResized = 0;
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    resizeterm(ws.ws_row, ws.ws_col);
+  }
+  return true;
+}
+
+}  // namespace term

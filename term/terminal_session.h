@@ -1,0 +1,45 @@
+#ifndef TERM_TERMINAL_SESSION_H_
+#define TERM_TERMINAL_SESSION_H_
+
+#include <memory>
+#include <string>
+
+namespace term {
+
+// The real terminal on standard input and output, taken over for the life
+// of the object: a curses screen, keys as they come (Ctrl+C still
+// interrupts), mouse reports of every motion in SGR form where the terminal
+// has it. Whatever happens the terminal is given back as it was: when the
+// object goes, on Restore(), and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// SIGABRT, after which the signal takes its usual course.
+class TerminalSession {
+ public:
+  // nullptr and the reason when standard input or output is no terminal or
+  // curses cannot drive it.
+  static std::unique_ptr<TerminalSession> Open(std::string* error);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  void Restore();
+
+  int inputFd() const;
+  int lines() const;
+  int columns() const;
+  bool colors() const { return colors_; }
+  // True once after the terminal changed its size; curses has the new size.
+  bool TakeResize();
+
+ private:
+  TerminalSession() = default;
+  bool open_ = false;
+  bool colors_ = false;
+  void* screen_ = nullptr;  // curses' SCREEN
+};
+
+// Both standard input and standard output are terminals.
+bool HaveTerminal();
+
+}  // namespace term
+
+#endif  // TERM_TERMINAL_SESSION_H_
