@@ -59,6 +59,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   options.mouseDriver = setup.mouseDriver;
   options.virtualTime = setup.terminal == nullptr;
   pc98::Machine machine(options);
+  machine.files().faults() = setup.faults;
 
   std::string why = SetUpFiles(machine.files(), setup);
   if (!why.empty()) return Fail(err, why);
@@ -100,7 +101,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
   if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
-    std::string saved = SaveStateFile(*setup.statePath, outcome.image);
+    std::string saved = SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
     if (!saved.empty()) return Fail(err, saved);
   }
   if (!outcome.error.empty()) return Fail(err, outcome.error);

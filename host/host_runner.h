@@ -10,6 +10,7 @@
 
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
+#include "pc98/io_faults.h"
 
 namespace host {
 
@@ -28,6 +29,10 @@ struct HostSetup {
   // The interactive screen's keys, mouse and display; with it the machine
   // runs in real time.
   pc98::InputSource* terminal = nullptr;
+  // Injected for tests (kxhost --fault): the machine's file faults, and the
+  // bytes that still fit on the disk when the state file is saved.
+  pc98::IoFaults faults;
+  std::optional<uint64_t> stateRoom;
 };
 
 // One host life on a fresh machine: loads the state, runs the commands,

@@ -80,7 +80,8 @@ StateLoad LoadStateFile(const std::filesystem::path& path) {
   return r;
 }
 
-std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image) {
+std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
+                          std::optional<uint64_t> room) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -106,6 +107,11 @@ std::string SaveStateFile(const std::filesystem::path& path, std::span<const uin
     mode = 0666 & ~mask;
   }
   if (::fchmod(fd, mode) != 0) return fail("chmod");
+  if (room && *room < image.size()) {
+    WriteAll(fd, image.data(), *room);
+    errno = ENOSPC;
+    return fail("write");
+  }
   if (!WriteAll(fd, image.data(), image.size())) return fail("write");
   if (::fsync(fd) != 0) return fail("fsync");
   if (::close(fd) != 0) {

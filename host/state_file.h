@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ std::string CheckStateImage(std::span<const uint8_t> image);
 
 // Writes the image atomically: a temporary file in the same folder,
 // flushed to disk, then renamed over `path`. Answers "" or the error; on
-// an error the old file is left as it was.
-std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image);
+// an error the old file is left as it was. `room`, for tests, is what
+// still fits on the disk: a write past it fails as on a full disk.
+std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
+                          std::optional<uint64_t> room = std::nullopt);
 
 }  // namespace host
 

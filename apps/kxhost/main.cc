@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/kxhost/fault_option.h"
 #include "host/add_ins.h"
 #include "host/host_commands.h"
 #include "host/host_runner.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kxhost [--state FILE] [--drive X=DIR]... [--cwd DOSPATH] [--work-dir DOSPATH]\n"
-    "              [--hires] [--no-mouse-driver] [COMMAND ...]\n"
+    "              [--hires] [--no-mouse-driver] [--fault KIND=VALUE]... [COMMAND ...]\n"
     "commands:\n"
     "  run NAME [--keys SCRIPT] [--keys-file F] [--screen] [--attrs]\n"
     "  batch FILE             (- for standard input)\n"
@@ -135,7 +136,7 @@ std::optional<host::RunCommand> ParseRun(Args& args, const pc98::ScreenGeometry&
 bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status) {
   while (!args.done() && args.peek().rfind("--", 0) == 0) {
     if (args.Flag("--help")) {
-      std::cout << kUsage;
+      std::cout << kUsage << kxhost::kFaultUsage;
       status = 0;
       return false;
     }
@@ -152,6 +153,8 @@ bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status) {
       setup.hiRes = true;
     } else if (args.Flag("--no-mouse-driver")) {
       setup.mouseDriver = false;
+    } else if (auto f = args.Value("--fault")) {
+      if (std::string why = kxhost::AddFault(*f, setup); !why.empty()) args.Fail(why);
     } else if (!args.done()) {
       args.Fail("unknown option \"" + args.peek() + "\"");
     }

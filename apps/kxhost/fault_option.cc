@@ -1,0 +1,52 @@
+#include "apps/kxhost/fault_option.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "pc98/sjis.h"
+
+namespace kxhost {
+namespace {
+
+std::optional<uint64_t> Number(std::string_view s) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::string AddFault(std::string_view spec, host::HostSetup& setup) {
+  const std::string shown = "--fault " + std::string(spec) + ": ";
+  const size_t eq = spec.find('=');
+  if (eq == std::string_view::npos) return shown + "KIND=VALUE expected";
+  const std::string_view kind = spec.substr(0, eq), value = spec.substr(eq + 1);
+  if (kind == "disk-full" || kind == "state-disk-full") {
+    const auto bytes = Number(value);
+    if (!bytes) return shown + "a number of bytes expected";
+    if (kind == "disk-full") {
+      setup.faults.DiskFullAfter(*bytes);
+    } else {
+      setup.stateRoom = *bytes;
+    }
+    return "";
+  }
+  if (kind == "fail-open") {
+    // The pattern itself holds the drive's ":", so the code follows the last.
+    const size_t colon = value.rfind(':');
+    const auto code = colon == std::string_view::npos ? std::nullopt : Number(value.substr(colon + 1));
+    if (!code || *code < 1 || *code > 255 || colon == 0) return shown + "PATTERN:CODE expected (CODE 1-255)";
+    setup.faults.FailOpen(pc98::Utf8ToSjis(value.substr(0, colon)), static_cast<int>(*code));
+    return "";
+  }
+  if (kind == "vanish") {
+    if (value.empty()) return shown + "a pattern expected";
+    setup.faults.VanishOnOpen(pc98::Utf8ToSjis(value));
+    return "";
+  }
+  return shown + "unknown fault (disk-full, fail-open, vanish, state-disk-full)";
+}
+
+}  // namespace kxhost

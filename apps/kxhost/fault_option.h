@@ -1,0 +1,26 @@
+#ifndef APPS_KXHOST_FAULT_OPTION_H_
+#define APPS_KXHOST_FAULT_OPTION_H_
+
+#include <string>
+#include <string_view>
+
+#include "host/host_runner.h"
+
+namespace kxhost {
+
+// The faults `--fault KIND=VALUE` injects, for tests (repeatable):
+//   disk-full=BYTES         only BYTES more bytes fit on the machine's drives
+//   fail-open=PATTERN:CODE  opening a file that matches PATTERN (a DOS path
+//                           with wildcards) fails with DOS error CODE
+//   vanish=PATTERN          the next open of a matching file finds it gone
+//   state-disk-full=BYTES   saving the state file finds only BYTES of room
+constexpr std::string_view kFaultUsage =
+    "faults (--fault, for tests): disk-full=BYTES  fail-open=PATTERN:CODE  vanish=PATTERN\n"
+    "                             state-disk-full=BYTES\n";
+
+// Adds one fault to `setup`; answers "" or what is wrong with `spec`.
+std::string AddFault(std::string_view spec, host::HostSetup& setup);
+
+}  // namespace kxhost
+
+#endif  // APPS_KXHOST_FAULT_OPTION_H_
