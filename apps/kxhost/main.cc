@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/kxhost/fault_option.h"
+#include "apps/kxhost/interactive_modes.h"
 #include "host/add_ins.h"
 #include "host/host_commands.h"
 #include "host/host_runner.h"
@@ -130,10 +131,14 @@ std::optional<host::RunCommand> ParseRun(Args& args, const pc98::ScreenGeometry&
   return run;
 }
 
+// What kxhost does besides the commands a host life runs.
+enum class Mode { kCommands, kInteractive, kDemo };
+
 // Fills `setup` from the words; answers false when kxhost must stop, with
-// the reason in args.error() (or none for --help and the commands that
-// are not there yet, which print their own line).
-bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status) {
+// the reason in args.error() (or none for --help, which prints its own
+// line). `mode` says whether the host's interactive screen or the demo
+// takes over.
+bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status, Mode& mode) {
   while (!args.done() && args.peek().rfind("--", 0) == 0) {
     if (args.Flag("--help")) {
       std::cout << kUsage << kxhost::kFaultUsage;
@@ -164,8 +169,8 @@ bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status) {
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
 
   if (args.done()) {
-    std::cerr << "kxhost: interactive mode: not yet available\n";
-    return false;
+    mode = Mode::kInteractive;
+    return true;
   }
   std::string command = args.take();
   if (command == "run") {
@@ -208,8 +213,11 @@ bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status) {
     }
     setup.commands.push_back(std::move(set));
   } else if (command == "demo") {
-    std::cerr << "kxhost: demo: not yet available\n";
-    return false;
+    if (!args.done()) {
+      args.Fail("demo takes no arguments");
+      return false;
+    }
+    mode = Mode::kDemo;
   } else {
     args.Fail("unknown command \"" + command + "\"");
     return false;
@@ -223,9 +231,12 @@ int main(int argc, char** argv) {
   Args args(argc, argv);
   host::HostSetup setup;
   int status = 0;
-  if (!ParseCommandLine(args, setup, status)) {
+  Mode mode = Mode::kCommands;
+  if (!ParseCommandLine(args, setup, status, mode)) {
     if (!args.error().empty()) std::cerr << "kxhost: " << args.error() << " (kxhost --help for usage)\n";
     return status;
   }
+  if (mode == Mode::kInteractive) return kxhost::RunInteractiveHost(setup);
+  if (mode == Mode::kDemo) return kxhost::RunDemo(setup);
   return host::RunHost(setup, std::cout, std::cerr);
 }

@@ -1,0 +1,69 @@
+#include "apps/kxhost/interactive_modes.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "host/demo.h"
+
+#ifdef KX_HAVE_TERM
+#include "term/interactive.h"
+#endif
+
+namespace kxhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The samples of the source tree, or of an installed tree beside the binary.
+fs::path SamplesFolder() {
+#ifdef KX_SAMPLES_DIR
+  if (fs::is_directory(KX_SAMPLES_DIR)) return KX_SAMPLES_DIR;
+#endif
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path("samples") : exe.parent_path().parent_path() / "samples";
+}
+
+bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+}  // namespace
+
+int RunInteractiveHost(const host::HostSetup& setup) {
+#ifdef KX_HAVE_TERM
+  return term::RunInteractive(setup, std::cout, std::cerr);
+#else
+  (void)setup;
+  std::cerr << "kxhost: this kxhost was built without the terminal front-end\n";
+  return host::kFailureStatus;
+#endif
+}
+
+int RunDemo(const host::HostSetup& options) {
+  if (options.statePath || !options.drives.empty()) {
+    std::cerr << "kxhost: demo makes its own folder and state; --state and --drive do not apply\n";
+    return host::kFailureStatus;
+  }
+  std::error_code ec;
+  host::DemoFolder folder = host::MakeDemoFolder(SamplesFolder(), fs::current_path(ec));
+  if (!folder.error.empty()) {
+    std::cerr << "kxhost: demo: " << folder.error << "\n";
+    return host::kFailureStatus;
+  }
+  const std::string where = folder.dir.filename().string() + "/";
+  host::HostSetup setup = host::DemoSetup(folder);
+  setup.hiRes = options.hiRes;
+  setup.mouseDriver = options.mouseDriver;
+  if (!HaveTerminal()) {
+    std::cout << "kxhost demo: no terminal, so a scripted tour; the files are in " << where
+              << " (drive A:), the state in " << where << folder.state.filename().string() << "\n";
+    return host::RunDemoTour(folder, std::cout, std::cerr);
+  }
+  int status = RunInteractiveHost(setup);
+  std::cout << "kxhost demo: the files are in " << where << "; again with: kxhost --drive A="
+            << where << " --state " << where << folder.state.filename().string() << "\n";
+  return status;
+}
+
+}  // namespace kxhost

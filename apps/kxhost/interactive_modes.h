@@ -1,0 +1,18 @@
+#ifndef APPS_KXHOST_INTERACTIVE_MODES_H_
+#define APPS_KXHOST_INTERACTIVE_MODES_H_
+
+#include "host/host_runner.h"
+
+namespace kxhost {
+
+// No command: the interactive host in this terminal.
+int RunInteractiveHost(const host::HostSetup& setup);
+
+// "demo": a fresh copy of the samples, then the interactive host on it;
+// without a terminal the scripted tour. Of the options only --hires and
+// --no-mouse-driver apply.
+int RunDemo(const host::HostSetup& options);
+
+}  // namespace kxhost
+
+#endif  // APPS_KXHOST_INTERACTIVE_MODES_H_
