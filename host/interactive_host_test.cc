@@ -74,12 +74,12 @@ TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
   const Screen& menu = screens_[1];
   EXPECT_TRUE(Has(menu, 2, "Enter start 起動")) << menu[1];
   const char* names[] = {"FFT", "CALC", "PRMCONV", "FITLEGEND", "COLOR", "KEY", "MOUSE"};
-  for (int i = 0; i < 7; ++i) EXPECT_TRUE(Has(menu, 3 + i, names[i])) << menu[2 + i];
-  EXPECT_TRUE(Has(menu, 5, "PRMCONV   Load a PRM/DPM file"));
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(Has(menu, 4 + i, names[i])) << menu[3 + i];
+  EXPECT_TRUE(Has(menu, 6, "PRMCONV   Load a PRM/DPM file"));
 
   // PRMCONV ran (and left on ESC); the status line says how it ended.
   EXPECT_TRUE(Has(screens_[2], 25, "PRMCONV: exit code 0")) << screens_[2][24];
-  EXPECT_FALSE(Has(screens_[2], 5, "PRMCONV"));  // the menu closed
+  EXPECT_FALSE(Has(screens_[2], 6, "PRMCONV"));  // the menu closed
   EXPECT_EQ(outcome_.status, 0);
 
   // "q" on the bar goes to Quit, shown in the select bar's colours.
@@ -129,7 +129,7 @@ TEST_F(InteractiveHostTest, KeysFollowTheHostsKeyTable) {
   pc98::ExecResult r = Live("<F10><^K><SCREEN><ESC><RIGHT><CR>");
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_TRUE(Has(screens_[0], 3, "FFT")) << screens_[0][2];
+  EXPECT_TRUE(Has(screens_[0], 4, "FFT")) << screens_[0][3];
 }
 
 TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {

@@ -149,8 +149,9 @@ addinrt::ScreenArea PullDownArea(const std::vector<AddInChoice>& choices, int co
   const int width = static_cast<int>(widest) + 2;
   int column = kBarColumn + kBarAddIn * kBarSlot;
   column = std::min(column, columns - width);  // the right frame stays on the screen
-  return {static_cast<uint8_t>(column), 3, static_cast<uint8_t>(std::max<size_t>(choices.size(), 1)),
-          static_cast<uint8_t>(width)};
+  // Below the hint row, over the top of the data-file window.
+  const size_t rows = std::max<size_t>(choices.size(), 1);
+  return {static_cast<uint8_t>(column), 4, static_cast<uint8_t>(rows), static_cast<uint8_t>(width)};
 }
 
 std::string HintText(Focus focus) {
