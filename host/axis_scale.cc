@@ -37,13 +37,13 @@ AxisScale Linear(double lo, double hi) {
     hi += pad;
   }
   AxisScale s;
-  if (!std::isfinite(hi - lo)) {  // values near the end of the double range
+  const double step = NiceStep((hi - lo) / kAimedTicks);
+  if (!std::isfinite(hi - lo) || !(step > 0)) {  // the very ends of the double range
     s.lo = lo, s.hi = hi;
     s.ticks = {lo, hi};
     s.labels = {Format("%.*g", 4, lo), Format("%.*g", 4, hi)};
     return s;
   }
-  const double step = NiceStep((hi - lo) / kAimedTicks);
   // A value a rounding error past a tick is on it.
   s.lo = std::floor(lo / step + 1e-9) * step;
   s.hi = std::ceil(hi / step - 1e-9) * step;
