@@ -26,6 +26,8 @@ constexpr std::string_view kUsage =
     "  batch FILE             (- for standard input)\n"
     "  dump\n"
     "  set PATH=VALUE ...\n"
+    "  plot [--out FILE.svg] [--text]\n"
+    "  fit ENTRY MODEL        (MODEL: poly1..poly5, power, exp, log)\n"
     "  demo\n";
 
 // Command-line words; "--opt=value" is read like "--opt value". The first
@@ -212,6 +214,23 @@ bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status, Mode& mod
       return false;
     }
     setup.commands.push_back(std::move(set));
+  } else if (command == "plot" || command == "fit") {
+    std::vector<std::string> words;
+    while (!args.done()) words.push_back(args.take());
+    std::string why;
+    if (command == "plot") {
+      host::PlotCommand plot;
+      why = host::ParsePlotCommand(words, plot);
+      setup.commands.push_back(std::move(plot));
+    } else {
+      host::FitCommand fit;
+      why = host::ParseFitCommand(words, fit);
+      setup.commands.push_back(fit);
+    }
+    if (!why.empty()) {
+      args.Fail(why);
+      return false;
+    }
   } else if (command == "demo") {
     if (!args.done()) {
       args.Fail("demo takes no arguments");
