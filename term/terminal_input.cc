@@ -49,12 +49,15 @@ void TerminalInput::Deliver(pc98::Machine& machine) {
 }
 
 void TerminalInput::Idle(pc98::Machine& machine) {
+  const int paints = screen_.paints();
   shown_ = screen_.Show(machine);
   if (!events_.empty()) {
     Deliver(machine);
     return;
   }
-  if (Read(kIdleWaitMs)) {
+  const bool drawn = screen_.paints() != paints;
+  heard_ = Read(idleWait_.Next(drawn || heard_));
+  if (heard_) {
     while (Read(0)) {
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pc98/input_source.h"
+#include "term/idle_wait.h"
 #include "term/key_decoder.h"
 #include "term/terminal_screen.h"
 #include "term/terminal_session.h"
@@ -13,7 +14,8 @@ namespace term {
 
 // The machine's keyboard, mouse and screen in a real terminal. When a
 // program finds no key waiting, the screen is brought up to date and the
-// terminal is waited on for a few milliseconds (no busy loop); keys go
+// terminal is waited on for a few milliseconds (no busy loop), longer
+// after a spell with nothing happening (IdleWait); keys go
 // into the keyboard buffer, mouse reports to the mouse driver. A lone ESC
 // is taken as the ESC key when nothing follows it within a moment.
 class TerminalInput : public pc98::InputSource {
@@ -23,9 +25,7 @@ class TerminalInput : public pc98::InputSource {
   void Idle(pc98::Machine& machine) override;
   void TimePassed(pc98::Machine& machine) override;
 
-  // How long Idle waits on the terminal, and how long a lone ESC waits
-  // for the rest of a sequence.
-  static constexpr int kIdleWaitMs = 10;
+  // How long a lone ESC waits for the rest of a sequence.
   static constexpr int kEscapeWaitMs = 25;
 
  private:
@@ -36,6 +36,8 @@ class TerminalInput : public pc98::InputSource {
 
   TerminalSession& session_;
   TerminalScreen screen_;
+  IdleWait idleWait_;
+  bool heard_ = false;            // the last wait brought input
   std::string bytes_;             // not decoded yet (the start of a sequence)
   std::deque<TermEvent> events_;  // decoded, not delivered yet
   bool shown_ = true;             // the terminal is large enough

@@ -104,6 +104,7 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
   if (session_.columns() < g.columns || session_.lines() < g.lines) {
     if (!tooSmall_) {
       AskToEnlarge(g.columns, g.lines);
+      ++paints_;
       tooSmall_ = true;
       valid_ = false;
       painter_.Invalidate();
@@ -132,6 +133,7 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
   wrefresh(stdscr);
   seen_ = std::move(now);
   valid_ = true;
+  ++paints_;
   return true;
 }
 

@@ -20,6 +20,8 @@ class TerminalScreen {
   // enlarge it instead, until it is large enough. Answers false while it
   // is too small. Cheap when nothing changed.
   bool Show(pc98::Machine& machine);
+  // How often Show has drawn something: it grows when the screen changed.
+  int paints() const { return paints_; }
 
  private:
   struct Seen {
@@ -40,6 +42,7 @@ class TerminalScreen {
   bool tooSmall_ = false;
   int bells_ = 0;
   int cursorVisible_ = -1;  // what curses was told last
+  int paints_ = 0;
 };
 
 }  // namespace term
