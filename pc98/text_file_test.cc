@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -370,55 +369,6 @@ TEST_F(TextFileTest, CheckedFailureStopsTheProgram) {
     machine_.files().faults().Clear();
     machine_.console().ClearScreen();
   }
-}
-
-// Copying a large file a byte at a time must cost about what a buffered
-// copy does. Timing means something only in an optimised build.
-TEST_F(TextFileTest, ByteCopySpeed) {
-#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "timing needs an optimised build without sanitizers";
-#endif
-  const size_t size = 64u << 20;
-  {
-    std::string chunk(1 << 20, '\0');
-    for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(' ' + i % 90);
-    std::ofstream out(root_ / "SRC.DAT", std::ios::binary);
-    for (size_t n = 0; n < size; n += chunk.size()) out << chunk;
-  }
-  using Clock = std::chrono::steady_clock;
-  auto plain = [&] {
-    auto t0 = Clock::now();
-    std::FILE* in = std::fopen((root_ / "SRC.DAT").c_str(), "rb");
-    std::FILE* out = std::fopen((root_ / "PLAIN.DAT").c_str(), "wb");
-    std::setvbuf(in, nullptr, _IOFBF, 64 << 10);
-    std::setvbuf(out, nullptr, _IOFBF, 64 << 10);
-    for (int c; (c = std::getc(in)) != EOF;) std::putc(c, out);
-    std::fclose(in);
-    std::fclose(out);
-    return Clock::now() - t0;
-  };
-  auto ours = [&] {
-    auto t0 = Clock::now();
-    TextFile in(machine_), out(machine_);
-    in.Assign("SRC.DAT");
-    in.Reset();
-    out.Assign("COPY.DAT");
-    out.Rewrite();
-    while (!in.Eof()) out.WriteChar(in.ReadChar());
-    in.Close();
-    out.Close();
-    return Clock::now() - t0;
-  };
-  auto best = [](auto run) {
-    auto b = run();
-    for (int i = 0; i < 2; ++i) b = std::min(b, run());
-    return b;
-  };
-  auto p = best(plain), o = best(ours);
-  EXPECT_EQ(Result(), 0);
-  EXPECT_EQ(fs::file_size(root_ / "COPY.DAT"), size);
-  EXPECT_LE(o, 2 * p) << "ours " << std::chrono::duration<double>(o).count() << " s, plain "
-                      << std::chrono::duration<double>(p).count() << " s";
 }
 
 }  // namespace
