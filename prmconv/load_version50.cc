@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "prmconv/common_sections.h"
 #include "prmconv/data_file_records.h"
 #include "prmconv/header_line.h"
+#include "prmconv/param_file.h"
 #include "prmconv/param_reader.h"
 #include "prmconv/rewrite_rules.h"
 #include "prmconv/version50_rules.h"
@@ -16,7 +18,6 @@ namespace {
 
 using addinrt::AxisRecordView;
 using addinrt::DataFileEntryView;
-using addinrt::MemoryView;
 
 // 5.0 keeps the scale values per data file; the axis blocks at the end of
 // the file pick them up by data-file index.
@@ -27,6 +28,13 @@ struct SavedGroup {
 };
 
 constexpr int kExtraEntry = 21;
+
+// A 5.0 file keeps the values on a logarithmic axis as their decimal
+// logarithms.
+double FromLogarithm(double v) { return std::pow(10.0, v); }
+
+// 5.0 writes the six texts of HostTable12 in this order.
+constexpr Table12Order kTable12Order50 = {0, 1, 2, 4, 3, 5};
 
 class Version50Reader {
  public:
@@ -41,14 +49,14 @@ class Version50Reader {
     CommonSettings();
     if (r_.failed()) return;
     r_.SkipLines(10 + 30);
-    Table8();
+    ReadTable8(r_, host_);
     Table9();
-    Table12();
-    Legends();
-    Table14();
-    Table15();
+    ReadTable12(r_, host_, kTable12Order50, RewritePercent);
+    ReadLegendStrings(r_, host_, RewritePercent);
+    ReadTable14(r_, host_, StepsToSize);
+    ReadTable15(r_, host_, StepsToSize);
     for (int k : {0, 2, 1, 3}) AxisBlock(k);
-    Table11();
+    ReadTable11(r_, host_);
   }
 
  private:
@@ -60,21 +68,17 @@ class Version50Reader {
     table.set_count(*n);
 
     // The extra record goes to entry 21 as it stands.
-    ReadRecord(table.entry(kExtraEntry), x_[kExtraEntry], y_[kExtraEntry], nullptr);
+    const DataFileEntryView extra = table.entry(kExtraEntry);
+    ReadRecord(&extra, x_[kExtraEntry], y_[kExtraEntry], nullptr);
 
-    int kept = 0;
-    for (int i = 0; i < *n && !r_.failed(); ++i) {
-      if (kept >= addinrt::DataFileTableView::kMaxFiles) {
-        // Past the table's 20 files a record is read only to stay in step.
-        SavedGroup x, y;
-        ReadRecord(std::nullopt, x, y, nullptr);
-        continue;
-      }
-      const DataFileEntryView e = table.entry(kept + 1);
-      SavedGroup x, y;
-      std::optional<int16_t> oldKind;
+    SavedGroup x, y;
+    std::optional<int16_t> oldKind;
+    const auto read = [&](const DataFileEntryView* e) {
+      x = y = SavedGroup{};
+      oldKind.reset();
       ReadRecord(e, x, y, &oldKind);
-      if (r_.failed()) break;
+    };
+    const auto finish = [&](const DataFileEntryView& e, int index) {
       if (oldKind) {
         if (auto type = NewPlotType(*oldKind)) e.set_plotType(*type);
       }
@@ -82,51 +86,37 @@ class Version50Reader {
       e.set_xExpression(RewriteExpression(e.xExpression()));
       e.set_yExpression(RewriteExpression(e.yExpression()));
       MarkEntryRead(e);
-      if (ctx_.frame.CheckFileExists(e.path(), true)) {
-        KeepEntry(ctx_.machine, e);
-        ++kept;
-        x_[kept] = x;
-        y_[kept] = y;
-      }
-    }
-    kept_ = kept;
-    table.set_count(static_cast<int16_t>(kept));
+      if (!ctx_.frame.CheckFileExists(e.path(), true)) return false;
+      x_[index] = x;
+      y_[index] = y;
+      return true;
+    };
+    kept_ = ReadDataFileRecords(ctx_, r_, *n, read, finish);
   }
 
   // One data-file record of eight lines. The plot kind is handed back
   // unstored, for the caller to renumber.
-  void ReadRecord(std::optional<DataFileEntryView> e, SavedGroup& x, SavedGroup& y,
+  void ReadRecord(const DataFileEntryView* e, SavedGroup& x, SavedGroup& y,
                   std::optional<int16_t>* oldKind) {
     using E = DataFileEntryView;
-    auto i16 = [&](int off) { if (auto v = r_.I(); v && e) e->SetI16(off, *v); };
-    auto text = [&](int off, int w) { if (auto v = r_.T(w); v && e) e->SetText(off, w, *v); };
-
-    text(E::kPath, 79);
-    r_.EndLine();
-    i16(E::kXColumn);
-    i16(E::kYColumn);
+    EntryItems items(r_, e);
+    items.PathLine();
+    items.I(E::kXColumn);
+    items.I(E::kYColumn);
     const std::optional<int16_t> kind = r_.I();
     if (oldKind) *oldKind = kind;
-    i16(E::kWord90);
-    i16(E::kWord92);
-    if (auto v = r_.L(); v && e) e->set_entrySkipLines(*v);
-    i16(E::kWord94);
+    items.I(E::kWord90);
+    items.I(E::kWord92);
+    items.L(E::kSkipLines);
+    items.I(E::kWord94);
     r_.EndLine();
     ReadGroup(x);
     ReadGroup(y);
-    i16(E::kStepLines);
-    i16(E::kWord102);
-    i16(E::kWord104);
+    items.I(E::kStepLines);
+    items.I(E::kWord102);
+    items.I(E::kWord104);
     r_.EndLine();
-    i16(E::kWord149);
-    for (int off : {E::kReal151, E::kReal159}) {
-      if (auto v = r_.R(); v && e) e->SetReal(off, *v);
-    }
-    r_.EndLine();
-    text(E::kXExpression, 255);
-    r_.EndLine();
-    text(E::kYExpression, 255);
-    r_.EndLine();
+    items.ClosingLines();
   }
 
   void ReadGroup(SavedGroup& g) {
@@ -160,8 +150,7 @@ class Version50Reader {
     for (int j = 1; j < 8; ++j) r_.I(b, settings::kBlock2Words + 2 * j);
     r_.EndLine();
 
-    for (int j = 0; j < 3; ++j) r_.I(axis0, A::kValues133 + 2 * j);
-    r_.EndLine();
+    ReadWordLine(r_, axis0, A::kValues133, 3);
 
     for (int off : {17, 22, 27}) r_.T(b, off, 4);
     r_.T(axis0, 49, 4);
@@ -170,14 +159,9 @@ class Version50Reader {
     if (r_.failed()) return;
     for (int k = 1; k < 4; ++k) host_.axes.record(k).SetText(49, 4, axis0.Text(49, 4));
 
-    for (int j = 0; j < 5; ++j) r_.I(axis0, A::kValues103 + 2 * j);
-    r_.EndLine();
-    for (int j = 0; j < 5; ++j) {
-      if (auto v = r_.I()) axis0.SetI16(A::kValues113 + 2 * j, StepsToSize(*v));
-    }
-    r_.EndLine();
-    for (int j = 0; j < 5; ++j) r_.I(axis0, A::kValues123 + 2 * j);
-    r_.EndLine();
+    ReadWordLine(r_, axis0, A::kValues103, 5);
+    ReadWordLine(r_, axis0, A::kValues113, 5, StepsToSize);
+    ReadWordLine(r_, axis0, A::kValues123, 5);
 
     // Eight 20-character fields each; the first is dropped, and the last
     // two of each line change places.
@@ -202,85 +186,11 @@ class Version50Reader {
     }
   }
 
-  void Table8() {
-    r_.I(host_.table8, 0);
-    r_.EndLine();
-    for (int k = 1; k <= 20; ++k) {
-      const MemoryView rec = host_.Table8Record(k);
-      r_.I(rec, 0);
-      r_.L(rec, 2);
-      r_.R(rec, 6);
-      r_.R(rec, 14);
-      r_.EndLine();
-    }
-  }
-
-  // A 5.0 file keeps the values on a logarithmic axis as their decimal
-  // logarithms.
+  // The axes' log flags are those the file set before.
   void Table9() {
     const bool logX = host_.axes.record(0).axisLog() == 1;
     const bool logY = host_.axes.record(1).axisLog() == 1;
-    r_.I(host_.table9, 0);
-    r_.EndLine();
-    for (int k = 1; k <= 20; ++k) {
-      const MemoryView rec = host_.Table9Record(k);
-      r_.I(rec, 0);
-      for (int off : {2, 18, 10, 26}) {
-        auto v = r_.R();
-        if (!v) continue;
-        const bool isX = off == 2 || off == 18;
-        rec.SetReal(off, (isX ? logX : logY) ? std::pow(10.0, *v) : *v);
-      }
-      r_.EndLine();
-    }
-  }
-
-  void Table12() {
-    for (int k : {0, 1, 2, 4, 3, 5}) {
-      const MemoryView rec = host_.Table12Record(k);
-      if (auto t = r_.T(255)) rec.SetText(4, 255, RewritePercent(*t));
-      r_.EndLine();
-      r_.I(rec, 0);
-      r_.I(rec, 2);
-      r_.EndLine();
-    }
-  }
-
-  void Legends() {
-    using L = addinrt::LegendStringView;
-    for (int k = 1; k <= 20; ++k) {
-      const L s = host_.legends.entry(k);
-      if (auto t = r_.T(255)) s.set_stringText(RewritePercent(*t));
-      r_.EndLine();
-      for (int off : {L::kWord0, L::kWord2, L::kWord4}) r_.I(s, off);
-      r_.EndLine();
-    }
-  }
-
-  void Table14() {
-    for (int k = 1; k <= 20; ++k) {
-      const MemoryView rec = host_.Table14Record(k);
-      for (int off : {0, 2, 4, 6, 12, 8}) r_.I(rec, off);
-      if (auto v = r_.I()) rec.SetI16(10, StepsToSize(*v));
-      r_.I(rec, 14);
-      r_.Byte(rec, 16);
-      r_.EndLine();
-    }
-  }
-
-  void Table15() {
-    for (int k = 1; k <= 20; ++k) {
-      const MemoryView rec = host_.Table15Record(k);
-      for (int j = 0; j < 10; ++j) {
-        r_.I(rec, 2 * j);
-        r_.I(rec, 20 + 2 * j);
-        r_.EndLine();
-      }
-      r_.I(rec, 40);
-      if (auto v = r_.I()) rec.SetI16(42, StepsToSize(*v));
-      for (int j = 2; j < 7; ++j) r_.I(rec, 40 + 2 * j);
-      r_.EndLine();
-    }
+    ReadTable9(r_, host_, logX ? FromLogarithm : SameReal, logY ? FromLogarithm : SameReal);
   }
 
   void AxisBlock(int k) {
@@ -324,16 +234,6 @@ class Version50Reader {
     }
   }
 
-  void Table11() {
-    for (int k = 0; k < 10; ++k) {
-      const MemoryView rec = host_.Table11Record(k);
-      r_.T(rec, 0, 79);
-      r_.EndLine();
-      for (int off : {80, 82, 84}) r_.I(rec, off);
-      r_.EndLine();
-    }
-  }
-
   const LoadContext& ctx_;
   const HostTables& host_;
   ParamReader& r_;
@@ -346,19 +246,11 @@ class Version50Reader {
 }  // namespace
 
 bool LoadVersion50(const LoadContext& ctx, std::string_view path) {
-  pc98::TextFile file(ctx.machine);
-  file.Assign(path);
-  file.Reset();
-  const std::string header = file.ReadString(255);
-  file.ReadLn();
-  const bool known = IsVersion50Header(header);
-  if (known) {
-    ParamReader reader(file, ctx.machine.ioStatus());
-    Version50Reader(ctx, reader).Run();
-  }
-  file.Close();
-  ctx.frame.ReportIOError();
-  return known;
+  return ReadParamFile(ctx, path, [&](const std::string& header, ParamReader& r) {
+    if (!IsVersion50Header(header)) return false;
+    Version50Reader(ctx, r).Run();
+    return true;
+  });
 }
 
 }  // namespace prmconv
