@@ -69,7 +69,9 @@ class CopyToMarkerTest : public ::testing::Test {
       EXPECT_EQ(machine_.ioStatus().Take(), 0) << what;
       EXPECT_EQ(writeError, 0) << what;
       EXPECT_EQ(end, want.end) << what << " writing " << writing;
-      if (want.end == CopyEnd::kMarker) EXPECT_TRUE(rest == want.rest) << what;
+      if (want.end == CopyEnd::kMarker) {
+        EXPECT_TRUE(rest == want.rest) << what;
+      }
       std::ifstream written(dir_ / "OUT.DAT", std::ios::binary);
       const std::string got{std::istreambuf_iterator<char>(written), {}};
       EXPECT_TRUE(got == (writing ? want.out : "")) << what << ": " << got.size() << " bytes, not "
