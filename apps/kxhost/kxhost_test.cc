@@ -134,8 +134,9 @@ TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
       {{"set"}, "set needs PATH=VALUE"},
       {{"dump", "more"}, "dump takes no arguments"},
       {{"batch", "missing"}, "cannot read the batch file"},
-      {{"demo"}, "demo: not yet available"},
-      {{}, "interactive mode: not yet available"},
+      {{"demo", "more"}, "demo takes no arguments"},
+      {{"--state", "s", "demo"}, "--state and --drive do not apply"},
+      {{}, "the interactive host needs a terminal"},
   };
   for (const Case& c : cases) {
     Result r = Kx(c.args);

@@ -1,0 +1,301 @@
+// The interactive host driven in a real terminal: kxhost in tmux, keys
+// and mouse reports sent to it, its screen read back with capture-pane.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace term {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// kxhost in a tmux session of its own, on a folder with the noisy sample.
+class TmuxHost {
+ public:
+  TmuxHost(int columns, int lines) {
+    std::random_device rd;
+    const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
+    socket_ = "kxterm_" + id;
+    dir_ = fs::temp_directory_path() / ("kx_term_" + id);
+    fs::create_directories(dir_);
+    fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
+    // The shell around kxhost notes the terminal's modes before and after,
+    // and outlives a Ctrl+C that ends kxhost.
+    const std::string d = Quote(dir_.string());
+    const std::string command =
+        "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " +
+        Quote(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
+        "/state.bin; echo $? > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
+        "/status; stty -g > " + d + "/stty.after; exec sleep 600";
+    Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
+         " -s kx " + Quote(command));
+  }
+  ~TmuxHost() {
+    Tmux("kill-server");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Tmux(const std::string& args) const {
+    std::string out;
+    FILE* p = popen(("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+  }
+  std::string Screen() const { return Tmux("capture-pane -p -t kx"); }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::string s = Screen();
+    for (size_t start = 0, nl; (nl = s.find('\n', start)) != std::string::npos; start = nl + 1) {
+      lines.push_back(s.substr(start, nl - start));
+    }
+    return lines;
+  }
+  std::string Flag(const std::string& name) const {
+    std::string v = Tmux("display -p -t kx " + Quote("#{" + name + "}"));
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+  // Waits until the screen holds `text`; false after 15 s.
+  bool WaitFor(const std::string& text) const {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
+  }
+  bool WaitUntil(const std::function<bool()>& done) const {
+    for (auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
+      if (done()) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return done();
+  }
+  // Keys by tmux's names, one after the other as a person types them.
+  void Keys(const std::vector<std::string>& keys) const {
+    for (const std::string& k : keys) {
+      Tmux("send-keys -t kx " + k);
+      std::this_thread::sleep_for(60ms);
+    }
+  }
+  void Text(const std::string& bytes) const {
+    Tmux("send-keys -t kx -l " + Quote(bytes));
+    std::this_thread::sleep_for(60ms);
+  }
+  // kxhost's process: the child of the pane's shell.
+  pid_t HostPid() const {
+    const std::string shell = Flag("pane_pid");
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+      const std::string name = e.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::string stat = ReadFile(e.path() / "stat");
+      size_t close = stat.rfind(')');
+      if (close == std::string::npos || stat.find("(kxhost)") == std::string::npos) continue;
+      int ppid = 0;
+      if (std::sscanf(stat.c_str() + close + 2, "%*c %d", &ppid) == 1 && std::to_string(ppid) == shell) {
+        return static_cast<pid_t>(std::stoi(name));
+      }
+    }
+    return 0;
+  }
+  // CPU seconds (user + system) the process used so far.
+  static double CpuSeconds(pid_t pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    unsigned long user = 0, system = 0;
+    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                &user, &system);
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  // The share of one core kxhost used while it waited for 3 s.
+  double IdleLoad() const {
+    pid_t pid = HostPid();
+    if (pid == 0) return 1.0;
+    double before = CpuSeconds(pid);
+    std::this_thread::sleep_for(3s);
+    return (CpuSeconds(pid) - before) / 3.0;
+  }
+  bool Ended() const { return fs::exists(dir_ / "status"); }
+  std::string Status() const {
+    std::string s = ReadFile(dir_ / "status");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  // The terminal is as the shell left it: the same modes, no alternate
+  // screen, no mouse reports, a cursor.
+  void ExpectRestored() const {
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "stty.after") && fs::file_size(dir_ / "stty.after") > 0; }));
+    EXPECT_EQ(ReadFile(dir_ / "stty.after"), ReadFile(dir_ / "stty.before"));
+    EXPECT_EQ(Flag("alternate_on"), "0");
+    EXPECT_EQ(Flag("mouse_any_flag"), "0");
+    EXPECT_EQ(Flag("mouse_sgr_flag"), "0");
+    EXPECT_EQ(Flag("cursor_flag"), "1");
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  std::string socket_;
+  fs::path dir_;
+};
+
+// The row (from 1) of the first screen line that holds `text`, 0 if none.
+int RowOf(const std::vector<std::string>& lines, const std::string& text) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::string Sgr(int button, int column, int row, bool release = false) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+         std::to_string(row) + (release ? "m" : "M");
+}
+
+class TmuxTest : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed (./kx installs it)";
+  }
+};
+
+TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
+  TmuxHost t(GetParam().first, GetParam().second);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  EXPECT_EQ(t.Flag("alternate_on"), "1");
+  EXPECT_EQ(t.Flag("mouse_any_flag"), "1");  // every motion, no button needed
+  EXPECT_EQ(t.Flag("mouse_sgr_flag"), "1");
+
+  // FFT from the Add-in menu.
+  t.Keys({"a"});
+  ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+  EXPECT_LT(t.IdleLoad(), 0.02) << "FFT's menu waits without burning CPU";
+
+  // The sample through the file selector, column 2, range 1, real data.
+  t.Keys({"Home", "Enter"});
+  ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
+  t.Keys({"S-Home"});
+  t.Text("N*.DAT");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitFor("A:\\N*.DAT")) << t.Screen();
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitFor(":NOISE.DAT")) << t.Screen();
+  t.Keys({"Down", "Down", "Enter", "S-Home", "2", "Enter", "Down", "Down", "Enter", "1", "Enter",
+          "Down", "Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(t.WaitFor("　実数")) << t.Screen();
+  t.Keys({"Down", "Enter"});
+  ASSERT_TRUE(t.WaitFor("FFT: exit code 0")) << t.Screen();
+
+  // The three new entries in the data-file window.
+  std::vector<std::string> lines = t.Lines();
+  const char* legends[] = {"実数部", "虚数部", "絶対値"};
+  for (int k = 1; k <= 3; ++k) {
+    int row = RowOf(lines, " " + std::to_string(k) + " A:\\$FFT$.DAT");
+    ASSERT_GT(row, 0) << t.Screen();
+    EXPECT_NE(lines[static_cast<size_t>(row - 1)].find(legends[k - 1]), std::string::npos);
+  }
+  EXPECT_GT(RowOf(lines, "3/20"), 0);
+
+  // MOUSE stays resident; then FFT's menu is worked with a click.
+  t.Keys({"a", "m", "Enter"});
+  ASSERT_TRUE(t.WaitFor("MOUSE: exit code 0 (resident")) << t.Screen();
+  t.Keys({"a"});
+  ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
+  t.Keys({"Home", "Enter"});  // the menu opens on the item chosen last
+  ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+  EXPECT_LT(t.IdleLoad(), 0.02) << "the wait with MOUSE resident";
+  const int abort = RowOf(t.Lines(), "中　　止");
+  ASSERT_GT(abort, 0);
+  t.Text(Sgr(35, 24, abort));  // the mouse moves there, no button held
+  std::this_thread::sleep_for(300ms);
+  t.Text(Sgr(0, 24, abort));
+  t.Text(Sgr(0, 24, abort, true));
+  ASSERT_TRUE(t.WaitUntil([&] {
+    std::string s = t.Screen();
+    return s.find("FFT: exit code 0") != std::string::npos && s.find("入力ファイル名") == std::string::npos;
+  })) << t.Screen();
+  EXPECT_GT(RowOf(t.Lines(), "3/20"), 0) << "the click chose 中止, not 実行";
+
+  t.Keys({"F10", "q", "Enter"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
+  t.ExpectRestored();
+  EXPECT_EQ(fs::file_size(t.dir() / "state.bin"), 65536u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TmuxTest,
+                         ::testing::Values(std::make_pair(80, 25), std::make_pair(120, 40)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
+
+class TmuxTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed (./kx installs it)";
+  }
+};
+
+TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeAndCarriesOnWhenLargeEnough) {
+  TmuxHost t(70, 20);
+  ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 25 (now 70 x 20).")) << t.Screen();
+  t.Tmux("resize-window -t kx -x 80 -y 25");
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Fit    Axis   Legend Add-in Quit");
+  t.Keys({"F10", "q", "Enter"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
+}
+
+TEST_F(TmuxTerminalTest, CtrlCAndSigtermGiveTheTerminalBack) {
+  {
+    TmuxHost t(80, 25);
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+    t.Keys({"a"});  // inside a menu
+    ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
+    t.Keys({"C-c"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+    EXPECT_EQ(t.Status(), std::to_string(128 + SIGINT));
+    t.ExpectRestored();
+  }
+  {
+    TmuxHost t(80, 25);
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+    pid_t pid = t.HostPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+    EXPECT_EQ(t.Status(), std::to_string(128 + SIGTERM));
+    t.ExpectRestored();
+  }
+}
+
+}  // namespace
+}  // namespace term
