@@ -107,7 +107,11 @@ def state_file(kxhost):
         kx("fresh", "dump")
         kx("used", "run", "prmconv", "--keys", "SAMPLE53.DPM<CR>Y")
         kx("used", "run", "hosttest", "--keys", "<CR>")
-        for name in ["fresh", "used"]:
+        kx("fit", "set", "fitResult.fitKind=2", "fitResult.coefficientCount=3", "fitResult.coefficients[0]=1",
+           "fitResult.coefficients[1]=-2", "fitResult.coefficients[2]=0.5", "fitResult.correlation=0.99")
+        kx("user_fit", "set", "fitResult.fitKind=9", "fitResult.userFunction=%00*SIN(%01*X)+%02",
+           "fitResult.coefficients[0]=2", "fitResult.coefficients[1]=3")
+        for name in ["fresh", "used", "fit", "user_fit"]:
             put("state_file", name, open(os.path.join(tmp, name), "rb").read())
 
 

@@ -1,11 +1,13 @@
 // The kxhost state-file loader on a file of any bytes, and a host life on
-// what it accepts: the host draws its screen, dumps the state, runs an
-// add-in, and saves a state that loads again.
+// what it accepts: the host draws its screen, dumps the state, runs
+// add-ins on its tables as they stand, and saves a state that loads again.
 
 #include <sstream>
 
 #include "addinrt/host_area.h"
+#include "addinrt/fit_result.h"
 #include "addinrt/host_info.h"
+#include "calc/fit_expression.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/text_checks.h"
@@ -22,7 +24,7 @@ using addinrt::HostInfoView;
 using addinrt::HostPointer;
 
 // What a host life may change in its state: the fields of the run, and
-// what the add-in writes (one data file, one legend string).
+// what the add-ins write (a data file, legend strings).
 Ranges LifeChanges() {
   const uint32_t info = TableRange(HostPointer::kHostInfo).first;
   return {{info + HostInfoView::kHiRes, info + HostInfoView::kTextMode + 2},
@@ -61,6 +63,17 @@ std::string StateFileTarget(Input input) {
   run.script = host::ParseKeyScript("<CR>", pc98::kNormalScreen).events;
   run.report = true;
   setup.commands.push_back(run);
+  // FITLEGEND takes the host's fit result as it stands (its keys are its own).
+  host::RunCommand legend = run;
+  legend.name = "FITLEGEND";
+  legend.script = host::ParseKeyScript("<CR>x", pc98::kNormalScreen).events;
+  legend.screen = true;
+  setup.commands.push_back(legend);
+  // KEY shows the host's key table as it stands, then "Abort" keeps it.
+  host::RunCommand keys = legend;
+  keys.name = "KEY";
+  keys.script = host::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).events;
+  setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
   std::ostringstream out, err;
   const int status = host::RunHost(setup, out, err);
@@ -70,7 +83,17 @@ std::string StateFileTarget(Input input) {
 
   const host::StateLoad saved = host::LoadStateFile(state);
   if (!saved.error.empty()) return "the saved state does not load: " + saved.error;
-  return ChangedOutside(load.bytes, saved.bytes, LifeChanges());
+  if (std::string changed = ChangedOutside(load.bytes, saved.bytes, LifeChanges()); !changed.empty()) {
+    return changed;
+  }
+
+  // CALC's fit item on the same fit result.
+  pc98::Memory image;
+  image.Write({0, 0}, saved.bytes.data(), saved.bytes.size());
+  addinrt::HostArea area;
+  const auto text = calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");
+  if (text && text->size() > 255) return "CALC's fit expression has " + std::to_string(text->size()) + " bytes";
+  return "";
 }
 
 }  // namespace fuzz

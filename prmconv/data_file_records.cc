@@ -59,7 +59,9 @@ int ReadDataFileRecords(const LoadContext& ctx, ParamReader& r, int n, const Rea
                         const FinishEntryFn& finish) {
   const auto table = ctx.host.dataFiles;
   int kept = 0;
-  for (int i = 0; i < n && !r.failed(); ++i) {
+  // A count larger than the records the file holds ends with the file:
+  // past its end there is no record to read, and none to report missing.
+  for (int i = 0; i < n && !r.failed() && !r.file().Eof(); ++i) {
     std::optional<addinrt::DataFileEntryView> e;
     if (kept < addinrt::DataFileTableView::kMaxFiles) e = table.entry(kept + 1);
     read(e ? &*e : nullptr);

@@ -49,8 +49,8 @@ using FinishEntryFn = std::function<bool(const addinrt::DataFileEntryView& e, in
 // count to the files kept. Past the table's 20 files a record is read only
 // to stay in step. `read` reads one record (into nothing for a null entry);
 // `finish` completes an entry read whole and says whether its file stays at
-// `index`, where KeepEntry then finishes it. Stops at a read error. Returns
-// the count kept.
+// `index`, where KeepEntry then finishes it. Stops at a read error and at
+// the end of the file. Returns the count kept.
 int ReadDataFileRecords(const LoadContext& ctx, ParamReader& r, int n, const ReadRecordFn& read,
                         const FinishEntryFn& finish);
 

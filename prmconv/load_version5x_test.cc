@@ -249,6 +249,22 @@ TEST_F(LoadVersion5xTest, AReadErrorKeepsWhatCameBefore) {
   EXPECT_EQ(h.Table11Record(0).U8(0), kUntouched);
 }
 
+TEST_F(LoadVersion5xTest, ACountPastTheEndOfTheFileReportsOnlyTheRecordsThere) {
+  // A broken count must not ask the user about thousands of records that
+  // are not in the file.
+  const std::string record50 = "X.DAT\r\n1 2 3 4 5 6 7\r\n1 1 2 3\r\n1 1 2 3\r\n1 0 0\r\n0 1 2\r\nX\r\nY\r\n";
+  std::ofstream(dir_ / "SHORT53.PRM", std::ios::binary) << " Kurvex ver. 5.3  PRM file\r\n5000\r\nMISSING.DAT\r\n";
+  std::ofstream(dir_ / "SHORT50.PRM", std::ios::binary)
+      << " Kurvex  ver 5.0  PRM file\r\n\r\n5000\r\n" + record50 + "MISSING.DAT\r\n";
+  for (const char* name : {"SHORT53.PRM", "SHORT50.PRM"}) {
+    SCOPED_TRACE(name);
+    frame_.shown.clear();
+    ASSERT_TRUE(LoadVersion50(context(), name) || LoadVersion5x(context(), name));
+    EXPECT_EQ(frame_.shown, (Shown{"Error: File (MISSING.DAT) not found"}));
+    EXPECT_EQ(host().dataFiles.count(), 0);
+  }
+}
+
 TEST_F(LoadVersion5xTest, AnUnknownHeaderChangesNothing) {
   Copy({"ODD.PRM", "PRM50.PRM"});
   const auto before = Segment();
