@@ -28,11 +28,8 @@ void Decompose(double x, uint64_t& m, int& e) {
   e += tz;
 }
 
-// True when |x| is exactly t * 10^q (t > 0).
-bool EqualsDecimal(double x, uint64_t t, int q) {
-  uint64_t m;
-  int e;
-  Decompose(std::fabs(x), m, e);
+// True when |x| = m * 2^e (m odd) is exactly t * 10^q (t > 0).
+bool EqualsDecimal(uint64_t m, int e, uint64_t t, int q) {
   int a = __builtin_ctzll(t);
   uint64_t odd = t >> a;
   // t * 2^q * 5^q = m * 2^e: the odd parts and the powers of two must agree.
@@ -80,11 +77,21 @@ std::string SciText(double x, int w) {
     digits[0] = buf[0];
     std::memcpy(digits + 1, buf + 2, n - 1);
     const char* e = buf + n + 1 + (n > 1 ? 0 : -1);  // at the 'e'
-    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
+    for (const char* d = e + 2; d < r.ptr; ++d) exponent = exponent * 10 + (*d - '0');
+    if (e[1] == '-') exponent = -exponent;
 
+    // A tie is (t * 10 + 5) * 10^q with q = exponent - n, and t * 10 + 5 is
+    // odd: the binary exponent of x must be q itself. Most values stop at
+    // that test.
+    uint64_t m;
+    int be;
+    Decompose(std::fabs(x), m, be);
+    const int q = exponent - n;
     uint64_t t = 0;
-    for (int i = 0; i < n; ++i) t = t * 10 + (digits[i] - '0');
-    if (EqualsDecimal(x, t * 10 + 5, exponent - n)) {
+    if (be == q) {
+      for (int i = 0; i < n; ++i) t = t * 10 + (digits[i] - '0');
+    }
+    if (be == q && EqualsDecimal(m, be, t * 10 + 5, q)) {
       int i = n - 1;
       while (i >= 0 && digits[i] == '9') digits[i--] = '0';
       if (i >= 0) {
