@@ -99,7 +99,9 @@ END {
            "-", "-", "-", "< 1%", "NOT MET: not measured: " idle
   }
   print ""
-  if (checklabel["fft/check"] != "") print "FftTransform beside FFTW (scaled by 1/sqrt N): " checklabel["fft/check"]
+  if (error["fft/check"] == "")
+    print "FftTransform agrees with FFTW (scaled by 1/sqrt N) within 1e-12" \
+          (checklabel["fft/check"] != "" ? ": " checklabel["fft/check"] : "") "."
   printf "Medians of the repetitions, wall time; load average %s on %d cores.\n", load, cores
   printf "%s\n", misses == 0 ? "Every goal met." : misses " goal(s) not met."
 }' "$csv"
