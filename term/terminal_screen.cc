@@ -63,9 +63,9 @@ class CursesSurface : public Surface {
 
 }  // namespace
 
-TerminalScreen::Seen TerminalScreen::Look(const pc98::Machine& machine) const {
+TerminalScreen::Seen TerminalScreen::Look(pc98::Machine& machine) const {
   const pc98::ScreenGeometry& g = machine.screen();
-  const pc98::Console& c = const_cast<pc98::Machine&>(machine).console();
+  const pc98::Console& c = machine.console();
   Seen s;
   const size_t plane = static_cast<size_t>(g.columns * g.lines * 2);
   s.planes.resize(plane * 2);

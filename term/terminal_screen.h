@@ -32,7 +32,7 @@ class TerminalScreen {
     int cursorColumn = 0, cursorRow = 0;
     friend bool operator==(const Seen&, const Seen&) = default;
   };
-  Seen Look(const pc98::Machine& machine) const;
+  Seen Look(pc98::Machine& machine) const;
   void AskToEnlarge(int needColumns, int needLines);
 
   TerminalSession& session_;
