@@ -36,6 +36,12 @@ void ScriptedInput::Idle(Machine& machine) {
   Clock& clock = machine.clock();
   for (;;) {
     if (events_.empty()) {
+      // A mouse step is answered by the program's next HostService call,
+      // which comes after this input wait: give it that turn.
+      if (mouseTurnOwed_) {
+        mouseTurnOwed_ = false;
+        return;
+      }
       throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
     }
     uint64_t due = DueTime();
@@ -71,6 +77,7 @@ void ScriptedInput::TimePassed(Machine& machine) {
 bool ScriptedInput::TakeGroup(Machine& machine) {
   size_t n = GroupSize();
   bool onlyScreen = true;
+  mouseTurnOwed_ = false;
   for (size_t i = 0; i < n; ++i) {
     ScriptEvent e = events_.front();
     events_.pop_front();
@@ -82,10 +89,12 @@ bool ScriptedInput::TakeGroup(Machine& machine) {
       case ScriptEvent::Kind::kMouseMove:
         machine.mouse().MoveTo(e.x, e.y);
         onlyScreen = false;
+        mouseTurnOwed_ = true;
         break;
       case ScriptEvent::Kind::kMouseButton:
         machine.mouse().SetButton(e.button, e.down);
         onlyScreen = false;
+        mouseTurnOwed_ = true;
         break;
       case ScriptEvent::Kind::kScreen:
         if (screenHook_) screenHook_();

@@ -32,7 +32,9 @@ struct ScriptEvent {
 // screen step calls the screen hook and goes on. In a console wait
 // (TimePassed) mouse steps that fell due are applied; the walk stops at the
 // first group that holds a key or a screen step. With nothing left, Idle
-// throws MachineFault(kInputExhausted). The first Idle or TimePassed takes
+// throws MachineFault(kInputExhausted) — after one more turn when the last
+// step was a mouse step, so that the program's next HostService call can
+// answer it. The first Idle or TimePassed takes
 // the clock's time then as the time the step before the first was taken.
 class ScriptedInput : public InputSource {
  public:
@@ -55,6 +57,7 @@ class ScriptedInput : public InputSource {
   std::deque<ScriptEvent> events_;
   bool started_ = false;
   uint64_t lastTaken_ = 0;
+  bool mouseTurnOwed_ = false;  // the last step taken was a mouse step
   std::function<void()> screenHook_;
 };
 

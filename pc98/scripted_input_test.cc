@@ -106,6 +106,19 @@ TEST_F(ScriptedInputTest, ClickGroupGivesTheProgramATurnPerStep) {
   EXPECT_EQ(kb.ReadByte(), 'q');
 }
 
+TEST_F(ScriptedInputTest, ALastMouseStepLeavesTheProgramOneMoreTurn) {
+  Play({Move(100, 40), Left(true, 0, true), Left(false, 0, true)});
+  Keyboard& kb = machine_.keyboard();
+  EXPECT_FALSE(kb.KeyAvailable()) << "the click";
+  EXPECT_FALSE(kb.KeyAvailable()) << "the turn in which HostService answers it";
+  EXPECT_THROW(kb.KeyAvailable(), MachineFault);
+
+  // After a key there is no such turn: the key itself is the answer.
+  Play({Key('k')});
+  EXPECT_EQ(kb.ReadByte(), 'k');
+  EXPECT_THROW(kb.KeyAvailable(), MachineFault);
+}
+
 TEST_F(ScriptedInputTest, ConsoleWaitsApplyTheMouseStepsThatFellDue) {
   Play({Move(8, 16), Left(true, 0, true), Left(false, 20), Left(true, 20), Left(false, 20),
         Key('x'), Left(true, 0)});
