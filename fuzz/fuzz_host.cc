@@ -147,7 +147,7 @@ std::vector<uint8_t> FuzzHost::TextMemory() const {
 }
 
 std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                               const std::string& keys) {
+                               const std::string& keys, int keyLimit) {
   struct Seen {
     bool linked = false;
     int windowsLeft = 0;
@@ -177,7 +177,7 @@ std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& bod
   machine_->processes().Register(name, kAddInParagraphs,
                                  [this, &body, &seen] { return std::make_unique<AddIn>(*this, body, seen); });
   const std::string arena = Arena();
-  EndlessKeys input(keys);
+  EndlessKeys input(keys, keyLimit);
   machine_->SetInputSource(&input);
   const pc98::ExecResult r = machine_->processes().Exec(name, " 8 " + std::to_string(seg_));
   machine_->SetInputSource(nullptr);

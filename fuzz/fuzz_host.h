@@ -81,11 +81,11 @@ class FuzzHost {
   std::vector<uint8_t> TextMemory() const;
 
   // Runs `body` inside an add-in program whose runtime has made the
-  // handshake, with `keys` answering every wait. "" or what went wrong:
-  // a machine fault, a hang, a window left open or the screen not
-  // restored, a block left in the arena.
+  // handshake, with `keys` answering every wait; more than `keyLimit` waits
+  // count as a hang. "" or what went wrong: a machine fault, a hang, a
+  // window left open or the screen not restored, a block left in the arena.
   std::string RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                       const std::string& keys = "\r");
+                       const std::string& keys = "\r", int keyLimit = 2000);
 
  private:
   std::unique_ptr<pc98::Machine> machine_;

@@ -23,6 +23,10 @@ constexpr const char* kWork = "WORK";
 constexpr std::string_view kOne = "1 2\r\n3 4\r\n", kTwo = "5 6\r\n";
 constexpr const char* kAnswers = "YN";
 
+// A question or a message per record or carried file is right; each of
+// those takes some bytes of the file, so more keys than that is a hang.
+int KeyLimit(Input input) { return 100 + static_cast<int>(input.size()); }
+
 Ranges Writable() {
   return {TableRange(HostPointer::kHostBlock2),
           {TableRange(HostPointer::kDataFileTable).first, TableRange(HostPointer::kHostTable15).second}};
@@ -67,7 +71,7 @@ std::string LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, st
           pending = "left the I/O result " + std::to_string(code) + " pending";
         }
       },
-      kAnswers);
+      kAnswers, KeyLimit(input));
   if (!problem.empty()) return problem;
   if (!pending.empty()) return pending;
   const std::vector<uint8_t> after = host.SegmentBytes();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/kxhost/kxhost_test_support.h"
+#include "pc98/screen_dump.h"
 
 namespace {
 
@@ -193,6 +194,21 @@ TEST_F(FaultTest, EscapeSequencesInNamesNeverReachTheTerminal) {
   EXPECT_TRUE(Has(r.out, " 1 A:\\ [2J ]0;x X.DAT")) << r.out;
   EXPECT_TRUE(Has(r.out, "DATA.DAT")) << r.out;  // the selector was shown
   EXPECT_FALSE(HasControlBytes(r.out));
+}
+
+TEST(TerminalGlyphTest, NoCellOfTextMemoryShowsAsAControlCharacter) {
+  // Whatever bytes a name puts into text memory, --screen and the terminal
+  // show each cell through these two mappings.
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_FALSE(HasControlBytes(pc98::CellGlyph(static_cast<uint8_t>(code)))) << code;
+  }
+  for (int lead = 0x80; lead < 0x100; ++lead) {
+    for (int trail = 0; trail < 0x100; ++trail) {
+      const std::string glyph = pc98::WideGlyph(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+      ASSERT_FALSE(glyph.empty() || HasControlBytes(glyph) || glyph.find('\n') != std::string::npos)
+          << lead << " " << trail;
+    }
+  }
 }
 
 TEST_F(FaultTest, PathsAtTheLimitOf79Characters) {
