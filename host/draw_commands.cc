@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "host/graph_view.h"
 #include "host/plot_data.h"
@@ -15,9 +16,9 @@
 namespace host {
 namespace {
 
-std::string Number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
+std::string Number(double v, int digits = 15) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
   return buf;
 }
 
@@ -99,13 +100,18 @@ std::string RunFit(const HostSegment& segment, const pc98::DosFiles& files,
                    const FitCommand& command, std::ostream& out) {
   const FitOutcome fit = FitEntry(segment, files, command.entry, command.request);
   if (!fit.ok()) return fit.error;
-  out << "fit " << command.entry << " " << FitModelName(command.request) << ": fitKind "
-      << fit.fitKind << ", coefficients";
-  for (double c : fit.coefficients) out << " " << Number(c);
-  out << ", r " << Number(fit.correlation) << ", " << fit.pointsUsed << " points";
-  if (fit.pointsSkipped > 0) out << " (" << fit.pointsSkipped << " left out)";
-  out << "\n";
+  out << FitSummary(command.entry, command.request, fit) << "\n";
   return "";
+}
+
+std::string FitSummary(int entry, const FitRequest& request, const FitOutcome& fit, int digits) {
+  std::ostringstream out;
+  out << "fit " << entry << " " << FitModelName(request) << ": fitKind " << fit.fitKind
+      << ", coefficients";
+  for (double c : fit.coefficients) out << " " << Number(c, digits);
+  out << ", r " << Number(fit.correlation, digits) << ", " << fit.pointsUsed << " points";
+  if (fit.pointsSkipped > 0) out << " (" << fit.pointsSkipped << " left out)";
+  return out.str();
 }
 
 std::string RunPlot(const HostSegment& segment, const pc98::DosFiles& files,

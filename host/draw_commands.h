@@ -42,6 +42,11 @@ std::string ReadEntryPoints(const HostSegment& segment, const pc98::DosFiles& fi
 FitOutcome FitEntry(const HostSegment& segment, const pc98::DosFiles& files, int entry,
                     const FitRequest& request);
 
+// The line a successful fit prints: "fit ENTRY MODEL: fitKind K,
+// coefficients p0 p1 ..., r R, N points", numbers to `digits` digits.
+std::string FitSummary(int entry, const FitRequest& request, const FitOutcome& fit,
+                       int digits = 15);
+
 // Run a command inside the host's life: "" or the one-line failure. The
 // fit prints its result, the plot with --out its notes, on `out`.
 std::string RunPlot(const HostSegment& segment, const pc98::DosFiles& files,

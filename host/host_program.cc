@@ -140,7 +140,8 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     return end;
   };
   InteractiveHost screen(machine, HostSegment(machine.memory(), outcome_.dataSeg),
-                         pc98::Processes::ImageSegment(outcome_.psp), start);
+                         pc98::Processes::ImageSegment(outcome_.psp), start,
+                         config_.graphDisplay);
   bool quit = screen.Run();
   machine.SetInputSource(nullptr);
   return quit;

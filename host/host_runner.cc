@@ -69,6 +69,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   config.commands = setup.commands;
   config.out = &out;
   config.terminal = setup.terminal;
+  config.graphDisplay = setup.graphDisplay;
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {

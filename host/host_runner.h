@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/graph_display.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/io_faults.h"
@@ -29,6 +30,9 @@ struct HostSetup {
   // The interactive screen's keys, mouse and display; with it the machine
   // runs in real time.
   pc98::InputSource* terminal = nullptr;
+  // Where the interactive screen's "Plot" draws the graph; none without a
+  // terminal.
+  GraphDisplay* graphDisplay = nullptr;
   // Injected for tests (kxhost --fault): the machine's file faults, and the
   // bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;

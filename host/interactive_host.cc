@@ -5,6 +5,9 @@
 
 #include "addinrt/key_table.h"
 #include "addinrt/service_args.h"
+#include "host/draw_commands.h"
+#include "host/graph_view.h"
+#include "host/plot_scene.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -31,8 +34,13 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c 
 }  // namespace
 
 InteractiveHost::InteractiveHost(pc98::Machine& machine, const HostSegment& segment,
-                                 uint16_t image, StartAddIn start)
-    : machine_(machine), segment_(segment), image_(image), start_(std::move(start)) {}
+                                 uint16_t image, StartAddIn start, GraphDisplay* graph)
+    : machine_(machine),
+      segment_(segment),
+      image_(image),
+      start_(std::move(start)),
+      graph_(graph),
+      fitModels_(FitModelChoices()) {}
 
 int InteractiveHost::FileCount() const {
   return std::clamp<int>(segment_.dataFileTable().count(), 0, addinrt::DataFileTableView::kMaxFiles);
@@ -102,9 +110,9 @@ uint16_t InteractiveHost::Wait(ListCall& call) {
 InteractiveHost::ListCall InteractiveHost::CallFor() const {
   ListCall c;
   if (view_.focus == Focus::kPullDown) {
-    c.count = static_cast<uint16_t>(choices_.size());
+    c.count = static_cast<uint16_t>(Menu().size());
     c.current = view_.pullItem;
-    c.area = PullDownArea(choices_, machine_.screen().columns);
+    c.area = PullDownArea(Menu(), machine_.screen().columns, view_.pullMenu);
     c.parentArea = MenuBarArea();
     c.options = {1, 1, 1, 1};
     c.parentCurrent = static_cast<uint16_t>(view_.barItem);
@@ -125,10 +133,11 @@ bool InteractiveHost::FirstLetter(uint8_t ch) {
   ch = Upper(ch);
   if (ch < 0x20 || ch > 0x7E) return false;
   if (view_.focus == Focus::kPullDown) {
-    const int n = static_cast<int>(choices_.size());
+    const std::vector<AddInChoice>& menu = Menu();
+    const int n = static_cast<int>(menu.size());
     for (int k = 1; k <= n; ++k) {
       int i = Wrap(view_.pullItem + k, n);
-      if (Upper(static_cast<uint8_t>(choices_[static_cast<size_t>(i)].name[0])) == ch) {
+      if (Upper(static_cast<uint8_t>(menu[static_cast<size_t>(i)].name[0])) == ch) {
         view_.pullItem = i;
         return true;
       }
@@ -142,7 +151,8 @@ bool InteractiveHost::FirstLetter(uint8_t ch) {
     int i = Wrap(from + k, kBarItems);
     if (Upper(static_cast<uint8_t>(BarItemName(i)[0])) == ch) {
       view_.barItem = i;
-      view_.focus = i == kBarAddIn ? Focus::kPullDown : Focus::kMenuBar;
+      view_.focus = Focus::kMenuBar;
+      if (i == kBarAddIn) OpenPullDown(kBarAddIn);
       return true;
     }
   }
@@ -152,8 +162,12 @@ bool InteractiveHost::FirstLetter(uint8_t ch) {
 InteractiveHost::Next InteractiveHost::ActOnBar() {
   switch (view_.barItem) {
     case kBarAddIn:
-      view_.focus = Focus::kPullDown;
+      OpenPullDown(kBarAddIn);
       return Next::kGoOn;
+    case kBarPlot:
+      return ShowGraph();
+    case kBarFit:
+      return OpenFitMenu();
     case kBarQuit:
       return Next::kQuit;
     default:
@@ -181,15 +195,71 @@ InteractiveHost::Next InteractiveHost::StartChosen() {
   return Next::kGoOn;
 }
 
+void InteractiveHost::OpenPullDown(int barItem) {
+  if (view_.pullMenu != barItem) {
+    view_.pullMenu = barItem;
+    view_.pullItem = 0;
+  }
+  view_.focus = Focus::kPullDown;
+}
+
+InteractiveHost::Next InteractiveHost::ShowGraph() {
+  view_.focus = Focus::kMenuBar;
+  if (FileCount() == 0) {
+    view_.status = pc98::Utf8ToSjis("Plot: no data file  データファイルがありません");
+    return Next::kGoOn;
+  }
+  if (graph_ == nullptr) {
+    // A scripted run has nothing to draw on.
+    view_.status = pc98::Utf8ToSjis("Plot: the graph needs a terminal  グラフには端末が必要です");
+    return Next::kGoOn;
+  }
+  const PlotScene scene = BuildPlotScene(segment_, machine_.files());
+  graph_->ShowGraph([&scene](int columns, int rows) { return RenderGraph(scene, columns, rows); });
+  view_.status = "Plot: " + std::to_string(scene.series.size()) + " data file(s)";
+  for (const PlotSeries& s : scene.series) {
+    if (s.note.empty()) continue;
+    view_.status += pc98::Utf8ToSjis(", entry " + std::to_string(s.entry) + ": " + s.note);
+    break;
+  }
+  return Next::kGoOn;
+}
+
+InteractiveHost::Next InteractiveHost::OpenFitMenu() {
+  if (FileCount() == 0) {
+    view_.focus = Focus::kMenuBar;
+    view_.status = pc98::Utf8ToSjis("Fit: no data file  データファイルがありません");
+    return Next::kGoOn;
+  }
+  // The entry is the one chosen in the data-file window.
+  ClampSelection(view_, FileCount(), FileListArea(machine_.screen()).height);
+  OpenPullDown(kBarFit);
+  return Next::kGoOn;
+}
+
+InteractiveHost::Next InteractiveHost::FitChosen() {
+  const int entry = view_.selectedFile + 1;
+  const std::string& model = fitModels_[static_cast<size_t>(view_.pullItem)].name;
+  const FitRequest request = ParseFitModel(model).value_or(FitRequest{});
+  const FitOutcome fit = FitEntry(segment_, machine_.files(), entry, request);
+  view_.focus = Focus::kFiles;
+  // Digits enough to read in the status line; FITLEGEND shows them all.
+  view_.status = pc98::Utf8ToSjis(fit.ok() ? FitSummary(entry, request, fit, 6) : fit.error);
+  return Next::kGoOn;
+}
+
 InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
   // What a mouse handler chose.
   if (view_.focus == Focus::kPullDown) {
-    view_.pullItem = Wrap(current, static_cast<int>(choices_.size()));
+    view_.pullItem = Wrap(current, static_cast<int>(Menu().size()));
   } else if (current >= 0 && current < kBarItems) {
     view_.barItem = current;
   }
   if (key == kMouseMoved) return Next::kGoOn;
-  if (key == kMouseSelect) return view_.focus == Focus::kPullDown ? StartChosen() : ActOnBar();
+  if (key == kMouseSelect) {
+    if (view_.focus != Focus::kPullDown) return ActOnBar();
+    return view_.pullMenu == kBarFit ? FitChosen() : StartChosen();
+  }
 
   // As the add-ins translate keys: the host's KeyTable decides.
   const addinrt::KeyCodes k = segment_.keyTable().codes();
@@ -236,12 +306,12 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
       else FirstLetter(ch);
       return Next::kGoOn;
     case Focus::kPullDown: {
-      const int n = static_cast<int>(choices_.size());
+      const int n = static_cast<int>(Menu().size());
       if (is(addinrt::kMoveUp)) view_.pullItem = Wrap(view_.pullItem - 1, n);
       else if (is(addinrt::kMoveDown)) view_.pullItem = Wrap(view_.pullItem + 1, n);
       else if (is(addinrt::kHomePosition)) view_.pullItem = 0;
       else if (is(addinrt::kFinalPosition)) view_.pullItem = std::max(n - 1, 0);
-      else if (is(addinrt::kSelectMenu)) return StartChosen();
+      else if (is(addinrt::kSelectMenu)) return view_.pullMenu == kBarFit ? FitChosen() : StartChosen();
       else if (is(addinrt::kCloseWindow)) view_.focus = Focus::kMenuBar;
       else if (menuKey) view_.focus = Focus::kFiles;
       else if (is(addinrt::kMoveLeft) || is(addinrt::kMoveRight)) {
@@ -258,7 +328,7 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
 
 void InteractiveHost::Draw() {
   ClampSelection(view_, FileCount(), FileListArea(machine_.screen()).height);
-  DrawInteractiveScreen(machine_.console(), segment_, view_, choices_);
+  DrawInteractiveScreen(machine_.console(), segment_, view_, Menu());
 }
 
 bool InteractiveHost::Run() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addinrt/screen_area.h"
+#include "host/graph_display.h"
 #include "host/host_segment.h"
 #include "host/interactive_screen.h"
 #include "pc98/machine.h"
@@ -23,7 +24,8 @@ struct AddInEnd {
 using StartAddIn = std::function<AddInEnd(const std::string& name)>;
 
 // The host's own dialog when a person uses it: the menu bar, the data-file
-// window, the "Add-in" menu and "Quit". It waits for keys as every list of
+// window, the "Add-in" menu, "Plot" (the graph on `graph`), "Fit" (a model
+// for the chosen data file, into FitResult) and "Quit". It waits for keys as every list of
 // the host does, through HostService (so a resident mouse handler answers
 // it) and the keyboard, and compares keys with the host's KeyTable.
 class InteractiveHost {
@@ -31,7 +33,7 @@ class InteractiveHost {
   // `image` is the host's own image segment, where the argument block of
   // its HostService calls and the words they answer through lie.
   InteractiveHost(pc98::Machine& machine, const HostSegment& segment, uint16_t image,
-                  StartAddIn start);
+                  StartAddIn start, GraphDisplay* graph = nullptr);
 
   // Runs until "Quit" (true) or until an add-in ended the host's life
   // (false).
@@ -59,6 +61,13 @@ class InteractiveHost {
   Next Act(uint16_t key, int current);
   Next ActOnBar();
   Next StartChosen();
+  Next ShowGraph();
+  Next OpenFitMenu();
+  Next FitChosen();
+  void OpenPullDown(int barItem);
+  const std::vector<AddInChoice>& Menu() const {
+    return view_.pullMenu == kBarFit ? fitModels_ : choices_;
+  }
   bool FirstLetter(uint8_t ch);
   void Draw();
   int FileCount() const;
@@ -67,7 +76,9 @@ class InteractiveHost {
   HostSegment segment_;
   uint16_t image_;
   StartAddIn start_;
-  std::vector<AddInChoice> choices_;
+  GraphDisplay* graph_;
+  std::vector<AddInChoice> choices_;  // the add-ins
+  std::vector<AddInChoice> fitModels_;
   InteractiveView view_;
 };
 

@@ -1,13 +1,17 @@
 #include "host/interactive_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/add_ins.h"
+#include "host/graph_display.h"
 #include "host/host_program.h"
 #include "host/interactive_screen.h"
 #include "host/key_script.h"
@@ -153,10 +157,128 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
 }
 
+// Entries on drive B: (a folder of the test's own): 1 is exact quadratic
+// data, 2 a file that is not there.
+class InteractivePlotFitTest : public InteractiveHostTest {
+ protected:
+  InteractivePlotFitTest() {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("kx_plotfit_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream f(dir_ / "QUAD.DAT", std::ios::binary);
+    for (int i = 0; i <= 6; ++i) f << i << " " << 1 + 2 * i + 3 * i * i << "\r\n";
+    f.close();
+    machine_.files().MapDrive(1, dir_);
+
+    pc98::Memory m;
+    HostSegment s(m, 0x1000);
+    s.FillDefaults();
+    addinrt::DataFileTableView t = s.dataFileTable();
+    for (int k : {1, 2}) {
+      addinrt::DataFileEntryView e = t.entry(k);
+      e.set_path(k == 1 ? "B:\\QUAD.DAT" : "B:\\NONE.DAT");
+      e.set_xColumn(1);
+      e.set_yColumn(2);
+      e.set_entryStepLines(1);
+      e.set_entryFinalLine(-1);
+    }
+    t.entry(1).set_legend("quad");
+    t.set_count(2);
+    config_.state = s.Image();
+  }
+  ~InteractivePlotFitTest() override { std::filesystem::remove_all(dir_); }
+
+  // FitResult as the host left it.
+  addinrt::FitResultView FitResult() {
+    result_ = std::make_unique<pc98::Memory>();
+    HostSegment s(*result_, 0x1000);
+    s.LoadImage(outcome_.image);
+    return s.fitResult();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<pc98::Memory> result_;
+};
+
+TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
+  // Fit on the bar (three left of Add-in), the model menu, poly2 for file 1;
+  // then file 2, whose file is missing, with the same model; then FITLEGEND
+  // from the Add-in menu writes the equation.
+  pc98::ExecResult r = Live("<F10><LEFT><LEFT><LEFT><CR><SCREEN><DOWN><CR><SCREEN>"
+                            "<DOWN><F10><CR><CR><SCREEN>af<CR><CR> q<CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_EQ(outcome_.error, "");
+  ASSERT_EQ(screens_.size(), 3u);
+
+  const Screen& menu = screens_[0];
+  EXPECT_TRUE(Has(menu, 2, "Enter fit 実行")) << menu[1];
+  EXPECT_TRUE(Has(menu, 3, "Fit entry 1 フィット")) << menu[2];
+  const char* models[] = {"poly1", "poly2", "poly3", "poly4", "poly5", "power", "exp", "log"};
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(Has(menu, 4 + i, models[i])) << menu[3 + i];
+  EXPECT_TRUE(Has(menu, 9, "power     EXP(p0 + p1 LN(X))")) << menu[8];
+
+  EXPECT_TRUE(Has(screens_[1], 25, "fit 1 poly2: fitKind 2, coefficients 1 2 3, r 1, 7 points"))
+      << screens_[1][24];
+  EXPECT_FALSE(Has(screens_[1], 5, "poly2")) << "the menu closed";
+  // The failed fit says why and leaves the first one in place.
+  EXPECT_TRUE(Has(screens_[2], 25, "fit 2 poly2: B:\\NONE.DAT cannot be read")) << screens_[2][24];
+
+  const addinrt::FitResultView fit = FitResult();
+  EXPECT_EQ(fit.fitKind(), 2);
+  ASSERT_EQ(fit.coefficientCount(), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit.coefficient(k), k + 1, 1e-9) << k;
+  EXPECT_NEAR(fit.correlation(), 1, 1e-12);
+  HostSegment after(*result_, 0x1000);
+  std::string legends;
+  for (int k = 0; k < addinrt::LegendStringTableView::kEntries; ++k) legends += after.legendStringTable().entry(k).stringText() + "\n";
+  EXPECT_NE(legends.find("Y=1.000000+2.000000X+3.000000X^2@ r=1.000000"), std::string::npos)
+      << legends;
+  EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+}
+
+struct FakeGraphDisplay : GraphDisplay {
+  void ShowGraph(const std::function<GraphView(int, int)>& render) override {
+    // A resize asks for the graph again at the new size.
+    shown.push_back(render(60, 20));
+    shown.push_back(render(40, 12));
+  }
+  std::vector<GraphView> shown;
+};
+
+TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
+  FakeGraphDisplay display;
+  config_.graphDisplay = &display;
+  // Plot is two left of the Fit item; the same again without a display.
+  pc98::ExecResult r = Live("<F10><LEFT><LEFT><LEFT><LEFT><CR><SCREEN>q<CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  ASSERT_EQ(display.shown.size(), 2u);
+  EXPECT_EQ(display.shown[0].columns, 60);
+  EXPECT_EQ(display.shown[1].rows, 12);
+  const std::vector<std::string> lines = display.shown[0].Lines();
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  EXPECT_NE(all.find("quad"), std::string::npos) << all;  // the legend line
+  // Braille dots of the first plot's colour.
+  bool dots = false;
+  for (const GraphCell& c : display.shown[0].cells) {
+    dots |= c.colour == GraphColour(0) && c.glyph.size() == 3 && c.glyph[0] == '\xE2' &&
+            (static_cast<uint8_t>(c.glyph[1]) & 0xFC) == 0xA0;
+  }
+  EXPECT_TRUE(dots) << all;
+  EXPECT_TRUE(Has(screens_[0], 25, "Plot: 2 data file(s), entry 2:")) << screens_[0][24];
+
+  config_.graphDisplay = nullptr;
+  screens_.clear();
+  r = Live("<F10><LEFT><LEFT><LEFT><LEFT><CR><SCREEN>q<CR>");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_TRUE(Has(screens_[0], 25, "Plot: the graph needs a terminal")) << screens_[0][24];
+}
+
 TEST(InteractiveScreenTest, HintsFitTheScreen) {
   for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown}) {
     EXPECT_LE(HintText(f).size(), 80u) << HintText(f);
   }
+  EXPECT_LE(HintText(Focus::kPullDown, kBarFit).size(), 80u);
   std::vector<AddInChoice> all = AddInChoices({"MOUSE", "FFT", "KEY", "CALC", "PRMCONV",
                                                "FITLEGEND", "COLOR", "HOSTTEST"});
   ASSERT_EQ(all.size(), 7u);  // the test program is no add-in

@@ -4,6 +4,7 @@
 
 #include "calc/plot_kinds.h"
 #include "host/host_screen.h"
+#include "host/least_squares.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -90,7 +91,7 @@ void DrawFiles(pc98::Console& c, const HostSegment& segment, const InteractiveVi
 
 void DrawPullDown(pc98::Console& c, const HostSegment& segment, const InteractiveView& view,
                   const std::vector<AddInChoice>& choices) {
-  const addinrt::ScreenArea a = PullDownArea(choices, c.geometry().columns);
+  const addinrt::ScreenArea a = PullDownArea(choices, c.geometry().columns, view.pullMenu);
   const ColorSet colors = segment.colorTable().set(co::kMenuA);
   const int left = a.column - 1, right = a.column + a.width, top = a.row - 1,
             bottom = a.row + a.height;
@@ -104,7 +105,11 @@ void DrawPullDown(pc98::Console& c, const HostSegment& segment, const Interactiv
   WriteAt(c, left, bottom, frame,
           std::string(1, kBottomLeft) + std::string(a.width, kHorizontal) + kBottomRight);
   c.SetKanji(true);
-  WriteAt(c, a.column + 1, top, colors[ColorSet::kUpperTitle], Sjis(" Add-in アドイン "));
+  const std::string title =
+      view.pullMenu == kBarFit
+          ? Sjis(" Fit entry " + std::to_string(view.selectedFile + 1) + " フィット ")
+          : Sjis(" Add-in アドイン ");
+  WriteAt(c, a.column + 1, top, colors[ColorSet::kUpperTitle], title);
   for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
     std::string text = " " + FitText(choices[static_cast<size_t>(i)].label, a.width - 1);
     if (i == view.pullItem) {
@@ -138,23 +143,40 @@ std::vector<AddInChoice> AddInChoices(const std::vector<std::string>& registered
   return out;
 }
 
+std::vector<AddInChoice> FitModelChoices() {
+  std::vector<AddInChoice> out;
+  auto add = [&out](std::string name, const std::string& what) {
+    std::string label = name;
+    label.resize(kChoiceNameWidth, ' ');
+    out.push_back({std::move(name), label + what});
+  };
+  for (int d = 1; d <= kMaxPolynomialDegree; ++d) {
+    add(FitModelName({FitModel::kPolynomial, d}), "Polynomial of degree " + std::to_string(d));
+  }
+  add(FitModelName({FitModel::kPower, 1}), "EXP(p0 + p1 LN(X))");
+  add(FitModelName({FitModel::kExponential, 1}), "EXP(p0 + p1 X)");
+  add(FitModelName({FitModel::kLogarithmic, 1}), "p0 + p1 LN(X)");
+  return out;
+}
+
 addinrt::ScreenArea FileListArea(const pc98::ScreenGeometry& g) {
   // The window of the host screen: frame rows 3 and lines - 2.
   return {2, 4, static_cast<uint8_t>(g.lines - 6), static_cast<uint8_t>(g.columns - 2)};
 }
 
-addinrt::ScreenArea PullDownArea(const std::vector<AddInChoice>& choices, int columns) {
+addinrt::ScreenArea PullDownArea(const std::vector<AddInChoice>& choices, int columns,
+                                 int barItem) {
   size_t widest = 0;
   for (const AddInChoice& c : choices) widest = std::max(widest, c.label.size());
   const int width = static_cast<int>(widest) + 2;
-  int column = kBarColumn + kBarAddIn * kBarSlot;
+  int column = kBarColumn + barItem * kBarSlot;
   column = std::min(column, columns - width);  // the right frame stays on the screen
   // Below the hint row, over the top of the data-file window.
   const size_t rows = std::max<size_t>(choices.size(), 1);
   return {static_cast<uint8_t>(column), 4, static_cast<uint8_t>(rows), static_cast<uint8_t>(width)};
 }
 
-std::string HintText(Focus focus) {
+std::string HintText(Focus focus, int pullMenu) {
   switch (focus) {
     case Focus::kFiles:
       return " " + std::string(kUpDown) + Sjis(" file ファイル   Enter/F10 menu メニュー   ") +
@@ -163,7 +185,9 @@ std::string HintText(Focus focus) {
       return " " + std::string(kLeftRight) + Sjis(" choose 選択   Enter open 決定   ") +
              Sjis("Esc back 戻る   letter 頭文字");
     case Focus::kPullDown:
-      return " " + std::string(kUpDown) + Sjis(" choose 選択   Enter start 起動   ") +
+      return " " + std::string(kUpDown) +
+             Sjis(pullMenu == kBarFit ? " model モデル   Enter fit 実行   "
+                                      : " choose 選択   Enter start 起動   ") +
              Sjis("Esc close 閉じる   ") + std::string(kLeftRight) + Sjis(" menus 隣へ");
   }
   return "";
@@ -198,7 +222,7 @@ void DrawInteractiveScreen(pc98::Console& console, const HostSegment& segment,
   DrawHostScreen(console, segment);
   addinrt::ColorTableView colors = segment.colorTable();
   DrawBar(console, colors.set(co::kMainMenu), view, g.columns);
-  WriteAt(console, 1, 2, colors.word(kHintWord), FitHint(HintText(view.focus), g.columns));
+  WriteAt(console, 1, 2, colors.word(kHintWord), FitHint(HintText(view.focus, view.pullMenu), g.columns));
   DrawFiles(console, segment, view);
   std::string status = view.status.empty() ? "" : " " + view.status + "  ";
   status += " Work directory: " + segment.hostInfo().workDirectory();

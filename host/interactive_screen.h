@@ -27,18 +27,21 @@ constexpr int kBarColumn = 10, kBarSlot = 7;
 std::string_view BarItemName(int item);
 addinrt::ScreenArea MenuBarArea();
 
-// One row of the "Add-in" pull-down.
+// One row of a pull-down ("Add-in" or "Fit").
 struct AddInChoice {
-  std::string name;   // as registered
+  std::string name;   // as registered, or the fit model's name
   std::string label;  // Shift-JIS, the whole row
 };
 // The seven add-ins in their usual order, those that are there.
 std::vector<AddInChoice> AddInChoices(const std::vector<std::string>& registered);
+// The models of the "Fit" pull-down: poly1 .. poly5, power, exp, log.
+std::vector<AddInChoice> FitModelChoices();
 
 struct InteractiveView {
   Focus focus = Focus::kFiles;
   int barItem = kBarAddIn;
   int pullItem = 0;
+  int pullMenu = kBarAddIn;  // the bar item whose pull-down is open: Add-in or Fit
   int selectedFile = 0;  // from 0
   int fileTop = 0;       // the first file shown
   std::string status;    // Shift-JIS
@@ -46,10 +49,12 @@ struct InteractiveView {
 
 // The inner area of the data-file window, and of the pull-down.
 addinrt::ScreenArea FileListArea(const pc98::ScreenGeometry& geometry);
-addinrt::ScreenArea PullDownArea(const std::vector<AddInChoice>& choices, int columns);
+// The pull-down hangs below its bar item (`barItem`).
+addinrt::ScreenArea PullDownArea(const std::vector<AddInChoice>& choices, int columns,
+                                 int barItem = kBarAddIn);
 
 // The hint row for a focus (Shift-JIS with the PC-98 arrow codes).
-std::string HintText(Focus focus);
+std::string HintText(Focus focus, int pullMenu = kBarAddIn);
 // The second line about a data file: plot kind and both expressions.
 std::string DataFileDetails(const addinrt::DataFileEntryView& entry, int width);
 
