@@ -1,3 +1,6 @@
+// GCC 12 warns about its own <regex> internals (a known false positive).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "host/svg_plot.h"
 
 #include <cmath>
