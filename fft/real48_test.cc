@@ -19,7 +19,7 @@ TEST(ToReal48, RoundsToFortyBitsHalvesAwayFromZero) {
       {-(1.0L + std::ldexp(1.0L, -40)), -(1.0 + kUlp40)},
       {1.0L + std::ldexp(1.0L, -41), 1.0},             // below a half
       {1.0L + 3 * std::ldexp(1.0L, -41), 1.0 + kUlp40},
-      {0.1L, std::ldexp(std::round(std::ldexp(0.1L, 43)), -43)},
+      {0.1L, static_cast<double>(std::ldexp(std::round(std::ldexp(0.1L, 43)), -43))},
   };
   for (const Case& c : cases) {
     Real48Value v = ToReal48(c.in);
