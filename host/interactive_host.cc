@@ -216,6 +216,7 @@ InteractiveHost::Next InteractiveHost::ShowGraph() {
   }
   const PlotScene scene = BuildPlotScene(segment_, machine_.files());
   graph_->ShowGraph([&scene](int columns, int rows) { return RenderGraph(scene, columns, rows); });
+  view_.focus = Focus::kFiles;  // back where the files are, as after an add-in
   view_.status = "Plot: " + std::to_string(scene.series.size()) + " data file(s)";
   for (const PlotSeries& s : scene.series) {
     if (s.note.empty()) continue;

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "term/terminal_graph.h"
 #include "term/terminal_input.h"
 #include "term/terminal_session.h"
 
@@ -16,7 +17,9 @@ int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) 
     return host::kFailureStatus;
   }
   TerminalInput input(*session);
+  TerminalGraph graph(*session, input);
   setup.terminal = &input;
+  setup.graphDisplay = &graph;
   setup.commands = {host::InteractiveCommand{}};
   // Whatever the host says waits until the terminal is back.
   std::ostringstream hostOut, hostErr;

@@ -25,6 +25,10 @@ class TerminalInput : public pc98::InputSource {
   void Idle(pc98::Machine& machine) override;
   void TimePassed(pc98::Machine& machine) override;
 
+  // Something else drew over the terminal (the graph): the machine's
+  // screen is drawn whole at the next look.
+  void ScreenLost() { screen_.Invalidate(); }
+
   // How long a lone ESC waits for the rest of a sequence.
   static constexpr int kEscapeWaitMs = 25;
 

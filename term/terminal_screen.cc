@@ -1,67 +1,11 @@
 #include "term/terminal_screen.h"
 
-#include <cwchar>
 #include <string>
 
 #include "term/curses_api.h"
+#include "term/curses_surface.h"
 
 namespace term {
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring w(utf8.size() + 1, L'\0');
-  size_t n = std::mbstowcs(w.data(), utf8.c_str(), w.size());
-  if (n == static_cast<size_t>(-1)) return L"?";
-  w.resize(n);
-  return w;
-}
-
-int Width(const std::wstring& w) { return w.empty() ? 0 : wcswidth(w.c_str(), w.size()); }
-
-// A glyph that the terminal shows wider than its one cell (the PC-98's
-// single-cell kanji for the date and money), by something narrow.
-std::wstring Narrow(const std::wstring& w) {
-  if (w == L"円") return L"¥";
-  return L"□";
-}
-
-// What fills the right cell when the terminal shows a double-width
-// character in one cell: lines go on, anything else leaves a blank.
-std::wstring RightFill(const std::wstring& w) {
-  if (w == L"─" || w == L"━" || w == L"═") return w;
-  return L" ";
-}
-
-class CursesSurface : public Surface {
- public:
-  explicit CursesSurface(bool colors) : colors_(colors) {}
-  void Put(int row, int column, const ScreenCell& cell) override {
-    attr_t a = A_NORMAL;
-    if (cell.style.reverse) a |= A_REVERSE;
-    if (cell.style.blink) a |= A_BLINK;
-    if (cell.style.underline) a |= A_UNDERLINE;
-    short pair = colors_ ? static_cast<short>(cell.style.color + 1) : 0;
-    wattr_set(stdscr, a, pair, nullptr);
-    std::wstring w = Wide(cell.glyph);
-    int width = Width(w);
-    if (cell.span == 2) {
-      if (width == 2) {
-        mvwaddwstr(stdscr, row, column, w.c_str());
-      } else {
-        std::wstring one = width == 1 ? w : Narrow(w);
-        mvwaddwstr(stdscr, row, column, one.c_str());
-        mvwaddwstr(stdscr, row, column + 1, RightFill(w).c_str());
-      }
-    } else {
-      mvwaddwstr(stdscr, row, column, (width == 1 ? w : Narrow(w)).c_str());
-    }
-  }
-
- private:
-  bool colors_;
-};
-
-}  // namespace
 
 TerminalScreen::Seen TerminalScreen::Look(pc98::Machine& machine) const {
   const pc98::ScreenGeometry& g = machine.screen();
@@ -90,6 +34,15 @@ void TerminalScreen::AskToEnlarge(int needColumns, int needLines) {
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
   mvwaddwstr(stdscr, 0, 0, text.c_str());
   wrefresh(stdscr);
+}
+
+void TerminalScreen::Invalidate() {
+  valid_ = false;
+  tooSmall_ = false;
+  cursorVisible_ = -1;
+  painter_.Invalidate();
+  clearok(stdscr, TRUE);
+  werase(stdscr);
 }
 
 bool TerminalScreen::Show(pc98::Machine& machine) {

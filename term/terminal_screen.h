@@ -20,6 +20,8 @@ class TerminalScreen {
   // enlarge it instead, until it is large enough. Answers false while it
   // is too small. Cheap when nothing changed.
   bool Show(pc98::Machine& machine);
+  // Something else drew over the terminal: the next Show draws it all.
+  void Invalidate();
   // How often Show has drawn something: it grows when the screen changed.
   int paints() const { return paints_; }
 

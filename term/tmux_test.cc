@@ -171,6 +171,17 @@ int RowOf(const std::vector<std::string>& lines, const std::string& text) {
   return 0;
 }
 
+// A braille pattern other than the blank one (U+2801 .. U+28FF).
+bool HasBraille(const std::string& s) {
+  for (size_t i = 0; i + 2 < s.size(); ++i) {
+    const auto b = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+    if (b(i) == 0xE2 && b(i + 1) >= 0xA0 && b(i + 1) <= 0xA3 && !(b(i + 1) == 0xA0 && b(i + 2) == 0x80)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string Sgr(int button, int column, int row, bool release = false) {
   return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
          std::to_string(row) + (release ? "m" : "M");
@@ -221,6 +232,17 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
     EXPECT_NE(lines[static_cast<size_t>(row - 1)].find(legends[k - 1]), std::string::npos);
   }
   EXPECT_GT(RowOf(lines, "3/20"), 0);
+
+  // Plot on the bar ("p" goes there) shows their graph over the terminal
+  // until a key.
+  t.Keys({"p", "Enter"});
+  ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Work directory"), std::string::npos);
+  EXPECT_NE(t.Screen().find("絶対値"), std::string::npos) << "the legend line";
+  t.Keys({"Escape"});
+  ASSERT_TRUE(t.WaitFor("Plot: 3 data file(s)")) << t.Screen();
+  EXPECT_FALSE(HasBraille(t.Screen()));
+  EXPECT_GT(RowOf(t.Lines(), "3/20"), 0);
 
   // MOUSE stays resident; then FFT's menu is worked with a click.
   t.Keys({"a", "m", "Enter"});
