@@ -34,7 +34,11 @@ done
 failed=0
 for i in "${!pids[@]}"; do
   t=${names[$i]}
-  if wait "${pids[$i]}"; then
+  status=0
+  wait "${pids[$i]}" || status=$?
+  # A target that stopped on a finding left its scratch folder behind.
+  rm -rf "${TMPDIR:-/tmp}/kx_fuzz_${pids[$i]}"
+  if [ "$status" -eq 0 ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
     echo "fuzz $t: clean, $runs inputs in ${seconds} s"
   else
