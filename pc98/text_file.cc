@@ -276,15 +276,8 @@ std::string TextFile::ReadToken() {
 }
 
 int16_t TextFile::ReadInteger() {
-  if (!Ready(true)) return 0;
-  std::string t = ReadToken();
-  if (t.empty()) return 0;
-  int32_t v;
-  if (!ParseLong(t, v)) {
-    Fail(kIoInvalidNumber);
-    return 0;
-  }
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+  // A 32-bit value of which the low 16 bits are kept.
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadLong())));
 }
 
 int32_t TextFile::ReadLong() {
