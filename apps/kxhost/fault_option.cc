@@ -18,11 +18,11 @@ std::optional<uint64_t> Number(std::string_view s) {
 
 }  // namespace
 
-std::string AddFault(std::string_view spec, host::HostSetup& setup) {
-  const std::string shown = "--fault " + std::string(spec) + ": ";
-  const size_t eq = spec.find('=');
+std::string AddFault(std::string_view option, host::HostSetup& setup) {
+  const std::string shown = "--fault " + std::string(option) + ": ";
+  const size_t eq = option.find('=');
   if (eq == std::string_view::npos) return shown + "KIND=VALUE expected";
-  const std::string_view kind = spec.substr(0, eq), value = spec.substr(eq + 1);
+  const std::string_view kind = option.substr(0, eq), value = option.substr(eq + 1);
   if (kind == "disk-full" || kind == "state-disk-full") {
     const auto bytes = Number(value);
     if (!bytes) return shown + "a number of bytes expected";

@@ -18,8 +18,8 @@ constexpr std::string_view kFaultUsage =
     "faults (--fault, for tests): disk-full=BYTES  fail-open=PATTERN:CODE  vanish=PATTERN\n"
     "                             state-disk-full=BYTES\n";
 
-// Adds one fault to `setup`; answers "" or what is wrong with `spec`.
-std::string AddFault(std::string_view spec, host::HostSetup& setup);
+// Adds one fault to `setup`; answers "" or what is wrong with `option`.
+std::string AddFault(std::string_view option, host::HostSetup& setup);
 
 }  // namespace kxhost
 

@@ -138,11 +138,11 @@ TEST_F(FaultTest, StateFileDiskFullOnSave) {
 
 TEST_F(FaultTest, BadFaultOptionsAreRefused) {
   // kxhost says what is wrong with the option in one line and runs nothing.
-  for (const char* spec : {"disk-full", "disk-full=lots", "fail-open=A:\\X.DAT", "fail-open=A:\\X.DAT:0",
+  for (const char* option : {"disk-full", "disk-full=lots", "fail-open=A:\\X.DAT", "fail-open=A:\\X.DAT:0",
                            "vanish=", "melt=1"}) {
-    const KxResult r = Run({"--fault", spec, "dump"});
-    EXPECT_EQ(r.status, 125) << spec;
-    EXPECT_TRUE(Has(r.out, std::string("kxhost: --fault ") + spec + ": ")) << r.out;
+    const KxResult r = Run({"--fault", option, "dump"});
+    EXPECT_EQ(r.status, 125) << option;
+    EXPECT_TRUE(Has(r.out, std::string("kxhost: --fault ") + option + ": ")) << r.out;
     EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << r.out;
   }
 }
