@@ -1,5 +1,7 @@
 #include "fitlegend/equation.h"
 
+#include <string>
+
 #include "addinrt/runtime.h"
 
 namespace fitlegend {
@@ -81,9 +83,8 @@ std::string BuildEquation(const FitValues& fit) {
         if (k == 1) {
           Append(equation, "X");
         } else {
-          Append(equation, "X^");
-          Append(equation, std::string(1, static_cast<char>('0' + k)));
-          Append(equation, "@");
+          // All the digits from X^10 on, as CALC writes its powers.
+          Append(equation, "X^" + std::to_string(k) + "@");
         }
       }
       break;

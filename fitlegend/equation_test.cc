@@ -71,6 +71,11 @@ TEST(BuildEquationTest, CutsAt255Bytes) {
   EXPECT_EQ(BuildEquation(huge), "Y=" + std::string(253, 'x'));
 }
 
+TEST(BuildEquationTest, PowersFromTenOnKeepAllTheirDigits) {
+  const std::string eq = BuildEquation(Fit(0, std::vector<double>(12, 1), 1, 12));
+  EXPECT_NE(eq.find("+1.000000X^9@+1.000000X^10@+1.000000X^11@ r="), std::string::npos) << eq;
+}
+
 TEST(BuildEquationTest, DoubleWidthCharactersInAUserFunctionStayWhole) {
   // "タ" is 83h 5Eh: its second byte is the caret's code.
   const std::string ta = addinrt::Sj("タ");
