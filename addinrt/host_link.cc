@@ -91,12 +91,7 @@ void Runtime::CallHostService(uint16_t code, uint16_t columns, uint16_t count) {
     args.set_parentTop(static_cast<uint16_t>(parentTop_));
     args.set_parentColumns(static_cast<uint16_t>(parentColumns_));
   } else {
-    args.set_area({});
-    args.set_parentArea({});
-    args.set_listOptions({0, 0, 0, 0});
-    args.set_parentCurrent(0);
-    args.set_parentTop(0);
-    args.set_parentColumns(0);
+    args.ClearWindowFields();
   }
   // The caller's answer words: key and double-click cleared, the list or
   // editor position handed over and read back.

@@ -61,6 +61,15 @@ class ServiceArgsView : public MemoryView {
   void set_parentTop(uint16_t v) const { SetU16(kParentTop, v); }
   uint16_t parentColumns() const { return U16(kParentColumns); }
   void set_parentColumns(uint16_t v) const { SetU16(kParentColumns, v); }
+  // The window words of a call that describes no window (codes 10 and 11).
+  void ClearWindowFields() const {
+    set_area({});
+    set_parentArea({});
+    set_listOptions({0, 0, 0, 0});
+    set_parentCurrent(0);
+    set_parentTop(0);
+    set_parentColumns(0);
+  }
 
  private:
   ScreenArea AreaAt(int off) const { return {U8(off), U8(off + 1), U8(off + 2), U8(off + 3)}; }

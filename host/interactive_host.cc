@@ -78,12 +78,7 @@ void InteractiveHost::Service(uint16_t code, ListCall* call) {
                      &ServiceArgsView::set_key, &ServiceArgsView::set_doubleClick}) {
       (args.*set)(at(kScratchWord));
     }
-    args.set_area({});
-    args.set_parentArea({});
-    args.set_listOptions({0, 0, 0, 0});
-    args.set_parentCurrent(0);
-    args.set_parentTop(0);
-    args.set_parentColumns(0);
+    args.ClearWindowFields();
   }
   machine_.FarCall(segment_.serviceSlot(), args.base());
   if (call != nullptr) call->current = static_cast<int16_t>(m.Word(at(kCurrentWord)));
