@@ -7,6 +7,7 @@
 #include "fft/output_file.h"
 #include "addinrt/number_text.h"
 #include "pc98/dos_files.h"
+#include "pc98/dos_path.h"
 
 namespace fft {
 
@@ -26,10 +27,8 @@ constexpr std::string_view kOverwriteQuestion = "Over Write OK? (Y/N)";
 
 int FieldRow(int item) { return kFirstFieldRow + item; }
 
-std::string Cut(std::string s) {
-  if (s.size() > pc98::kMaxPath) s.resize(pc98::kMaxPath);
-  return s;
-}
+// At most a path's length, without leaving half a kanji at the end.
+std::string Cut(const std::string& s) { return pc98::CutPairwise(s, pc98::kMaxPath); }
 
 }  // namespace
 

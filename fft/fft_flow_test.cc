@@ -124,6 +124,17 @@ TEST_F(FftFlowTest, NoInputFileAndNoData) {
   EXPECT_FALSE(fs::exists(dir_ / "$FFT$.DAT"));
 }
 
+TEST_F(FftFlowTest, TheKeptInputMaskEndsOnAWholeCharacter) {
+  // 78 bytes and a kanji: the mask keeps 79 bytes at most, so the kanji
+  // goes whole. The selector for the wildcard is left with the cancel key.
+  const std::string mask = std::string(70, '*') + "abcdefgh";
+  pc98::ExecResult r =
+      host_->Run("<HOME><CR>" + mask + "漢<CR><ESC><CR><SCREEN><ESC>" + kQuit);
+  ASSERT_FALSE(r.faulted) << r.fault;
+  ASSERT_EQ(host_->screens().size(), 1u);
+  EXPECT_NE(host_->screens()[0].find("*abcdefgh  │"), std::string::npos) << host_->screens()[0];
+}
+
 TEST_F(FftFlowTest, PaddedWithARangeGivesTheFrequencyExpression) {
   WriteData("DATA.DAT", 1000);
   // Range: the fourth item below the input file.
