@@ -265,6 +265,21 @@ TEST_F(LoadVersion5xTest, ACountPastTheEndOfTheFileReportsOnlyTheRecordsThere) {
   }
 }
 
+TEST_F(LoadVersion5xTest, AFileEndingInsideALineLeavesTheMissingFieldsAlone) {
+  // The last line holds three of eight words, then its line end (or a ^Z).
+  for (const char* end : {"\r\n", "  \r\n\x1A"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    ResetTables();
+    std::ofstream(dir_ / "END.PRM", std::ios::binary)
+        << " Kurvex  ver 5.1  PRM file\r\n0\r\n7\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n201 202 203" << end;
+    ASSERT_TRUE(LoadVersion5x(context(), "END.PRM"));
+    const auto b = host().block2;
+    EXPECT_EQ(b.I16(5), 203);
+    EXPECT_EQ(b.U8(7), kUntouched);
+    EXPECT_EQ(b.U8(15), kUntouched);
+  }
+}
+
 TEST_F(LoadVersion5xTest, AnUnknownHeaderChangesNothing) {
   Copy({"ODD.PRM", "PRM50.PRM"});
   const auto before = Segment();
