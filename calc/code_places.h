@@ -15,8 +15,7 @@ enum class CodePlace : uint16_t {
 };
 
 inline pc98::FarPtr PlaceOf(pc98::Machine& machine, CodePlace place) {
-  const uint16_t psp = machine.processes().CurrentPsp();
-  return {pc98::Processes::ImageSegment(psp), static_cast<uint16_t>(place)};
+  return machine.processes().PlaceInProgram(static_cast<uint16_t>(place));
 }
 
 }  // namespace calc

@@ -62,6 +62,11 @@ class Processes {
   // The first segment of a program's image (PSP + 10h).
   static uint16_t ImageSegment(uint16_t psp) { return static_cast<uint16_t>(psp + 0x10); }
   std::vector<std::string> CommandLine(uint16_t psp) const;
+  // A place in the running program's code: `offset` in its image segment
+  // (what the run-time error stop names).
+  FarPtr PlaceInProgram(uint16_t offset) const {
+    return {ImageSegment(CurrentPsp()), offset};
+  }
 
   [[noreturn]] void Exit(int code);
   // Terminate and stay resident, keeping `paragraphs` of the program block
