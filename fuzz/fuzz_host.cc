@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/host_segment.h"
+#include "state/host_segment.h"
 
 namespace fuzz {
 
@@ -110,11 +110,11 @@ std::string ChangedOutside(const std::vector<uint8_t>& before, const std::vector
 
 FuzzHost::FuzzHost(std::string_view workDirectory) : machine_(std::make_unique<pc98::Machine>()) {
   machine_->files().MapDrive(0, Scratch::Get().root());
-  seg_ = machine_->dosMemory().Allocate(host::HostSegment::kParagraphs, 0x0008);
+  seg_ = machine_->dosMemory().Allocate(state::HostSegment::kParagraphs, 0x0008);
   const pc98::FarPtr service{seg_, kServiceOffset}, exitEntry{seg_, kExitOffset};
   machine_->farCalls().Register(service, "fuzz HostService", [](pc98::Machine&, pc98::FarPtr) {});
   machine_->farCalls().Register(exitEntry, "fuzz exit", [](pc98::Machine&, pc98::FarPtr) {});
-  host::HostSegment segment(machine_->memory(), seg_);
+  state::HostSegment segment(machine_->memory(), seg_);
   segment.FillDefaults();
   segment.SetRunFields({false, std::string(workDirectory), service, exitEntry});
 }
@@ -126,7 +126,7 @@ addinrt::HostArea FuzzHost::area() const {
 }
 
 std::vector<uint8_t> FuzzHost::SegmentBytes() const {
-  return host::HostSegment(machine_->memory(), seg_).Image();
+  return state::HostSegment(machine_->memory(), seg_).Image();
 }
 
 std::string FuzzHost::Arena() const {

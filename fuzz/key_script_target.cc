@@ -4,14 +4,14 @@
 
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/text_checks.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 
 namespace fuzz {
 
 namespace {
 
 std::string Check(std::string_view script, const pc98::ScreenGeometry& g) {
-  const host::KeyScript parsed = host::ParseKeyScript(script, g);
+  const pc98::KeyScript parsed = pc98::ParseKeyScript(script, g);
   if (!parsed.ok()) {
     if (!parsed.events.empty()) return "a failed parse with events";
     // kxhost prints the error as its one line on the terminal.

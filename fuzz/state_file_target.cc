@@ -13,8 +13,8 @@
 #include "fuzz/text_checks.h"
 #include "host/add_ins.h"
 #include "host/host_runner.h"
-#include "host/key_script.h"
-#include "host/state_file.h"
+#include "pc98/key_script.h"
+#include "state/state_file.h"
 
 namespace fuzz {
 
@@ -43,15 +43,15 @@ std::string StateFileTarget(Input input) {
   const std::filesystem::path state = scratch.root() / "STATE";
   scratch.Write("STATE", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
 
-  const host::StateLoad load = host::LoadStateFile(state);
+  const state::StateLoad load = state::LoadStateFile(state);
   if (!load.found) return "the file was not found";
   if (!load.error.empty()) {
-    if (!load.bytes.empty() && load.bytes.size() == host::kStateSize && host::CheckStateImage(load.bytes).empty()) {
+    if (!load.bytes.empty() && load.bytes.size() == state::kStateSize && state::CheckStateImage(load.bytes).empty()) {
       return "a good image refused: " + load.error;
     }
     return CheckTerminalText(load.error, false);
   }
-  if (load.bytes.size() != host::kStateSize) return "accepted " + std::to_string(load.bytes.size()) + " bytes";
+  if (load.bytes.size() != state::kStateSize) return "accepted " + std::to_string(load.bytes.size()) + " bytes";
 
   host::HostSetup setup;
   setup.drives.emplace_back('A', scratch.root() / "A");
@@ -60,19 +60,19 @@ std::string StateFileTarget(Input input) {
   setup.commands.push_back(host::DumpCommand{});
   host::RunCommand run;
   run.name = "HOSTTEST";
-  run.script = host::ParseKeyScript("<CR>", pc98::kNormalScreen).events;
+  run.script = pc98::ParseKeyScript("<CR>", pc98::kNormalScreen).events;
   run.report = true;
   setup.commands.push_back(run);
   // FITLEGEND takes the host's fit result as it stands (its keys are its own).
   host::RunCommand legend = run;
   legend.name = "FITLEGEND";
-  legend.script = host::ParseKeyScript("<CR>x", pc98::kNormalScreen).events;
+  legend.script = pc98::ParseKeyScript("<CR>x", pc98::kNormalScreen).events;
   legend.screen = true;
   setup.commands.push_back(legend);
   // KEY shows the host's key table as it stands, then "Abort" keeps it.
   host::RunCommand keys = legend;
   keys.name = "KEY";
-  keys.script = host::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).events;
+  keys.script = pc98::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).events;
   setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
   std::ostringstream out, err;
@@ -81,7 +81,7 @@ std::string StateFileTarget(Input input) {
   if (!err.str().empty()) return "the host said: " + err.str();
   if (std::string bad = CheckTerminalText(out.str(), true); !bad.empty()) return "the output: " + bad;
 
-  const host::StateLoad saved = host::LoadStateFile(state);
+  const state::StateLoad saved = state::LoadStateFile(state);
   if (!saved.error.empty()) return "the saved state does not load: " + saved.error;
   if (std::string changed = ChangedOutside(load.bytes, saved.bytes, LifeChanges()); !changed.empty()) {
     return changed;

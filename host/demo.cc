@@ -6,9 +6,9 @@
 #include <functional>
 #include <sstream>
 
-#include "host/host_segment.h"
-#include "host/key_script.h"
-#include "host/state_file.h"
+#include "state/host_segment.h"
+#include "pc98/key_script.h"
+#include "state/state_file.h"
 #include "pc98/memory.h"
 #include "pc98/sjis.h"
 
@@ -30,12 +30,12 @@ const std::vector<std::string> kFitPreset = {
 class SavedState {
  public:
   bool Load(const fs::path& file) {
-    StateLoad load = LoadStateFile(file);
+    state::StateLoad load = state::LoadStateFile(file);
     if (!load.found || !load.error.empty()) return false;
-    HostSegment(memory_, kSeg).LoadImage(load.bytes);
+    state::HostSegment(memory_, kSeg).LoadImage(load.bytes);
     return true;
   }
-  HostSegment segment() { return HostSegment(memory_, kSeg); }
+  state::HostSegment segment() { return state::HostSegment(memory_, kSeg); }
 
  private:
   static constexpr uint16_t kSeg = 0x1000;
@@ -56,11 +56,11 @@ struct TourStep {
   const char* what;
   const char* keys;
   // What the step left, given the tables before and after it.
-  std::function<std::string(HostSegment before, HostSegment after, const fs::path& dir)> result;
+  std::function<std::string(state::HostSegment before, state::HostSegment after, const fs::path& dir)> result;
 };
 
 // The data files from entry `from` on.
-std::string FilesFrom(HostSegment after, int from) {
+std::string FilesFrom(state::HostSegment after, int from) {
   std::string s;
   for (int k = from; k <= after.dataFileTable().count(); ++k) {
     addinrt::DataFileEntryView e = after.dataFileTable().entry(k);
@@ -70,7 +70,7 @@ std::string FilesFrom(HostSegment after, int from) {
   return s;
 }
 
-std::string NewFiles(HostSegment before, HostSegment after) {
+std::string NewFiles(state::HostSegment before, state::HostSegment after) {
   std::string s = FilesFrom(after, before.dataFileTable().count() + 1);
   return "data files " + std::to_string(after.dataFileTable().count()) +
          (s.empty() ? "" : " (new: " + s + ")");
@@ -83,20 +83,20 @@ const std::vector<TourStep>& Tour() {
        // column 2, range 1, real data, execute.
        "<HOME><CR><S-HOME>N*.DAT<CR><CR><DOWN><DOWN><CR><S-HOME>2<CR>"
        "<DOWN><DOWN><CR>1<CR><DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>",
-       [](HostSegment before, HostSegment after, const fs::path& dir) {
+       [](state::HostSegment before, state::HostSegment after, const fs::path& dir) {
          int line = StrongestLine(ReadFile(dir / "$FFT$.DAT"));
          return "strongest line " + std::to_string(line) + " (the 16 Hz sine); " +
                 NewFiles(before, after);
        }},
       {"CALC", "CALC with the function of the fit result",
        "<UP><UP><UP><CR><CR><DOWN><DOWN><DOWN><CR>",
-       [](HostSegment before, HostSegment after, const fs::path&) {
+       [](state::HostSegment before, state::HostSegment after, const fs::path&) {
          addinrt::DataFileTableView t = after.dataFileTable();
          std::string y = t.count() > 0 ? Utf8(t.entry(t.count()).yExpression()) : "";
          return "Y=" + y + "; " + NewFiles(before, after);
        }},
       {"FITLEGEND", "FITLEGEND puts the fit into a legend string", "<CR><CR>",
-       [](HostSegment, HostSegment after, const fs::path&) {
+       [](state::HostSegment, state::HostSegment after, const fs::path&) {
          addinrt::LegendStringTableView t = after.legendStringTable();
          for (int k = 20; k >= 1; --k) {
            std::string text = t.entry(k).stringText();
@@ -105,7 +105,7 @@ const std::vector<TourStep>& Tour() {
          return std::string("no legend string");
        }},
       {"PRMCONV", "PRMCONV loads SAMPLE53.DPM", "<S-HOME>SAMPLE53.DPM<CR>Y",
-       [](HostSegment, HostSegment after, const fs::path& dir) {
+       [](state::HostSegment, state::HostSegment after, const fs::path& dir) {
          // The parameter file replaces the whole plot setup.
          return std::string(fs::exists(dir / "COSINE.DAT") ? "COSINE.DAT extracted; " : "") +
                 "data files " + std::to_string(after.dataFileTable().count()) + ": " +
@@ -178,7 +178,7 @@ int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) 
     HostSetup setup = DemoSetup(folder);
     RunCommand run;
     run.name = t.addIn;
-    KeyScript keys = ParseKeyScript(t.keys, pc98::kNormalScreen);
+    pc98::KeyScript keys = pc98::ParseKeyScript(t.keys, pc98::kNormalScreen);
     run.script = keys.events;
     setup.commands = {run};
     std::ostringstream quiet;

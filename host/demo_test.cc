@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "host/state_file.h"
+#include "state/state_file.h"
 
 namespace host {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
   for (const char* name : {"NOISE.DAT", "SAMPLE53.DPM", "SAMPLE53.PRM", "SINE.DAT"}) {
     EXPECT_EQ(fs::file_size(first.dir / name), fs::file_size(samples_ / name)) << name;
   }
-  StateLoad state = LoadStateFile(first.state);
+  state::StateLoad state = state::LoadStateFile(first.state);
   EXPECT_TRUE(state.found);
   EXPECT_EQ(state.error, "");
 

@@ -1,7 +1,7 @@
 #include "host/host_commands.h"
 
 #include "host/add_ins.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 
 namespace host {
 namespace {
@@ -32,13 +32,13 @@ std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, Batc
     std::vector<std::string> words;
     for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) words.emplace_back(w);
     if (cmd == "plot") {
-      PlotCommand plot;
-      std::string why = ParsePlotCommand(words, plot);
+      graph::PlotCommand plot;
+      std::string why = graph::ParsePlotCommand(words, plot);
       if (why.empty()) out.commands.push_back(std::move(plot));
       return why;
     }
-    FitCommand fit;
-    std::string why = ParseFitCommand(words, fit);
+    graph::FitCommand fit;
+    std::string why = graph::ParseFitCommand(words, fit);
     if (why.empty()) out.commands.push_back(fit);
     return why;
   }
@@ -64,7 +64,7 @@ std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, Batc
   // One blank separates the options from the script; the script keeps the
   // blanks after it.
   if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
-  KeyScript script = ParseKeyScript(rest, g);
+  pc98::KeyScript script = pc98::ParseKeyScript(rest, g);
   if (!script.ok()) return script.error;
   run.script = std::move(script.events);
   out.commands.push_back(std::move(run));

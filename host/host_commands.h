@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/draw_commands.h"
+#include "graph/draw_commands.h"
 #include "pc98/scripted_input.h"
 #include "pc98/text_screen.h"
 
@@ -30,7 +30,7 @@ struct ExitCommand {};
 // the host's life ends.
 struct InteractiveCommand {};
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
-                                 InteractiveCommand, PlotCommand, FitCommand>;
+                                 InteractiveCommand, graph::PlotCommand, graph::FitCommand>;
 
 struct BatchParse {
   std::vector<HostCommand> commands;

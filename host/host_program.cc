@@ -4,9 +4,9 @@
 
 #include "addinrt/service_args.h"
 #include "host/host_screen.h"
-#include "host/host_segment.h"
+#include "state/host_segment.h"
 #include "host/interactive_host.h"
-#include "host/state_json.h"
+#include "state/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
@@ -17,7 +17,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   pc98::Processes& processes = machine.processes();
   const uint16_t psp = processes.CurrentPsp();
   int dosError = 0;
-  const uint16_t seg = machine.dosMemory().Allocate(HostSegment::kParagraphs, psp, &dosError);
+  const uint16_t seg = machine.dosMemory().Allocate(state::HostSegment::kParagraphs, psp, &dosError);
   if (seg == 0) {
     outcome_.error = "the host cannot allocate its data segment (DOS error " +
                      std::to_string(dosError) + ")";
@@ -43,7 +43,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
                                 ++outcome->exitProcedureCalls;
                               });
 
-  HostSegment segment(machine.memory(), seg);
+  state::HostSegment segment(machine.memory(), seg);
   if (config_.state) {
     segment.LoadImage(*config_.state);
   } else {
@@ -51,7 +51,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   }
   segment.SetRunFields({config_.hiRes, config_.workDirectory, serviceEntry, exitEntry});
 
-  machine.console().SelectTextMode(HostTextMode(config_.hiRes));
+  machine.console().SelectTextMode(state::HostTextMode(config_.hiRes));
   DrawHostScreen(machine.console(), segment);
 
   // The host's own commands end its life when they fail.
@@ -66,18 +66,18 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           if constexpr (std::is_same_v<C, RunCommand>) {
             return Run(machine, c);
           } else if constexpr (std::is_same_v<C, DumpCommand>) {
-            *config_.out << DumpStateJson(machine.memory(), seg);
+            *config_.out << state::DumpStateJson(machine.memory(), seg);
             return true;
           } else if constexpr (std::is_same_v<C, SetCommand>) {
             return Set(machine, c);
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
             PrintScreen(machine, false);
             return true;
-          } else if constexpr (std::is_same_v<C, PlotCommand>) {
-            return done(RunPlot(segment, machine.files(), c, machine.screen().columns,
+          } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
+            return done(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
                                 machine.screen().lines, *config_.out));
-          } else if constexpr (std::is_same_v<C, FitCommand>) {
-            return done(RunFit(segment, machine.files(), c, *config_.out));
+          } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
+            return done(graph::RunFit(segment, machine.files(), c, *config_.out));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
             Interactive(machine);
             return false;  // "Quit" ends the host's life
@@ -118,7 +118,7 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   }
   if (run.report) *config_.out << run.name << " exit " << r.exitCode << "\n";
   outcome_.status = r.exitCode;
-  DrawHostScreen(machine.console(), HostSegment(machine.memory(), outcome_.dataSeg));
+  DrawHostScreen(machine.console(), state::HostSegment(machine.memory(), outcome_.dataSeg));
   return true;
 }
 
@@ -139,7 +139,7 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     }
     return end;
   };
-  InteractiveHost screen(machine, HostSegment(machine.memory(), outcome_.dataSeg),
+  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg),
                          pc98::Processes::ImageSegment(outcome_.psp), start,
                          config_.graphDisplay);
   bool quit = screen.Run();
@@ -149,7 +149,7 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
 
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
-    std::string why = SetStateField(machine.memory(), outcome_.dataSeg, a);
+    std::string why = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
     if (!why.empty()) {
       outcome_.error = "set " + why;
       outcome_.saveState = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/graph_display.h"
+#include "graph/graph_display.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/program.h"
@@ -26,7 +26,7 @@ struct HostConfig {
   std::vector<HostCommand> commands;
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
   pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
-  GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
+  graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
 };
 
 // What it came to.

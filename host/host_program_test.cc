@@ -6,9 +6,9 @@
 
 #include "addinrt/service_args.h"
 #include "host/add_ins.h"
-#include "host/host_segment.h"
+#include "state/host_segment.h"
 #include "host/hosttest_program.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 #include "pc98/machine.h"
 
 namespace host {
@@ -17,7 +17,7 @@ namespace {
 RunCommand RunOf(const std::string& name, const std::string& keys, bool screen = false) {
   RunCommand r;
   r.name = name;
-  KeyScript s = ParseKeyScript(keys, pc98::kNormalScreen);
+  pc98::KeyScript s = pc98::ParseKeyScript(keys, pc98::kNormalScreen);
   EXPECT_TRUE(s.ok()) << s.error;
   r.script = s.events;
   r.screen = screen;
@@ -58,10 +58,10 @@ class HostProgramTest : public ::testing::Test {
     config_.commands = std::move(commands);
     return machine_.processes().Exec(HostProgram::kName, "");
   }
-  HostSegment Ended() {
+  state::HostSegment Ended() {
     // The segment as the host left it, copied into scratch memory.
     scratch_.Write({0x1000, 0}, outcome_.image.data(), outcome_.image.size());
-    return HostSegment(scratch_, 0x1000);
+    return state::HostSegment(scratch_, 0x1000);
   }
 
   pc98::Machine machine_;
@@ -77,7 +77,7 @@ TEST_F(HostProgramTest, WhatOneProgramWritesTheNextOneReads) {
   EXPECT_EQ(outcome_.error, "");
   EXPECT_EQ(out_.str(), "HOSTTEST exit 0\nHOSTTEST exit 7\n");
   EXPECT_EQ(outcome_.status, 7);
-  HostSegment s = Ended();
+  state::HostSegment s = Ended();
   EXPECT_EQ(s.dataFileTable().count(), 2);
   EXPECT_EQ(s.dataFileTable().entry(2).path(), "A:\\HOSTTEST.DAT");
   EXPECT_EQ(s.dataFileTable().entry(2).yColumn(), 2);  // copied from the template
@@ -110,7 +110,7 @@ TEST_F(HostProgramTest, HostServiceAnswersNoKey) {
 
 TEST_F(HostProgramTest, StateOfAnotherRunGetsThisRunsPointersAndSettings) {
   pc98::Memory m;
-  HostSegment old(m, 0x1000);
+  state::HostSegment old(m, 0x1000);
   old.FillDefaults();
   old.hostInfo().set_exitHook({0x1234, 0});  // into a host that is gone
   old.set_serviceSlot({0x1234, 4});
@@ -121,7 +121,7 @@ TEST_F(HostProgramTest, StateOfAnotherRunGetsThisRunsPointersAndSettings) {
   config_.workDirectory = "A:\\WORK\\";
   pc98::ExecResult r = Live({});
   ASSERT_FALSE(r.faulted) << r.fault;
-  HostSegment s = Ended();
+  state::HostSegment s = Ended();
   uint16_t image = pc98::Processes::ImageSegment(outcome_.psp);
   EXPECT_EQ(s.hostInfo().exitHook(), (pc98::FarPtr{image, HostProgram::kExitOffset}));
   EXPECT_EQ(s.serviceSlot(), (pc98::FarPtr{image, HostProgram::kServiceOffset}));

@@ -4,7 +4,7 @@
 
 #include "host/add_ins.h"
 #include "host/host_program.h"
-#include "host/state_file.h"
+#include "state/state_file.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 
@@ -83,7 +83,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   }
 
   if (setup.statePath) {
-    StateLoad load = LoadStateFile(*setup.statePath);
+    state::StateLoad load = state::LoadStateFile(*setup.statePath);
     if (!load.error.empty()) return Fail(err, load.error);
     if (load.found) config.state = std::move(load.bytes);
   }
@@ -102,7 +102,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
   if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
-    std::string saved = SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
+    std::string saved = state::SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
     if (!saved.empty()) return Fail(err, saved);
   }
   if (!outcome.error.empty()) return Fail(err, outcome.error);

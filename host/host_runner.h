@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/graph_display.h"
+#include "graph/graph_display.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/io_faults.h"
@@ -32,7 +32,7 @@ struct HostSetup {
   pc98::InputSource* terminal = nullptr;
   // Where the interactive screen's "Plot" draws the graph; none without a
   // terminal.
-  GraphDisplay* graphDisplay = nullptr;
+  graph::GraphDisplay* graphDisplay = nullptr;
   // Injected for tests (kxhost --fault): the machine's file faults, and the
   // bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;

@@ -86,7 +86,7 @@ std::vector<std::string> DataFileLines(const addinrt::DataFileTableView& table, 
   return lines;
 }
 
-void DrawHostScreen(pc98::Console& console, const HostSegment& segment) {
+void DrawHostScreen(pc98::Console& console, const state::HostSegment& segment) {
   const int columns = console.geometry().columns;
   const int lines = console.geometry().lines;
   addinrt::ColorTableView colors = segment.colorTable();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addinrt/data_file_table.h"
-#include "host/host_segment.h"
+#include "state/host_segment.h"
 #include "pc98/console.h"
 
 namespace host {
@@ -21,7 +21,7 @@ std::vector<std::string> DataFileLines(const addinrt::DataFileTableView& table, 
 
 // The host's own screen in its colours: the menu bar, the data-file window
 // and a status row with the work directory.
-void DrawHostScreen(pc98::Console& console, const HostSegment& segment);
+void DrawHostScreen(pc98::Console& console, const state::HostSegment& segment);
 
 }  // namespace host
 

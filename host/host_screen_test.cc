@@ -23,7 +23,7 @@ TEST(HostScreenTest, FitTextNeverSplitsADoubleByteCharacter) {
 
 TEST(HostScreenTest, DataFileLinesListThePlottedFiles) {
   pc98::Memory m;
-  HostSegment s(m, 0x1000);
+  state::HostSegment s(m, 0x1000);
   s.FillDefaults();
   addinrt::DataFileTableView t = s.dataFileTable();
   t.entry(1).set_path("A:\\$FFT$.DAT");

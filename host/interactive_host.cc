@@ -5,9 +5,9 @@
 
 #include "addinrt/key_table.h"
 #include "addinrt/service_args.h"
-#include "host/draw_commands.h"
-#include "host/graph_view.h"
-#include "host/plot_scene.h"
+#include "graph/draw_commands.h"
+#include "graph/graph_view.h"
+#include "graph/plot_scene.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -33,8 +33,8 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c 
 
 }  // namespace
 
-InteractiveHost::InteractiveHost(pc98::Machine& machine, const HostSegment& segment,
-                                 uint16_t image, StartAddIn start, GraphDisplay* graph)
+InteractiveHost::InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment,
+                                 uint16_t image, StartAddIn start, graph::GraphDisplay* graph)
     : machine_(machine),
       segment_(segment),
       image_(image),
@@ -209,11 +209,11 @@ InteractiveHost::Next InteractiveHost::ShowGraph() {
     view_.status = pc98::Utf8ToSjis("Plot: the graph needs a terminal  グラフには端末が必要です");
     return Next::kGoOn;
   }
-  const PlotScene scene = BuildPlotScene(segment_, machine_.files());
-  graph_->ShowGraph([&scene](int columns, int rows) { return RenderGraph(scene, columns, rows); });
+  const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files());
+  graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
   view_.focus = Focus::kFiles;  // back where the files are, as after an add-in
   view_.status = "Plot: " + std::to_string(scene.series.size()) + " data file(s)";
-  for (const PlotSeries& s : scene.series) {
+  for (const graph::PlotSeries& s : scene.series) {
     if (s.note.empty()) continue;
     view_.status += pc98::Utf8ToSjis(", entry " + std::to_string(s.entry) + ": " + s.note);
     break;
@@ -236,11 +236,11 @@ InteractiveHost::Next InteractiveHost::OpenFitMenu() {
 InteractiveHost::Next InteractiveHost::FitChosen() {
   const int entry = view_.selectedFile + 1;
   const std::string& model = fitModels_[static_cast<size_t>(view_.pullItem)].name;
-  const FitRequest request = ParseFitModel(model).value_or(FitRequest{});
-  const FitOutcome fit = FitEntry(segment_, machine_.files(), entry, request);
+  const graph::FitRequest request = graph::ParseFitModel(model).value_or(graph::FitRequest{});
+  const graph::FitOutcome fit = graph::FitEntry(segment_, machine_.files(), entry, request);
   view_.focus = Focus::kFiles;
   // Digits enough to read in the status line; FITLEGEND shows them all.
-  view_.status = pc98::Utf8ToSjis(fit.ok() ? FitSummary(entry, request, fit, 6) : fit.error);
+  view_.status = pc98::Utf8ToSjis(fit.ok() ? graph::FitSummary(entry, request, fit, 6) : fit.error);
   return Next::kGoOn;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addinrt/screen_area.h"
-#include "host/graph_display.h"
-#include "host/host_segment.h"
+#include "graph/graph_display.h"
+#include "state/host_segment.h"
 #include "host/interactive_screen.h"
 #include "pc98/machine.h"
 
@@ -32,8 +32,8 @@ class InteractiveHost {
  public:
   // `image` is the host's own image segment, where the argument block of
   // its HostService calls and the words they answer through lie.
-  InteractiveHost(pc98::Machine& machine, const HostSegment& segment, uint16_t image,
-                  StartAddIn start, GraphDisplay* graph = nullptr);
+  InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t image,
+                  StartAddIn start, graph::GraphDisplay* graph = nullptr);
 
   // Runs until "Quit" (true) or until an add-in ended the host's life
   // (false).
@@ -73,10 +73,10 @@ class InteractiveHost {
   int FileCount() const;
 
   pc98::Machine& machine_;
-  HostSegment segment_;
+  state::HostSegment segment_;
   uint16_t image_;
   StartAddIn start_;
-  GraphDisplay* graph_;
+  graph::GraphDisplay* graph_;
   std::vector<AddInChoice> choices_;  // the add-ins
   std::vector<AddInChoice> fitModels_;
   InteractiveView view_;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "host/add_ins.h"
-#include "host/graph_display.h"
+#include "graph/graph_display.h"
 #include "host/host_program.h"
 #include "host/interactive_screen.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
@@ -38,7 +38,7 @@ class InteractiveHostTest : public ::testing::Test {
   // One host life at the interactive screen, typed and clicked by `keys`;
   // every <SCREEN> keeps the screen as it was then.
   pc98::ExecResult Live(const std::string& keys) {
-    KeyScript script = ParseKeyScript(keys, machine_.screen());
+    pc98::KeyScript script = pc98::ParseKeyScript(keys, machine_.screen());
     EXPECT_TRUE(script.ok()) << script.error;
     pc98::ScriptedInput input(script.events);
     input.SetScreenHook([this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
@@ -94,7 +94,7 @@ TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
 
 TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
   pc98::Memory m;
-  HostSegment s(m, 0x1000);
+  state::HostSegment s(m, 0x1000);
   s.FillDefaults();
   addinrt::DataFileTableView t = s.dataFileTable();
   for (int k = 1; k <= 20; ++k) {
@@ -125,7 +125,7 @@ TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
 
 TEST_F(InteractiveHostTest, KeysFollowTheHostsKeyTable) {
   pc98::Memory m;
-  HostSegment s(m, 0x1000);
+  state::HostSegment s(m, 0x1000);
   s.FillDefaults();
   s.keyTable().set_slot(addinrt::kSelectMenu, 0x0B);  // Ctrl+K chooses
   config_.state = s.Image();
@@ -171,7 +171,7 @@ class InteractivePlotFitTest : public InteractiveHostTest {
     machine_.files().MapDrive(1, dir_);
 
     pc98::Memory m;
-    HostSegment s(m, 0x1000);
+    state::HostSegment s(m, 0x1000);
     s.FillDefaults();
     addinrt::DataFileTableView t = s.dataFileTable();
     for (int k : {1, 2}) {
@@ -191,7 +191,7 @@ class InteractivePlotFitTest : public InteractiveHostTest {
   // FitResult as the host left it.
   addinrt::FitResultView FitResult() {
     result_ = std::make_unique<pc98::Memory>();
-    HostSegment s(*result_, 0x1000);
+    state::HostSegment s(*result_, 0x1000);
     s.LoadImage(outcome_.image);
     return s.fitResult();
   }
@@ -228,7 +228,7 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   ASSERT_EQ(fit.coefficientCount(), 3);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit.coefficient(k), k + 1, 1e-9) << k;
   EXPECT_NEAR(fit.correlation(), 1, 1e-12);
-  HostSegment after(*result_, 0x1000);
+  state::HostSegment after(*result_, 0x1000);
   std::string legends;
   for (int k = 0; k < addinrt::LegendStringTableView::kEntries; ++k) legends += after.legendStringTable().entry(k).stringText() + "\n";
   EXPECT_NE(legends.find("Y=1.000000+2.000000X+3.000000X^2@ r=1.000000"), std::string::npos)
@@ -236,13 +236,13 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
 }
 
-struct FakeGraphDisplay : GraphDisplay {
-  void ShowGraph(const std::function<GraphView(int, int)>& render) override {
+struct FakeGraphDisplay : graph::GraphDisplay {
+  void ShowGraph(const std::function<graph::GraphView(int, int)>& render) override {
     // A resize asks for the graph again at the new size.
     shown.push_back(render(60, 20));
     shown.push_back(render(40, 12));
   }
-  std::vector<GraphView> shown;
+  std::vector<graph::GraphView> shown;
 };
 
 TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
@@ -260,8 +260,8 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
   EXPECT_NE(all.find("quad"), std::string::npos) << all;  // the legend line
   // Braille dots of the first plot's colour.
   bool dots = false;
-  for (const GraphCell& c : display.shown[0].cells) {
-    dots |= c.colour == GraphColour(0) && c.glyph.size() == 3 && c.glyph[0] == '\xE2' &&
+  for (const graph::GraphCell& c : display.shown[0].cells) {
+    dots |= c.colour == graph::GraphColour(0) && c.glyph.size() == 3 && c.glyph[0] == '\xE2' &&
             (static_cast<uint8_t>(c.glyph[1]) & 0xFC) == 0xA0;
   }
   EXPECT_TRUE(dots) << all;

@@ -4,7 +4,7 @@
 
 #include "calc/plot_kinds.h"
 #include "host/host_screen.h"
-#include "host/least_squares.h"
+#include "graph/least_squares.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -68,7 +68,7 @@ void DrawBar(pc98::Console& c, const ColorSet& colors, const InteractiveView& vi
   }
 }
 
-void DrawFiles(pc98::Console& c, const HostSegment& segment, const InteractiveView& view) {
+void DrawFiles(pc98::Console& c, const state::HostSegment& segment, const InteractiveView& view) {
   const pc98::ScreenGeometry& g = c.geometry();
   const addinrt::ScreenArea area = FileListArea(g);
   const ColorSet colors = segment.colorTable().set(co::kFileWindow);
@@ -89,7 +89,7 @@ void DrawFiles(pc98::Console& c, const HostSegment& segment, const InteractiveVi
           FitText(details, g.columns - 2));
 }
 
-void DrawPullDown(pc98::Console& c, const HostSegment& segment, const InteractiveView& view,
+void DrawPullDown(pc98::Console& c, const state::HostSegment& segment, const InteractiveView& view,
                   const std::vector<AddInChoice>& choices) {
   const addinrt::ScreenArea a = PullDownArea(choices, c.geometry().columns, view.pullMenu);
   const ColorSet colors = segment.colorTable().set(co::kMenuA);
@@ -150,12 +150,12 @@ std::vector<AddInChoice> FitModelChoices() {
     label.resize(kChoiceNameWidth, ' ');
     out.push_back({std::move(name), label + what});
   };
-  for (int d = 1; d <= kMaxPolynomialDegree; ++d) {
-    add(FitModelName({FitModel::kPolynomial, d}), "Polynomial of degree " + std::to_string(d));
+  for (int d = 1; d <= graph::kMaxPolynomialDegree; ++d) {
+    add(graph::FitModelName({graph::FitModel::kPolynomial, d}), "Polynomial of degree " + std::to_string(d));
   }
-  add(FitModelName({FitModel::kPower, 1}), "EXP(p0 + p1 LN(X))");
-  add(FitModelName({FitModel::kExponential, 1}), "EXP(p0 + p1 X)");
-  add(FitModelName({FitModel::kLogarithmic, 1}), "p0 + p1 LN(X)");
+  add(graph::FitModelName({graph::FitModel::kPower, 1}), "EXP(p0 + p1 LN(X))");
+  add(graph::FitModelName({graph::FitModel::kExponential, 1}), "EXP(p0 + p1 X)");
+  add(graph::FitModelName({graph::FitModel::kLogarithmic, 1}), "p0 + p1 LN(X)");
   return out;
 }
 
@@ -216,7 +216,7 @@ void ClampSelection(InteractiveView& view, int fileCount, int visibleRows) {
   view.fileTop = std::clamp(view.fileTop, 0, std::max(fileCount - visibleRows, 0));
 }
 
-void DrawInteractiveScreen(pc98::Console& console, const HostSegment& segment,
+void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
                            const InteractiveView& view, const std::vector<AddInChoice>& choices) {
   const pc98::ScreenGeometry& g = console.geometry();
   DrawHostScreen(console, segment);

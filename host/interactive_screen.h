@@ -7,7 +7,7 @@
 
 #include "addinrt/data_file_table.h"
 #include "addinrt/screen_area.h"
-#include "host/host_segment.h"
+#include "state/host_segment.h"
 #include "pc98/console.h"
 
 namespace host {
@@ -61,7 +61,7 @@ std::string DataFileDetails(const addinrt::DataFileEntryView& entry, int width);
 // Keeps the selection inside the table and in view.
 void ClampSelection(InteractiveView& view, int fileCount, int visibleRows);
 
-void DrawInteractiveScreen(pc98::Console& console, const HostSegment& segment,
+void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
                            const InteractiveView& view, const std::vector<AddInChoice>& choices);
 
 }  // namespace host

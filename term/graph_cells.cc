@@ -2,10 +2,10 @@
 
 namespace term {
 
-std::vector<ScreenCell> GraphScreenCells(const host::GraphView& graph) {
+std::vector<ScreenCell> GraphScreenCells(const graph::GraphView& graph) {
   std::vector<ScreenCell> out;
   out.reserve(graph.cells.size());
-  for (const host::GraphCell& c : graph.cells) {
+  for (const graph::GraphCell& c : graph.cells) {
     ScreenCell cell;
     cell.span = c.span;
     cell.glyph = c.span == 0 ? "" : c.glyph;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/graph_view.h"
+#include "graph/graph_view.h"
 #include "term/screen_cells.h"
 
 namespace term {
@@ -11,7 +11,7 @@ namespace term {
 // The host's graph as terminal cells, for ScreenPainter: the braille and
 // text glyphs in their PC-98 colours, double-width glyphs as their two
 // halves.
-std::vector<ScreenCell> GraphScreenCells(const host::GraphView& graph);
+std::vector<ScreenCell> GraphScreenCells(const graph::GraphView& graph);
 
 }  // namespace term
 

@@ -23,8 +23,8 @@ struct Recorder : Surface {
 
 // Two rows of four: a braille dot pair in the first plot's colour, an axis
 // label, and a double-width legend glyph with its right half.
-host::GraphView SmallGraph() {
-  host::GraphView g;
+graph::GraphView SmallGraph() {
+  graph::GraphView g;
   g.columns = 4;
   g.rows = 2;
   g.cells.resize(8);
@@ -61,7 +61,7 @@ TEST(GraphCellsTest, GraphCellsPaintInTheirColoursAndWideGlyphsOnce) {
   // The same graph again costs nothing; one changed dot, one cell.
   r.puts.clear();
   EXPECT_EQ(painter.Paint(cells, 4, r), 0);
-  host::GraphView g = SmallGraph();
+  graph::GraphView g = SmallGraph();
   g.cells[1].glyph = "\u28ff";
   EXPECT_EQ(painter.Paint(GraphScreenCells(g), 4, r), 1);
   EXPECT_EQ(r.puts.at(0).cell.glyph, "\u28ff");

@@ -47,10 +47,10 @@ bool TerminalGraph::Closes(bool flush) {
   return false;
 }
 
-void TerminalGraph::ShowGraph(const std::function<host::GraphView(int columns, int rows)>& render) {
+void TerminalGraph::ShowGraph(const std::function<graph::GraphView(int columns, int rows)>& render) {
   ScreenPainter painter;
   auto draw = [&] {
-    const host::GraphView graph = render(session_.columns(), session_.lines());
+    const graph::GraphView graph = render(session_.columns(), session_.lines());
     CursesSurface surface(session_.colors());
     painter.Paint(GraphScreenCells(graph), graph.columns, surface);
     wrefresh(stdscr);

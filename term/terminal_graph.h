@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/graph_display.h"
+#include "graph/graph_display.h"
 #include "term/terminal_input.h"
 #include "term/terminal_session.h"
 
@@ -12,11 +12,11 @@ namespace term {
 // The host's graph over the whole terminal until a key or a mouse press;
 // a change of size draws it anew. Afterwards the machine's screen is drawn
 // whole again.
-class TerminalGraph : public host::GraphDisplay {
+class TerminalGraph : public graph::GraphDisplay {
  public:
   TerminalGraph(TerminalSession& session, TerminalInput& input)
       : session_(session), input_(input) {}
-  void ShowGraph(const std::function<host::GraphView(int columns, int rows)>& render) override;
+  void ShowGraph(const std::function<graph::GraphView(int columns, int rows)>& render) override;
 
  private:
   // Waits up to `timeoutMs` for bytes; false when none came.

@@ -17,7 +17,7 @@
 #include "addinrt/legend_string_table.h"
 #include "host/add_ins.h"
 #include "host/host_program.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 
@@ -96,7 +96,7 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
   machine.processes().Register("CHECK", 0x10, [&watch] { return std::make_unique<CheckProgram>(watch); });
 
   auto script = [](std::string_view keys) {
-    host::KeyScript s = host::ParseKeyScript(keys, pc98::kNormalScreen);
+    pc98::KeyScript s = pc98::ParseKeyScript(keys, pc98::kNormalScreen);
     EXPECT_TRUE(s.ok()) << s.error;
     return s.events;
   };

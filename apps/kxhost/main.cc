@@ -13,7 +13,7 @@
 #include "host/add_ins.h"
 #include "host/host_commands.h"
 #include "host/host_runner.h"
-#include "host/key_script.h"
+#include "pc98/key_script.h"
 #include "pc98/text_screen.h"
 
 namespace {
@@ -124,7 +124,7 @@ std::optional<host::RunCommand> ParseRun(Args& args, const pc98::ScreenGeometry&
       return std::nullopt;
     }
   }
-  host::KeyScript keys = host::ParseKeyScript(script.value_or(""), g);
+  pc98::KeyScript keys = pc98::ParseKeyScript(script.value_or(""), g);
   if (!keys.ok()) {
     args.Fail(keys.error);
     return std::nullopt;
@@ -219,12 +219,12 @@ bool ParseCommandLine(Args& args, host::HostSetup& setup, int& status, Mode& mod
     while (!args.done()) words.push_back(args.take());
     std::string why;
     if (command == "plot") {
-      host::PlotCommand plot;
-      why = host::ParsePlotCommand(words, plot);
+      graph::PlotCommand plot;
+      why = graph::ParsePlotCommand(words, plot);
       setup.commands.push_back(std::move(plot));
     } else {
-      host::FitCommand fit;
-      why = host::ParseFitCommand(words, fit);
+      graph::FitCommand fit;
+      why = graph::ParseFitCommand(words, fit);
       setup.commands.push_back(fit);
     }
     if (!why.empty()) {

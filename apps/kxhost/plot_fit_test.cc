@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "host/svg_test_reader.h"
+#include "graph/svg_test_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace svg = host::svg_test;
+namespace svg = graph::svg_test;
 
 std::string Quoted(const std::string& s) {
   std::string q = "'";

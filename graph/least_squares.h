@@ -1,0 +1,58 @@
+#ifndef GRAPH_LEAST_SQUARES_H_
+#define GRAPH_LEAST_SQUARES_H_
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addinrt/fit_result.h"
+
+namespace graph {
+
+// The fit kinds as FitResult holds them. A polynomial's kind is its degree
+// (1..5); the add-ins read its terms from coefficientCount = degree + 1.
+enum class FitModel { kPolynomial, kPower, kExponential, kLogarithmic };
+constexpr int16_t kFitKindPower = 6, kFitKindExponential = 7, kFitKindLogarithmic = 8;
+constexpr int kMaxPolynomialDegree = 5;
+
+struct FitRequest {
+  FitModel model = FitModel::kPolynomial;
+  int degree = 1;  // polynomials only, 1..5
+};
+
+// "poly1" .. "poly5", "power", "exp", "log" (any case).
+std::optional<FitRequest> ParseFitModel(std::string_view name);
+std::string FitModelName(const FitRequest& request);
+
+struct FitOutcome {
+  std::string error;  // empty when the fit succeeded
+  int16_t fitKind = -1;
+  std::vector<double> coefficients;  // p0, p1, ...
+  double correlation = 0;
+  int pointsUsed = 0;
+  int pointsSkipped = 0;  // gaps, and values the model's logarithms cannot take
+  bool ok() const { return error.empty(); }
+};
+
+// Least squares over the points (x[i], y[i]); non-finite values are
+// skipped. Polynomial: y = p0 + p1 x + ... + pd x^d, solved by Householder
+// QR on the scaled Vandermonde matrix; r is the multiple correlation
+// sqrt(1 - SSres/SStot), signed like p1 for a straight line.
+// Power y = exp(p0 + p1 ln x), exponential y = exp(p0 + p1 x) and
+// logarithmic y = p0 + p1 ln x are fitted as straight lines through the
+// logarithms, and r is the correlation of those; points with x <= 0 (power,
+// logarithmic) or y <= 0 (power, exponential) are skipped. When every y is
+// the same the fit is exact and r is 1.
+FitOutcome FitLeastSquares(std::span<const double> x, std::span<const double> y,
+                           const FitRequest& request);
+
+// fitKind, coefficientCount, coefficients and correlation; the coefficients
+// the fit does not use are cleared, the fit settings are left alone.
+void StoreFitResult(const addinrt::FitResultView& result, const FitOutcome& fit);
+
+}  // namespace graph
+
+#endif  // GRAPH_LEAST_SQUARES_H_

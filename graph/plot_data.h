@@ -1,0 +1,62 @@
+#ifndef GRAPH_PLOT_DATA_H_
+#define GRAPH_PLOT_DATA_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addinrt/data_file_table.h"
+
+namespace pc98 {
+class DosFiles;
+}
+
+namespace graph {
+
+// How the host reads one data file: the entry's columns, lines and
+// expressions. Column 0 is the data line's running number (%00).
+struct PlotRequest {
+  int16_t xColumn = 1;
+  int16_t yColumn = 2;
+  int32_t skipLines = 0;
+  int16_t stepLines = 1;
+  int32_t finalLine = -1;   // lines after the head; -1: no limit
+  std::string xExpression;  // "" takes the X column as it stands
+  std::string yExpression;  // "" takes the Y column; X in it is the point's X
+};
+
+PlotRequest RequestOf(const addinrt::DataFileEntryView& entry);
+
+// One point per data line; a point whose X or Y cannot be computed is a
+// gap (`valid` false) that breaks the line drawn through the points.
+struct PlotPoint {
+  double x = 0, y = 0;
+  bool valid = false;
+};
+
+struct PlotData {
+  std::vector<PlotPoint> points;
+  // Why reading stopped early (a bad expression, a line short of a column,
+  // a column that is not a number); the points before it stay.
+  std::string error;
+};
+
+// Reads the bytes of a data file as the column reader does: head lines
+// passed over, data lines with a step, comment and blank lines giving no
+// point, fields split at blanks, quotes, parentheses and commas, numbers
+// with "D" exponents and bare points allowed. Unlike the add-in's reader
+// there is no limit on the number of points, and values keep full double
+// precision.
+PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request);
+
+// A file's bytes from a DOS path through the drive mapping, or from the
+// host's own file system; nullopt when it cannot be read.
+std::optional<std::string> ReadDosFile(const pc98::DosFiles& files, std::string_view dosPath);
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
+
+}  // namespace graph
+
+#endif  // GRAPH_PLOT_DATA_H_

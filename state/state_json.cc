@@ -1,0 +1,383 @@
+#include "state/state_json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "addinrt/memory_view.h"
+#include "state/json.h"
+#include "pc98/sjis.h"
+
+namespace state {
+namespace {
+
+using T = FieldType;
+
+// ---- Coverage -------------------------------------------------------------------
+
+void Mark(std::vector<bool>& covered, const Field& f, size_t base) {
+  int n = f.count == 0 ? 1 : f.count;
+  for (int k = 0; k < n; ++k) {
+    size_t at = base + f.offset + static_cast<size_t>(k) * f.stride;
+    if (f.type == T::kRecord) {
+      for (const Field& sub : f.record->fields) Mark(covered, sub, at);
+    } else {
+      for (size_t i = 0; i < FieldSize(f) && at + i < covered.size(); ++i) covered[at + i] = true;
+    }
+  }
+}
+
+std::string HexOffset(uint16_t off) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04x", off);
+  return buf;
+}
+
+// ---- Dump -------------------------------------------------------------------------
+
+class Dumper {
+ public:
+  Dumper(pc98::Memory& memory, uint16_t seg) : memory_(memory), seg_(seg) {}
+
+  Json Table(const TableLayout& t) const {
+    addinrt::MemoryView v(memory_, {seg_, t.offset()});
+    if (t.form != TableForm::kObject) return FieldValue(v, t.fields[0], 0);
+    Json obj = Json::Object();
+    for (const Field& f : t.fields) obj.Set(std::string(f.name), FieldValue(v, f, 0));
+    auto runs = UnnamedRuns(t);
+    if (!runs.empty()) {
+      Json unnamed = Json::Object();
+      for (auto [off, len] : runs) {
+        std::string hex;
+        for (int i = 0; i < len; ++i) {
+          char b[3];
+          std::snprintf(b, sizeof b, "%02x", v.U8(off + i));
+          hex += b;
+        }
+        unnamed.Set(HexOffset(off), Json::String(hex));
+      }
+      obj.Set("unnamed", std::move(unnamed));
+    }
+    return obj;
+  }
+
+ private:
+  Json FieldValue(const addinrt::MemoryView& v, const Field& f, int base) const {
+    if (f.count == 0) return Element(v, f, base + f.offset);
+    Json arr = Json::Array();
+    for (int k = 0; k < f.count; ++k) {
+      int at = base + f.offset + k * f.stride;
+      if (f.type != T::kRecord) {
+        arr.Add(Element(v, f, at));
+        continue;
+      }
+      Json rec = Json::Object();
+      rec.Set("index", Json::Integer(k));
+      for (const Field& sub : f.record->fields) rec.Set(std::string(sub.name), FieldValue(v, sub, at));
+      arr.Add(std::move(rec));
+    }
+    return arr;
+  }
+
+  Json Element(const addinrt::MemoryView& v, const Field& f, int at) const {
+    switch (f.type) {
+      case T::kU8: return Json::Integer(v.U8(at));
+      case T::kChar: return Json::String(pc98::SjisToUtf8(std::string(1, static_cast<char>(v.U8(at)))));
+      case T::kI16: return Json::Integer(v.I16(at));
+      case T::kU16: return Json::Integer(v.U16(at));
+      case T::kI32: return Json::Integer(v.I32(at));
+      case T::kReal: return Json::Real(v.Real(at));
+      case T::kText: return Json::String(pc98::SjisToUtf8(v.Text(at, f.capacity)));
+      case T::kFarPtr: return Json::String(v.Pointer(at).ToString());
+      case T::kRecord: {
+        Json rec = Json::Object();
+        for (const Field& sub : f.record->fields) rec.Set(std::string(sub.name), FieldValue(v, sub, at));
+        return rec;
+      }
+    }
+    return Json::Number("null");
+  }
+
+  pc98::Memory& memory_;
+  uint16_t seg_;
+};
+
+// ---- Paths ------------------------------------------------------------------------
+
+struct Segment {
+  std::string_view name;
+  std::optional<long> index;
+};
+
+std::optional<std::vector<Segment>> SplitPath(std::string_view path) {
+  std::vector<Segment> out;
+  size_t i = 0;
+  while (true) {
+    size_t start = i;
+    while (i < path.size() && path[i] != '.' && path[i] != '[') ++i;
+    Segment s{path.substr(start, i - start), std::nullopt};
+    if (s.name.empty()) return std::nullopt;
+    if (i < path.size() && path[i] == '[') {
+      size_t close = path.find(']', i);
+      if (close == std::string_view::npos) return std::nullopt;
+      std::string_view digits = path.substr(i + 1, close - i - 1);
+      long v = 0;
+      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+      if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+      s.index = v;
+      i = close + 1;
+    }
+    out.push_back(s);
+    if (i == path.size()) return out;
+    if (path[i] != '.') return std::nullopt;
+    ++i;
+  }
+}
+
+// The field a path names: its layout and where it lies in the segment.
+struct Leaf {
+  Field field;
+  uint32_t offset = 0;   // from the start of the data segment
+  uint16_t bytes = 0;    // unnamed runs: their length
+  bool unnamed = false;
+};
+
+std::string Resolve(std::string_view path, Leaf& leaf) {
+  auto segs = SplitPath(path);
+  if (!segs) return "not a field path";
+  const TableLayout* table = FindTable((*segs)[0].name);
+  if (!table) return "no table named \"" + std::string((*segs)[0].name) + "\"";
+  uint32_t base = table->offset();
+  std::span<const Field> fields = table->fields;
+  size_t next = 0;  // segment to match against `fields`
+
+  if (table->form == TableForm::kObject) {
+    if ((*segs)[0].index) return "the table is not an array";
+    next = 1;
+    if (segs->size() == 3 && (*segs)[1].name == "unnamed" && !(*segs)[1].index &&
+        !(*segs)[2].index) {
+      for (auto [off, len] : UnnamedRuns(*table)) {
+        if (HexOffset(off) == (*segs)[2].name) {
+          leaf.unnamed = true;
+          leaf.offset = base + off;
+          leaf.bytes = len;
+          return "";
+        }
+      }
+      return "no unnamed run starts at " + std::string((*segs)[2].name);
+    }
+  } else {
+    // The table is its one field: the path's first segment names it.
+    Segment first = (*segs)[0];
+    first.name = fields[0].name;
+    (*segs)[0] = first;
+  }
+
+  while (true) {
+    if (next >= segs->size()) return "names a record; add one of its fields";
+    const Segment& s = (*segs)[next];
+    auto f = std::find_if(fields.begin(), fields.end(), [&](const Field& x) { return x.name == s.name; });
+    if (f == fields.end()) return "no field named \"" + std::string(s.name) + "\"";
+    uint32_t at = base + f->offset;
+    if (f->count > 0) {
+      if (!s.index) return "an index [0-" + std::to_string(f->count - 1) + "] is needed";
+      if (*s.index < 0 || *s.index >= f->count) {
+        return "index " + std::to_string(*s.index) + " is outside 0-" + std::to_string(f->count - 1);
+      }
+      at += static_cast<uint32_t>(*s.index) * f->stride;
+    } else if (s.index) {
+      return "\"" + std::string(s.name) + "\" is not an array";
+    }
+    ++next;
+    if (f->type == T::kRecord) {
+      base = at;
+      fields = f->record->fields;
+      continue;
+    }
+    if (next != segs->size()) return "\"" + std::string(s.name) + "\" has no fields";
+    leaf.field = *f;
+    leaf.offset = at;
+    return "";
+  }
+}
+
+// ---- Values -----------------------------------------------------------------------
+
+std::optional<long long> Integer(std::string_view s) {
+  bool neg = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    neg = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  unsigned long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
+  return neg ? -static_cast<long long>(v) : static_cast<long long>(v);
+}
+
+std::optional<double> RealValue(std::string_view s) {
+  if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (s == "Infinity") return std::numeric_limits<double>::infinity();
+  if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+  std::string_view digits = s;
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
+// Shift-JIS bytes of a UTF-8 value; nullopt when a character has no code
+// (the converter answers "?" for those).
+std::optional<std::string> Sjis(std::string_view utf8) {
+  std::string sj = pc98::Utf8ToSjis(utf8);
+  if (std::count(sj.begin(), sj.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
+    return std::nullopt;
+  }
+  return sj;
+}
+
+std::string WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view value) {
+  if (leaf.unnamed) {
+    if (value.size() % 2 != 0) return "an even number of hex digits is needed";
+    if (value.size() / 2 > leaf.bytes) {
+      return std::to_string(value.size() / 2) + " bytes do not fit the run of " +
+             std::to_string(leaf.bytes);
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < value.size(); i += 2) {
+      unsigned b = 0;
+      auto [end, ec] = std::from_chars(value.data() + i, value.data() + i + 2, b, 16);
+      if (ec != std::errc() || end != value.data() + i + 2) return "not hex bytes";
+      bytes.push_back(static_cast<uint8_t>(b));
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) v.SetU8(static_cast<int>(i), bytes[i]);
+    return "";
+  }
+  const Field& f = leaf.field;
+  auto integer = [&](long long lo, long long hi) -> std::optional<long long> {
+    auto n = Integer(value);
+    if (!n || *n < lo || *n > hi) return std::nullopt;
+    return n;
+  };
+  auto range = [](long long lo, long long hi) {
+    return "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + " is needed";
+  };
+  switch (f.type) {
+    case T::kU8: {
+      auto n = integer(0, 255);
+      if (!n) return range(0, 255);
+      v.SetU8(0, static_cast<uint8_t>(*n));
+      return "";
+    }
+    case T::kI16: {
+      auto n = integer(-32768, 32767);
+      if (!n) return range(-32768, 32767);
+      v.SetI16(0, static_cast<int16_t>(*n));
+      return "";
+    }
+    case T::kU16: {
+      auto n = integer(0, 65535);
+      if (!n) return range(0, 65535);
+      v.SetU16(0, static_cast<uint16_t>(*n));
+      return "";
+    }
+    case T::kI32: {
+      auto n = integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      if (!n) return range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      v.SetI32(0, static_cast<int32_t>(*n));
+      return "";
+    }
+    case T::kReal: {
+      auto r = RealValue(value);
+      if (!r) return "a number is needed";
+      v.SetReal(0, *r);
+      return "";
+    }
+    case T::kChar:
+    case T::kText: {
+      auto sj = Sjis(value);
+      if (!sj) return "the text has a character that Shift-JIS lacks";
+      size_t cap = f.type == T::kChar ? 1 : f.capacity;
+      if (f.type == T::kChar && sj->size() != 1) return "one single-byte character is needed";
+      if (sj->size() > cap) {
+        return "the text is " + std::to_string(sj->size()) + " bytes in Shift-JIS; the field holds " +
+               std::to_string(cap);
+      }
+      if (f.type == T::kChar) {
+        v.SetU8(0, static_cast<uint8_t>((*sj)[0]));
+      } else {
+        v.SetText(0, f.capacity, *sj);
+      }
+      return "";
+    }
+    case T::kFarPtr: {
+      size_t colon = value.find(':');
+      unsigned seg = 0, off = 0;
+      bool ok = colon != std::string_view::npos && colon > 0 && colon <= 4 &&
+                value.size() - colon - 1 >= 1 && value.size() - colon - 1 <= 4;
+      if (ok) {
+        auto r1 = std::from_chars(value.data(), value.data() + colon, seg, 16);
+        auto r2 = std::from_chars(value.data() + colon + 1, value.data() + value.size(), off, 16);
+        ok = r1.ec == std::errc() && r1.ptr == value.data() + colon && r2.ec == std::errc() &&
+             r2.ptr == value.data() + value.size();
+      }
+      if (!ok) return "a far pointer SSSS:OOOO in hex is needed";
+      v.SetPointer(0, {static_cast<uint16_t>(seg), static_cast<uint16_t>(off)});
+      return "";
+    }
+    case T::kRecord: break;
+  }
+  return "cannot be set";
+}
+
+}  // namespace
+
+std::vector<std::pair<uint16_t, uint16_t>> UnnamedRuns(const TableLayout& table) {
+  std::vector<bool> covered(table.size, false);
+  for (const Field& f : table.fields) Mark(covered, f, 0);
+  std::vector<std::pair<uint16_t, uint16_t>> runs;
+  for (size_t i = 0; i < covered.size();) {
+    if (covered[i]) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < covered.size() && !covered[i]) ++i;
+    runs.emplace_back(static_cast<uint16_t>(start), static_cast<uint16_t>(i - start));
+  }
+  return runs;
+}
+
+std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
+  Dumper d(memory, dataSeg);
+  Json all = Json::Object();
+  for (const TableLayout& t : StateTables()) all.Set(std::string(t.key), d.Table(t));
+  return all.Dump();
+}
+
+std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {
+  size_t eq = assignment.find('=');
+  if (eq == std::string_view::npos) {
+    return std::string(assignment) + ": PATH=VALUE expected";
+  }
+  std::string_view path = assignment.substr(0, eq);
+  std::string_view value = assignment.substr(eq + 1);
+  Leaf leaf;
+  std::string why = Resolve(path, leaf);
+  if (why.empty()) {
+    addinrt::MemoryView v(memory, {dataSeg, static_cast<uint16_t>(leaf.offset)});
+    why = WriteLeaf(v, leaf, value);
+  }
+  return why.empty() ? "" : std::string(path) + ": " + why;
+}
+
+}  // namespace state

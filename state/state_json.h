@@ -1,0 +1,31 @@
+#ifndef STATE_STATE_JSON_H_
+#define STATE_STATE_JSON_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "state/state_layout.h"
+#include "pc98/memory.h"
+
+namespace state {
+
+// The bytes of a table that no field names: (offset, length) runs.
+std::vector<std::pair<uint16_t, uint16_t>> UnnamedRuns(const TableLayout& table);
+
+// Every named table of the data segment at `dataSeg` as JSON: texts as
+// UTF-8, far pointers "SSSS:OOOO", the unnamed bytes of a table as hex by
+// offset under "unnamed".
+std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg);
+
+// Applies one "PATH=VALUE" with a path as the dump prints it
+// ("fitResult.coefficients[1]", "legendStringTable[3].stringText",
+// "hostInfo.unnamed.0x0013"). Answers "" or what is wrong, naming the path.
+// A value that does not fit its field changes nothing.
+std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment);
+
+}  // namespace state
+
+#endif  // STATE_STATE_JSON_H_
