@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "addinrt/memory_view.h"
-#include "state/json.h"
 #include "pc98/sjis.h"
 
 namespace state {
@@ -37,6 +39,22 @@ std::string HexOffset(uint16_t off) {
 
 // ---- Dump -------------------------------------------------------------------------
 
+using Json = nlohmann::ordered_json;
+
+// Reals as JSON numbers: a whole value an integer can hold exactly prints
+// as that integer ("0", "-1"), as the dump always showed them; JSON has no
+// NaN or infinities, so they are strings.
+Json RealValue(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  const bool negativeZero = v == 0 && std::signbit(v);
+  if (v == std::trunc(v) && std::fabs(v) <= kExactIntegers && !negativeZero) {
+    return static_cast<int64_t>(v);
+  }
+  return v;
+}
+
 class Dumper {
  public:
   Dumper(pc98::Memory& memory, uint16_t seg) : memory_(memory), seg_(seg) {}
@@ -44,11 +62,11 @@ class Dumper {
   Json Table(const TableLayout& t) const {
     addinrt::MemoryView v(memory_, {seg_, t.offset()});
     if (t.form != TableForm::kObject) return FieldValue(v, t.fields[0], 0);
-    Json obj = Json::Object();
-    for (const Field& f : t.fields) obj.Set(std::string(f.name), FieldValue(v, f, 0));
+    Json obj = Json::object();
+    for (const Field& f : t.fields) obj[std::string(f.name)] = FieldValue(v, f, 0);
     auto runs = UnnamedRuns(t);
     if (!runs.empty()) {
-      Json unnamed = Json::Object();
+      Json unnamed = Json::object();
       for (auto [off, len] : runs) {
         std::string hex;
         for (int i = 0; i < len; ++i) {
@@ -56,9 +74,9 @@ class Dumper {
           std::snprintf(b, sizeof b, "%02x", v.U8(off + i));
           hex += b;
         }
-        unnamed.Set(HexOffset(off), Json::String(hex));
+        unnamed[HexOffset(off)] = hex;
       }
-      obj.Set("unnamed", std::move(unnamed));
+      obj["unnamed"] = std::move(unnamed);
     }
     return obj;
   }
@@ -66,38 +84,38 @@ class Dumper {
  private:
   Json FieldValue(const addinrt::MemoryView& v, const Field& f, int base) const {
     if (f.count == 0) return Element(v, f, base + f.offset);
-    Json arr = Json::Array();
+    Json arr = Json::array();
     for (int k = 0; k < f.count; ++k) {
       int at = base + f.offset + k * f.stride;
       if (f.type != T::kRecord) {
-        arr.Add(Element(v, f, at));
+        arr.push_back(Element(v, f, at));
         continue;
       }
-      Json rec = Json::Object();
-      rec.Set("index", Json::Integer(k));
-      for (const Field& sub : f.record->fields) rec.Set(std::string(sub.name), FieldValue(v, sub, at));
-      arr.Add(std::move(rec));
+      Json rec = Json::object();
+      rec["index"] = k;
+      for (const Field& sub : f.record->fields) rec[std::string(sub.name)] = FieldValue(v, sub, at);
+      arr.push_back(std::move(rec));
     }
     return arr;
   }
 
   Json Element(const addinrt::MemoryView& v, const Field& f, int at) const {
     switch (f.type) {
-      case T::kU8: return Json::Integer(v.U8(at));
-      case T::kChar: return Json::String(pc98::SjisToUtf8(std::string(1, static_cast<char>(v.U8(at)))));
-      case T::kI16: return Json::Integer(v.I16(at));
-      case T::kU16: return Json::Integer(v.U16(at));
-      case T::kI32: return Json::Integer(v.I32(at));
-      case T::kReal: return Json::Real(v.Real(at));
-      case T::kText: return Json::String(pc98::SjisToUtf8(v.Text(at, f.capacity)));
-      case T::kFarPtr: return Json::String(v.Pointer(at).ToString());
+      case T::kU8: return v.U8(at);
+      case T::kChar: return pc98::SjisToUtf8(std::string(1, static_cast<char>(v.U8(at))));
+      case T::kI16: return v.I16(at);
+      case T::kU16: return v.U16(at);
+      case T::kI32: return v.I32(at);
+      case T::kReal: return RealValue(v.Real(at));
+      case T::kText: return pc98::SjisToUtf8(v.Text(at, f.capacity));
+      case T::kFarPtr: return v.Pointer(at).ToString();
       case T::kRecord: {
-        Json rec = Json::Object();
-        for (const Field& sub : f.record->fields) rec.Set(std::string(sub.name), FieldValue(v, sub, at));
+        Json rec = Json::object();
+        for (const Field& sub : f.record->fields) rec[std::string(sub.name)] = FieldValue(v, sub, at);
         return rec;
       }
     }
-    return Json::Number("null");
+    return nullptr;
   }
 
   pc98::Memory& memory_;
@@ -359,9 +377,11 @@ std::vector<std::pair<uint16_t, uint16_t>> UnnamedRuns(const TableLayout& table)
 
 std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
   Dumper d(memory, dataSeg);
-  Json all = Json::Object();
-  for (const TableLayout& t : StateTables()) all.Set(std::string(t.key), d.Table(t));
-  return all.Dump();
+  Json all = Json::object();
+  for (const TableLayout& t : StateTables()) all[std::string(t.key)] = d.Table(t);
+  // Texts come from the host's bytes: a sequence that is not UTF-8 is shown
+  // replaced rather than ending the dump.
+  return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {

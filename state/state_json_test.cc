@@ -1,6 +1,7 @@
 #include "state/state_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -129,13 +130,37 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
   EXPECT_EQ(segment_.hostInfo().U8(19), 0xFF);
   EXPECT_EQ(segment_.fitResult().fitFunction(0), "%00*X");
 
-  std::string json = DumpStateJson(memory_, kSeg);
-  for (const char* shown : {"\"fitKind\": 0", "\"coefficients\": [0, -2.5, 0,",
-                            "\"stringText\": \"Y=あ\"", "\"hostServiceSlot\": \"00A0:0100\"",
-                            "\"correlation\": \"NaN\"", "\"0x0013\": \"ff\"",
-                            "\"entryFinalLine\": -2147483648", "\"versionChar\": \"2\""}) {
-    EXPECT_NE(json.find(shown), std::string::npos) << shown;
+  std::string text = DumpStateJson(memory_, kSeg);
+  for (const char* shown : {"\"fitKind\": 0", "\"stringText\": \"Y=あ\"",
+                            "\"hostServiceSlot\": \"00A0:0100\"", "\"correlation\": \"NaN\"",
+                            "\"0x0013\": \"ff\"", "\"entryFinalLine\": -2147483648",
+                            "\"versionChar\": \"2\""}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
   }
+  // Whole reals print as integers, others in their shortest exact form.
+  const nlohmann::json json = nlohmann::json::parse(text);
+  const nlohmann::json& coefficients = json["fitResult"]["coefficients"];
+  EXPECT_TRUE(coefficients[0].is_number_integer());
+  EXPECT_EQ(coefficients[0].dump(), "0");
+  EXPECT_EQ(coefficients[1].dump(), "-2.5");
+}
+
+TEST_F(StateJsonTest, DumpKeepsTheTablesOrderAndReadsBackEveryReal) {
+  for (double v : {0.1, -1e-300, 1e300, 123456789.25, 9007199254740993.0, -0.0}) {
+    segment_.fitResult().set_coefficient(0, v);
+    const nlohmann::json json = nlohmann::json::parse(DumpStateJson(memory_, kSeg));
+    const double back = json["fitResult"]["coefficients"][0].get<double>();
+    EXPECT_EQ(back, v) << v;
+    EXPECT_EQ(std::signbit(back), std::signbit(v)) << v;
+  }
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(DumpStateJson(memory_, kSeg));
+  std::vector<std::string> keys;
+  for (const auto& item : json.items()) keys.push_back(item.key());
+  const std::vector<std::string> expected = {
+      "hostInfo", "hostServiceSlot", "keyTable", "colorTable", "dataFileTable", "fitResult",
+      "axisTable", "legendStringTable", "hostBlock2", "hostTable8", "hostTable9", "hostTable10",
+      "hostTable11", "hostTable12", "hostTable14", "hostTable15"};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,9 @@ TEST_F(KxhostTest, SetValuesShowInTheNextDump) {
   ASSERT_EQ(set.status, 0) << set.err;
   Result r = Kx({"--state", "s", "dump"});
   EXPECT_TRUE(Has(r.out, "\"fitKind\": 0,")) << r.out.substr(0, 200);
-  EXPECT_TRUE(Has(r.out, "\"coefficients\": [0, -2.5, 0,"));
+  const nlohmann::json dump = nlohmann::json::parse(r.out);
+  EXPECT_EQ(dump["fitResult"]["coefficients"][0], 0);
+  EXPECT_EQ(dump["fitResult"]["coefficients"][1], -2.5);
   EXPECT_TRUE(Has(r.out, "\"stringText\": \"フィット\""));
 }
 

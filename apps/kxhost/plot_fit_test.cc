@@ -1,12 +1,11 @@
 // The host draws what FFT and CALC registered, and fits: driven through
 // kxhost as a user drives it.
-// GCC 12 warns about its own <regex> internals (a known false positive).
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -162,18 +160,14 @@ TEST_F(PlotFitTest, AQuadraticFitGoesToFitResultAndFitlegendWritesIt) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(out.substr(0, 34), "fit 1 poly2: fitKind 2, coefficien") << out;
 
-  const std::string dump = Kx({"dump"});
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(dump, m, std::regex("\"fitKind\": (-?\\d+),\\s*\"coefficientCount\": (\\d+),"
-                                                    "\\s*\"coefficients\": \\[([^,]+), ([^,]+), ([^,]+), 0,"
-                                                    "[^\\]]*\\],\\s*\"correlation\": ([^,]+),")))
-      << dump;
-  EXPECT_EQ(m[1], "2");
-  EXPECT_EQ(m[2], "3");
-  EXPECT_NEAR(std::stod(m[3]), 1, 1e-9);
-  EXPECT_NEAR(std::stod(m[4]), -2, 1e-9);
-  EXPECT_NEAR(std::stod(m[5]), 0.5, 1e-9);
-  EXPECT_NEAR(std::stod(m[6]), 1, 1e-12);
+  const nlohmann::json fit = nlohmann::json::parse(Kx({"dump"}))["fitResult"];
+  EXPECT_EQ(fit["fitKind"], 2);
+  EXPECT_EQ(fit["coefficientCount"], 3);
+  EXPECT_NEAR(fit["coefficients"][0].get<double>(), 1, 1e-9);
+  EXPECT_NEAR(fit["coefficients"][1].get<double>(), -2, 1e-9);
+  EXPECT_NEAR(fit["coefficients"][2].get<double>(), 0.5, 1e-9);
+  EXPECT_EQ(fit["coefficients"][3], 0);
+  EXPECT_NEAR(fit["correlation"].get<double>(), 1, 1e-12);
 
   // FITLEGEND: "◎設定終了" is the current item; any key closes the message.
   out = Kx({"run", "fitlegend", "--keys", "<CR> "}, &status);
