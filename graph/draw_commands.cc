@@ -24,39 +24,6 @@ std::string Number(double v, int digits = 15) {
 
 }  // namespace
 
-std::string ParsePlotCommand(const std::vector<std::string>& words, PlotCommand& out) {
-  out = PlotCommand{};
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w == "--text") {
-      out.text = true;
-    } else if (w == "--out" || w.rfind("--out=", 0) == 0) {
-      if (w == "--out" && i + 1 >= words.size()) return "plot: --out needs a file";
-      out.outPath = w == "--out" ? words[++i] : w.substr(6);
-      if (out.outPath.empty()) return "plot: --out needs a file";
-    } else {
-      return "plot: unknown option \"" + w + "\"";
-    }
-  }
-  if (out.text && !out.outPath.empty()) return "plot: give --out or --text, not both";
-  return "";
-}
-
-std::string ParseFitCommand(const std::vector<std::string>& words, FitCommand& out) {
-  out = FitCommand{};
-  if (words.size() != 2) return "fit needs ENTRY and MODEL (poly1..poly5, power, exp, log)";
-  const std::string& e = words[0];
-  const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), out.entry);
-  if (ec != std::errc() || end != e.data() + e.size() || out.entry < 1 ||
-      out.entry > addinrt::DataFileTableView::kMaxFiles) {
-    return "fit: the entry is a number from 1 to 20, not \"" + e + "\"";
-  }
-  std::optional<FitRequest> request = ParseFitModel(words[1]);
-  if (!request) return "fit: unknown model \"" + words[1] + "\" (poly1..poly5, power, exp, log)";
-  out.request = *request;
-  return "";
-}
-
 std::string ReadEntryPoints(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
                             std::vector<double>& x, std::vector<double>& y) {
   const addinrt::DataFileTableView table = segment.dataFileTable();

@@ -28,10 +28,6 @@ struct FitCommand {
   FitRequest request;
 };
 
-// The words after the command name; "" or what is wrong with them.
-std::string ParsePlotCommand(const std::vector<std::string>& words, PlotCommand& out);
-std::string ParseFitCommand(const std::vector<std::string>& words, FitCommand& out);
-
 // The points of entry k (1..count) as the graph shows them; "" or why it
 // cannot be read in full.
 std::string ReadEntryPoints(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,

@@ -1,7 +1,10 @@
 #include "host/host_commands.h"
 
-#include "host/add_ins.h"
-#include "pc98/key_script.h"
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "host/command_grammar.h"
 
 namespace host {
 namespace {
@@ -17,57 +20,62 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, BatchParse& out) {
+// The words of a batch line as the grammar reads them. A run line's script
+// is the rest of the line after the add-in's name and the options the run
+// command knows (one blank after them is a separator; the script keeps the
+// others), handed over as its --keys.
+std::vector<std::string> LineWords(std::string_view line, const CLI::App& grammar) {
+  std::vector<std::string> words;
   std::string_view rest = line;
-  std::string_view cmd = TakeWord(rest);
-  if (cmd.empty() || cmd[0] == '#') return "";
-  if (cmd == "dump" || cmd == "screen" || cmd == "exit") {
-    if (!TakeWord(rest).empty()) return "\"" + std::string(cmd) + "\" takes nothing more";
-    if (cmd == "dump") out.commands.push_back(DumpCommand{});
-    if (cmd == "screen") out.commands.push_back(ScreenCommand{});
-    if (cmd == "exit") out.commands.push_back(ExitCommand{});
-    return "";
-  }
-  if (cmd == "plot" || cmd == "fit") {
-    std::vector<std::string> words;
-    for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) words.emplace_back(w);
-    if (cmd == "plot") {
-      graph::PlotCommand plot;
-      std::string why = graph::ParsePlotCommand(words, plot);
-      if (why.empty()) out.commands.push_back(std::move(plot));
-      return why;
-    }
-    graph::FitCommand fit;
-    std::string why = graph::ParseFitCommand(words, fit);
-    if (why.empty()) out.commands.push_back(fit);
-    return why;
-  }
-  if (cmd != "run") return "unknown command \"" + std::string(cmd) + "\"";
-  std::string_view name = TakeWord(rest);
-  if (name.empty()) return "run needs an add-in name";
-  RunCommand run;
-  run.name = AddInName(name);
-  if (run.name.empty()) return "unknown add-in \"" + std::string(name) + "\"";
-  run.report = true;
-  while (true) {
-    std::string_view before = rest;
-    std::string_view word = TakeWord(rest);
-    if (word == "--screen") {
-      run.screen = true;
-    } else if (word == "--attrs") {
-      run.attrs = true;
-    } else {
-      rest = before;
+  for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) {
+    words.emplace_back(w);
+    if (words.size() == 1 && w == "run") {
+      std::string_view name = TakeWord(rest);
+      if (name.empty()) break;
+      words.emplace_back(name);
+      const CLI::App* run = grammar.get_subcommand("run");
+      while (true) {
+        std::string_view before = rest;
+        std::string_view word = TakeWord(rest);
+        const bool known = word.size() > 2 && word.substr(0, 2) == "--" && word != "--keys" &&
+                           run->get_option_no_throw(std::string(word)) != nullptr;
+        if (!known) {
+          rest = before;
+          break;
+        }
+        words.emplace_back(word);
+      }
+      if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
+      if (!rest.empty()) words.push_back("--keys=" + std::string(rest));
       break;
     }
   }
-  // One blank separates the options from the script; the script keeps the
-  // blanks after it.
-  if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
-  pc98::KeyScript script = pc98::ParseKeyScript(rest, g);
-  if (!script.ok()) return script.error;
-  run.script = std::move(script.events);
-  out.commands.push_back(std::move(run));
+  return words;
+}
+
+std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, BatchParse& out) {
+  std::string_view rest = line;
+  std::string_view first = TakeWord(rest);
+  if (first.empty() || first[0] == '#') return "";
+  CLI::App app{"batch line", "batch"};
+  CommandGrammar grammar(app, CommandGrammar::Where::kBatchLine);
+  std::vector<std::string> words = LineWords(line, app);
+  const auto named = [&](const CLI::App* sub) { return sub->check_name(words[0]); };
+  if (app.get_subcommands(named).empty()) {
+    return "unknown command \"" + words[0] + "\"";
+  }
+  std::reverse(words.begin(), words.end());
+  try {
+    app.parse(words);
+  } catch (const CLI::CallForHelp&) {
+    return "\"" + words.back() + " --help\" is for the command line";
+  } catch (const CLI::ParseError& e) {
+    return UsageErrorText(e, app);
+  }
+  CommandGrammar::Chosen chosen = grammar.Take(g);
+  if (!chosen.error.empty()) return chosen.error;
+  if (auto* run = std::get_if<RunCommand>(&*chosen.command)) run->report = true;
+  out.commands.push_back(std::move(*chosen.command));
   return "";
 }
 

@@ -38,10 +38,11 @@ struct BatchParse {
 };
 
 // One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
-// "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL". Blank
-// lines and lines starting with "#" are skipped. The script is the rest of
-// the line after the options. Every line is checked (add-in names and
-// scripts too) before anything runs.
+// "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL", read by
+// the command line's grammar (command_grammar.h). Blank lines and lines
+// starting with "#" are skipped. The script is the rest of the line after
+// the options. Every line is checked (add-in names and scripts too) before
+// anything runs.
 BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);
 
 }  // namespace host

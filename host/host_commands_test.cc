@@ -41,9 +41,10 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
   } cases[] = {
       {"dump\nlaunch fft\n", "batch line 2: unknown command \"launch\""},
       {"run\n", "batch line 1: run needs an add-in name"},
-      {"dump\n\nrun nosuch\n", "batch line 3: unknown add-in \"nosuch\""},
+      {"dump\n\nrun nosuch\n",
+       "batch line 3: unknown add-in \"nosuch\" (fft, calc, prmconv, fitlegend, color, key, mouse)"},
       {"run hosttest <BAD>\n", "batch line 1: key script, position 1: unknown token <BAD>"},
-      {"dump now\n", "batch line 1: \"dump\" takes nothing more"},
+      {"dump now\n", "batch line 1: dump takes no arguments"},
   };
   for (const Case& c : cases) {
     BatchParse b = ParseBatch(c.text, pc98::kNormalScreen);

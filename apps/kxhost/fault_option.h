@@ -15,8 +15,7 @@ namespace kxhost {
 //   vanish=PATTERN          the next open of a matching file finds it gone
 //   state-disk-full=BYTES   saving the state file finds only BYTES of room
 constexpr std::string_view kFaultUsage =
-    "faults (--fault, for tests): disk-full=BYTES  fail-open=PATTERN:CODE  vanish=PATTERN\n"
-    "                             state-disk-full=BYTES\n";
+    "disk-full=BYTES, fail-open=PATTERN:CODE, vanish=PATTERN, state-disk-full=BYTES";
 
 // Adds one fault to `setup`; answers "" or what is wrong with `option`.
 std::string AddFault(std::string_view option, host::HostSetup& setup);

@@ -111,6 +111,27 @@ TEST_F(KxhostTest, SetValuesShowInTheNextDump) {
   EXPECT_TRUE(Has(r.out, "\"stringText\": \"フィット\""));
 }
 
+TEST_F(KxhostTest, VersionAndHelpListWhatAUserCanType) {
+  Result version = Kx({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string(KX_VERSION) + "\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<const char*> lists;
+  } cases[] = {
+      {{"--help"}, {"--state FILE", "--drive X=DIR", "--hires", "--fault", "run", "batch", "dump",
+                    "set", "plot", "fit", "demo"}},
+      {{"run", "--help"}, {"NAME", "--keys SCRIPT", "--keys-file FILE", "--screen", "--attrs"}},
+      {{"plot", "--help"}, {"--out FILE", "--text"}},
+      {{"fit", "--help"}, {"ENTRY", "MODEL", "poly1"}},
+  };
+  for (const Case& c : cases) {
+    Result r = Kx(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    for (const char* item : c.lists) EXPECT_TRUE(Has(r.out, item)) << c.args[0] << ": " << item;
+  }
+}
+
 TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
   Write(dir_ / "short", std::string(1000, '\0'));
   ASSERT_EQ(Kx({"--state", "s", "dump"}).status, 0);
@@ -138,6 +159,9 @@ TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
       {{"dump", "more"}, "dump takes no arguments"},
       {{"batch", "missing"}, "cannot read the batch file"},
       {{"demo", "more"}, "demo takes no arguments"},
+      {{"fit", "1", "poly1", "more"}, "fit: unexpected \"more\""},
+      {{"run", "hosttest", "--state", "s"}, "run: unknown option \"--state\""},
+      {{"plot", "--out"}, "plot: --out needs a value"},
       {{"--state", "s", "demo"}, "--state and --drive do not apply"},
       {{}, "the interactive host needs a terminal"},
   };

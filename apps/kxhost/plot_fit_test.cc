@@ -196,7 +196,7 @@ TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
       {{"fit", "1", "cubic"}, "kxhost: fit: unknown model \"cubic\""},
       {{"fit", "21", "poly1"}, "kxhost: fit: the entry is a number from 1 to 20"},
       {{"fit", "1"}, "kxhost: fit needs ENTRY and MODEL"},
-      {{"plot", "--out"}, "kxhost: plot: --out needs a file"},
+      {{"plot", "--out"}, "kxhost: plot: --out needs a value"},
       {{"plot", "--svg"}, "kxhost: plot: unknown option \"--svg\""},
       {{"plot", "--out", "/nonexistent-dir/x.svg"}, "kxhost: plot: cannot write"},
   };

@@ -1,0 +1,230 @@
+#include "host/command_grammar.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "addinrt/data_file_table.h"
+#include "graph/least_squares.h"
+#include "host/add_ins.h"
+#include "pc98/key_script.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kModels = "poly1..poly5, power, exp, log";
+constexpr const char* kAddIns = "fft, calc, prmconv, fitlegend, color, key, mouse";
+
+std::optional<std::string> ReadKeysFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+// Words CLI11 left over: an option nobody knows, or words a command does
+// not take.
+std::string ExtrasText(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining();
+  if (extras.empty()) return "";
+  const std::string& first = extras.front();
+  const bool option = first.size() > 1 && first[0] == '-';
+  if (app.get_parent() == nullptr) {
+    return option ? "unknown option \"" + first + "\"" : "unknown command \"" + first + "\"";
+  }
+  const std::string name = app.get_name();
+  if (option) return name + ": unknown option \"" + first + "\"";
+  const bool takesWords = !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
+  return takesWords ? name + ": unexpected \"" + first + "\"" : name + " takes no arguments";
+}
+
+}  // namespace
+
+struct CommandGrammar::Values {
+  CLI::App* run = nullptr;
+  std::string runName, keys, keysFile;
+  bool screen = false, attrs = false;
+
+  CLI::App* batch = nullptr;
+  std::string batchFile;
+  CLI::App* dump = nullptr;
+  CLI::App* set = nullptr;
+  std::vector<std::string> assignments;
+  CLI::App* plot = nullptr;
+  std::string plotOut;
+  bool plotText = false;
+  CLI::App* fit = nullptr;
+  std::string fitEntry, fitModel;
+  CLI::App* demo = nullptr;
+  CLI::App* screenCmd = nullptr;
+  CLI::App* exit = nullptr;
+
+  std::vector<CLI::App*> all;
+  CLI::App* top = nullptr;
+};
+
+CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_unique<Values>()) {
+  Values& v = *values_;
+  v.top = &app;
+  app.allow_extras();
+  app.require_subcommand(0, 1);
+  auto add = [&](const char* name, const char* description) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->allow_extras();
+    v.all.push_back(sub);
+    return sub;
+  };
+  const bool commandLine = where == Where::kCommandLine;
+
+  v.run = add("run", "start an add-in with scripted input (fft, calc, prmconv, fitlegend, color, key, mouse)");
+  v.run->add_option("NAME", v.runName, "the add-in, in any case");
+  v.run->add_option("--keys", v.keys, "the key script typed into it")->type_name("SCRIPT");
+  if (commandLine) {
+    v.run->add_option("--keys-file", v.keysFile, "the key script from a file")->type_name("FILE");
+  }
+  v.run->add_flag("--screen", v.screen, "print text memory as the add-in left it");
+  v.run->add_flag("--attrs", v.attrs, "with the attribute bytes in hex (implies --screen)");
+
+  if (commandLine) {
+    v.batch = add("batch", "run the commands of a file in one host life, one a line");
+    v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
+  }
+  v.dump = add("dump", "print every named table of the state as JSON");
+  if (commandLine) {
+    v.set = add("set", "change named fields of the state, paths as in dump");
+    v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
+  }
+  v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph");
+  v.plot->add_option("--out", v.plotOut, "write the SVG into FILE instead of the output")->type_name("FILE");
+  v.plot->add_flag("--text", v.plotText, "print the braille text graph");
+  v.fit = add("fit", "least squares over one data-file entry into the fit result");
+  v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
+  v.fit->add_option("MODEL", v.fitModel, "poly1..poly5, power, exp, log");
+  if (commandLine) {
+    v.demo = add("demo", "copy the samples into a fresh folder and open the host on it");
+  } else {
+    v.screenCmd = add("screen", "print the host's screen");
+    v.exit = add("exit", "end the host's life (its exit hook runs)");
+  }
+}
+
+CommandGrammar::~CommandGrammar() = default;
+
+CommandGrammar::Chosen CommandGrammar::Take(const pc98::ScreenGeometry& geometry) const {
+  const Values& v = *values_;
+  Chosen out;
+  if (std::string why = ExtrasText(*v.top); !why.empty()) {
+    out.error = why;
+    return out;
+  }
+  for (const CLI::App* sub : v.all) {
+    if (!sub->parsed()) continue;
+    if (std::string why = ExtrasText(*sub); !why.empty()) {
+      out.error = why;
+      return out;
+    }
+  }
+
+  if (v.run->parsed()) {
+    if (v.runName.empty()) {
+      out.error = "run needs an add-in name";
+      return out;
+    }
+    RunCommand run;
+    run.name = AddInName(v.runName);
+    if (run.name.empty()) {
+      out.error = "unknown add-in \"" + v.runName + "\" (" + kAddIns + ")";
+      return out;
+    }
+    run.screen = v.screen;
+    run.attrs = v.attrs;
+    std::string script = v.keys;
+    if (!v.keysFile.empty()) {
+      if (!v.keys.empty()) {
+        out.error = "run: give --keys or --keys-file, not both";
+        return out;
+      }
+      std::optional<std::string> text = ReadKeysFile(v.keysFile);
+      if (!text) {
+        out.error = "cannot read the key script \"" + v.keysFile + "\"";
+        return out;
+      }
+      script = std::move(*text);
+    }
+    pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
+    if (!keys.ok()) {
+      out.error = keys.error;
+      return out;
+    }
+    run.script = std::move(keys.events);
+    out.command = std::move(run);
+  } else if (v.batch != nullptr && v.batch->parsed()) {
+    if (v.batchFile.empty()) {
+      out.error = "batch needs a file (- for standard input)";
+      return out;
+    }
+    out.batchFile = v.batchFile;
+  } else if (v.dump->parsed()) {
+    out.command = DumpCommand{};
+  } else if (v.set != nullptr && v.set->parsed()) {
+    if (v.assignments.empty()) {
+      out.error = "set needs PATH=VALUE";
+      return out;
+    }
+    out.command = SetCommand{v.assignments};
+  } else if (v.plot->parsed()) {
+    if (v.plotText && !v.plotOut.empty()) {
+      out.error = "plot: give --out or --text, not both";
+      return out;
+    }
+    out.command = graph::PlotCommand{v.plotOut, v.plotText};
+  } else if (v.fit->parsed()) {
+    if (v.fitEntry.empty() || v.fitModel.empty()) {
+      out.error = std::string("fit needs ENTRY and MODEL (") + kModels + ")";
+      return out;
+    }
+    graph::FitCommand fit;
+    const std::string& e = v.fitEntry;
+    const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), fit.entry);
+    if (ec != std::errc() || end != e.data() + e.size() || fit.entry < 1 ||
+        fit.entry > addinrt::DataFileTableView::kMaxFiles) {
+      out.error = "fit: the entry is a number from 1 to 20, not \"" + e + "\"";
+      return out;
+    }
+    std::optional<graph::FitRequest> request = graph::ParseFitModel(v.fitModel);
+    if (!request) {
+      out.error = "fit: unknown model \"" + v.fitModel + "\" (" + kModels + ")";
+      return out;
+    }
+    fit.request = *request;
+    out.command = fit;
+  } else if (v.demo != nullptr && v.demo->parsed()) {
+    out.demo = true;
+  } else if (v.screenCmd != nullptr && v.screenCmd->parsed()) {
+    out.command = ScreenCommand{};
+  } else if (v.exit != nullptr && v.exit->parsed()) {
+    out.command = ExitCommand{};
+  }
+  return out;
+}
+
+std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app) {
+  std::string text = error.what();
+  // "--state: 1 required FILE missing": the option named, in our words.
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    const size_t colon = text.find(':');
+    std::string where;
+    for (const CLI::App* sub : app.get_subcommands()) where = sub->get_name() + ": ";
+    if (colon != std::string::npos) return where + text.substr(0, colon) + " needs a value";
+  }
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace host

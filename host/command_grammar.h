@@ -1,0 +1,56 @@
+#ifndef HOST_COMMAND_GRAMMAR_H_
+#define HOST_COMMAND_GRAMMAR_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host_commands.h"
+#include "pc98/text_screen.h"
+
+namespace CLI {
+class App;
+class ParseError;
+}  // namespace CLI
+
+namespace host {
+
+// The commands of one host life as subcommands of a CLI11 app: kxhost's
+// command line and the lines of a batch file read them with the same
+// options, so the two cannot drift apart.
+class CommandGrammar {
+ public:
+  enum class Where {
+    kCommandLine,  // also "batch FILE" and "demo"
+    kBatchLine,    // also "screen" and "exit"
+  };
+
+  // Adds the commands to `app`, which must outlive the grammar.
+  CommandGrammar(CLI::App& app, Where where);
+  ~CommandGrammar();
+  CommandGrammar(const CommandGrammar&) = delete;
+  CommandGrammar& operator=(const CommandGrammar&) = delete;
+
+  // What the parsed words ask for, once app.parse has run. Key scripts are
+  // read for `geometry`, which the global options may only just have set.
+  struct Chosen {
+    std::optional<HostCommand> command;  // none: no command was given
+    std::optional<std::string> batchFile;  // "batch FILE" ("-": standard input)
+    bool demo = false;
+    std::string error;  // a usage error, one line
+  };
+  Chosen Take(const pc98::ScreenGeometry& geometry) const;
+
+ private:
+  struct Values;
+  std::unique_ptr<Values> values_;
+};
+
+// A CLI11 parse failure as one line in kxhost's words (no "Run with
+// --help" tail): `unknown option "--x"`, `--state needs a value`, ...
+std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app);
+
+}  // namespace host
+
+#endif  // HOST_COMMAND_GRAMMAR_H_
