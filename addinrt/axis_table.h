@@ -23,9 +23,12 @@ class AxisRecordView : public MemoryView {
   void set_axisReal16(double v) const { SetReal(kReal16, v); }
   int16_t axisLog() const { return I16(kLog); }
   void set_axisLog(int16_t v) const { SetI16(kLog, v); }
-  // Text j of the twelve 4-character texts at 29 + 5j.
-  std::string text(int j) const { return Text(kTexts + 5 * j, 4); }
-  void set_text(int j, std::string_view s) const { SetText(kTexts + 5 * j, 4, s); }
+  // Where text j (0..11, four characters each) and value j (0..6, I16)
+  // lie in the record.
+  static constexpr int TextOffset(int j) { return kTexts + 5 * j; }
+  static constexpr int ValueOffset(int j) { return kValues89 + 2 * j; }
+  std::string text(int j) const { return Text(TextOffset(j), 4); }
+  void set_text(int j, std::string_view s) const { SetText(TextOffset(j), 4, s); }
 };
 
 class AxisTableView : public MemoryView {

@@ -24,10 +24,10 @@ void ReadTable8Like(ParamReader& r, const MemoryView& table, RecordOf record) {
   r.EndLine();
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = record(k);
-    r.I(rec, 0);
-    r.L(rec, 2);
-    r.R(rec, 6);
-    r.R(rec, 14);
+    r.I(rec, settings::table8::kWord0);
+    r.L(rec, settings::table8::kLong2);
+    r.R(rec, settings::table8::kReal6);
+    r.R(rec, settings::table8::kReal14);
     r.EndLine();
   }
 }
@@ -43,13 +43,14 @@ void ReadTable10(ParamReader& r, const HostTables& h) {
 }
 
 void ReadTable9(ParamReader& r, const HostTables& h, RealRule x, RealRule y) {
+  namespace t9 = settings::table9;
   r.I(h.table9, 0);
   r.EndLine();
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = h.Table9Record(k);
-    r.I(rec, 0);
-    for (int off : {2, 18, 10, 26}) {
-      const RealRule rule = (off == 2 || off == 18) ? x : y;
+    r.I(rec, t9::kWord0);
+    for (int off : {t9::kReal2, t9::kReal18, t9::kReal10, t9::kReal26}) {
+      const RealRule rule = (off == t9::kReal2 || off == t9::kReal18) ? x : y;
       if (auto v = r.R()) rec.SetReal(off, rule(*v));
     }
     r.EndLine();
@@ -59,9 +60,10 @@ void ReadTable9(ParamReader& r, const HostTables& h, RealRule x, RealRule y) {
 void ReadTable11(ParamReader& r, const HostTables& h) {
   for (int k = 0; k < 10; ++k) {
     const MemoryView rec = h.Table11Record(k);
-    r.T(rec, 0, 79);
+    namespace t11 = settings::table11;
+    r.T(rec, t11::kText0, 79);
     r.EndLine();
-    for (int off : {80, 82, 84}) r.I(rec, off);
+    for (int off : {t11::kWord80, t11::kWord82, t11::kWord84}) r.I(rec, off);
     r.EndLine();
   }
 }
@@ -69,10 +71,10 @@ void ReadTable11(ParamReader& r, const HostTables& h) {
 void ReadTable12(ParamReader& r, const HostTables& h, const Table12Order& order, TextRule text) {
   for (int k : order) {
     const MemoryView rec = h.Table12Record(k);
-    if (auto t = r.T(255)) rec.SetText(4, 255, text(*t));
+    if (auto t = r.T(255)) rec.SetText(settings::table12::kText4, 255, text(*t));
     r.EndLine();
-    r.I(rec, 0);
-    r.I(rec, 2);
+    r.I(rec, settings::table12::kWord0);
+    r.I(rec, settings::table12::kWord2);
     r.EndLine();
   }
 }
@@ -91,10 +93,11 @@ void ReadLegendStrings(ParamReader& r, const HostTables& h, TextRule text) {
 void ReadTable14(ParamReader& r, const HostTables& h, WordRule size) {
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = h.Table14Record(k);
-    for (int off : {0, 2, 4, 6, 12, 8}) r.I(rec, off);
-    if (auto v = r.I()) rec.SetI16(10, size(*v));
-    r.I(rec, 14);
-    r.Byte(rec, 16);
+    using settings::table14::Word;
+    for (int j : {0, 1, 2, 3, 6, 4}) r.I(rec, Word(j));
+    if (auto v = r.I()) rec.SetI16(Word(5), size(*v));
+    r.I(rec, Word(7));
+    r.Byte(rec, settings::table14::kByte16);
     r.EndLine();
   }
 }
@@ -102,14 +105,15 @@ void ReadTable14(ParamReader& r, const HostTables& h, WordRule size) {
 void ReadTable15(ParamReader& r, const HostTables& h, WordRule size) {
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = h.Table15Record(k);
+    using settings::table15::Word;
     for (int j = 0; j < 10; ++j) {
-      r.I(rec, 2 * j);
-      r.I(rec, 20 + 2 * j);
+      r.I(rec, Word(j));
+      r.I(rec, Word(10 + j));
       r.EndLine();
     }
-    r.I(rec, 40);
-    if (auto v = r.I()) rec.SetI16(42, size(*v));
-    for (int j = 2; j < 7; ++j) r.I(rec, 40 + 2 * j);
+    r.I(rec, Word(20));
+    if (auto v = r.I()) rec.SetI16(Word(21), size(*v));
+    for (int j = 22; j < 27; ++j) r.I(rec, Word(j));
     r.EndLine();
   }
 }

@@ -144,20 +144,20 @@ class Version50Reader {
     const auto b = host_.block2;
     const A axis0 = host_.axes.record(0);
 
-    r_.I(b, settings::kBlock2Words);
+    r_.I(b, settings::Block2Word(0));
     common96_ = r_.I();
     common98_ = r_.I();
-    for (int j = 1; j < 8; ++j) r_.I(b, settings::kBlock2Words + 2 * j);
+    for (int j = 1; j < 8; ++j) r_.I(b, settings::Block2Word(j));
     r_.EndLine();
 
     ReadWordLine(r_, axis0, A::kValues133, 3);
 
-    for (int off : {17, 22, 27}) r_.T(b, off, 4);
-    r_.T(axis0, 49, 4);
-    r_.T(b, 32, 4);
+    for (int j : {0, 1, 2}) r_.T(b, settings::Block2Text4(j), 4);
+    r_.T(axis0, A::TextOffset(4), 4);
+    r_.T(b, settings::Block2Text4(3), 4);
     r_.EndLine();
     if (r_.failed()) return;
-    for (int k = 1; k < 4; ++k) host_.axes.record(k).SetText(49, 4, axis0.Text(49, 4));
+    for (int k = 1; k < 4; ++k) host_.axes.record(k).set_text(4, axis0.text(4));
 
     ReadWordLine(r_, axis0, A::kValues103, 5);
     ReadWordLine(r_, axis0, A::kValues113, 5, StepsToSize);
@@ -165,10 +165,9 @@ class Version50Reader {
 
     // Eight 20-character fields each; the first is dropped, and the last
     // two of each line change places.
-    for (const auto& offsets : {std::array<int, 7>{37, 58, 79, 100, 121, 163, 142},
-                                std::array<int, 7>{184, 205, 226, 247, 268, 310, 289}}) {
+    for (auto text : {settings::Block2TextA, settings::Block2TextB}) {
       r_.T(20);
-      for (int off : offsets) r_.T(b, off, 20);
+      for (int j : {0, 1, 2, 3, 4, 6, 5}) r_.T(b, text(j), 20);
       r_.EndLine();
     }
     if (r_.failed()) return;
@@ -195,19 +194,17 @@ class Version50Reader {
 
   void AxisBlock(int k) {
     const AxisRecordView a = host_.axes.record(k);
-    for (int off : {69, 64, 59, 29, 44, 34, 74, 79, 84}) r_.T(a, off, 4);
+    using A = AxisRecordView;
+    for (int j : {8, 7, 6, 0, 3, 1, 9, 10, 11}) r_.T(a, A::TextOffset(j), 4);
     r_.EndLine();
-    r_.I(a, 99);
-    r_.I(a, 101);
-    r_.I(a, 95);
+    for (int j : {5, 6, 3}) r_.I(a, A::ValueOffset(j));
     const auto t = r_.I();
     auto u = r_.I();
-    r_.I(a, 93);
-    r_.I(a, 97);
+    for (int j : {2, 4}) r_.I(a, A::ValueOffset(j));
     r_.EndLine();
     if (r_.failed()) return;
 
-    if (t && *t == 2) a.SetText(54, 4, "   0");
+    if (t && *t == 2) a.set_text(5, "   0");
     if (!u) return;
     const bool isX = k == 0 || k == 2;
     if ((k == 0 || k == 1) && *u == 0 && host_.dataFiles.count() != 0) u = 1;

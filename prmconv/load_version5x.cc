@@ -97,11 +97,11 @@ class Version5xReader {
   void Block2() {
     const auto b = host_.block2;
     ReadWordLine(r_, b, settings::kBlock2Words, 8);
-    for (int j = 0; j < 4; ++j) r_.T(b, settings::kBlock2Texts4 + 5 * j, 4);
+    for (int j = 0; j < 4; ++j) r_.T(b, settings::Block2Text4(j), 4);
     r_.EndLine();
-    for (int j = 0; j < 7; ++j) r_.T(b, settings::kBlock2TextsA + 21 * j, 20);
+    for (int j = 0; j < 7; ++j) r_.T(b, settings::Block2TextA(j), 20);
     r_.EndLine();
-    for (int j = 0; j < 7; ++j) r_.T(b, settings::kBlock2TextsB + 21 * j, 20);
+    for (int j = 0; j < 7; ++j) r_.T(b, settings::Block2TextB(j), 20);
     r_.EndLine();
     r_.T(b, settings::kBlock2Text331, 255);
     r_.EndLine();
@@ -124,7 +124,7 @@ class Version5xReader {
       r_.EndLine();
       r_.I(a, A::kLog);
       r_.EndLine();
-      for (int j = 0; j < 12; ++j) r_.T(a, A::kTexts + 5 * j, 4);
+      for (int j = 0; j < 12; ++j) r_.T(a, A::TextOffset(j), 4);
       r_.EndLine();
       ReadWordLine(r_, a, A::kValues89, 7);
       for (int first : {A::kValues103, A::kValues113, A::kValues123}) ReadWordLine(r_, a, first, 5);
