@@ -1,8 +1,5 @@
 #include "addinrt/file_selector.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "addinrt/runtime.h"
 #include "addinrt/sort_items.h"
 #include "pc98/dos_files.h"
@@ -17,27 +14,6 @@ std::string Cut(std::string s, size_t max = pc98::kMaxPath) {
   return s;
 }
 
-void SortRange(uint8_t* base, int lo, int hi, int size, ItemCompare compare) {
-  auto at = [&](int k) { return base + static_cast<size_t>(k) * size; };
-  uint8_t pivot[kMaxSortElement];
-  uint8_t swap[kMaxSortElement];
-  int i = lo, j = hi;
-  std::memcpy(pivot, at((lo + hi) / 2), size);
-  do {
-    while (i < hi && compare(at(i), pivot) < 0) ++i;
-    while (j > lo && compare(pivot, at(j)) < 0) --j;
-    if (i <= j) {
-      std::memcpy(swap, at(i), size);
-      std::memcpy(at(i), at(j), size);
-      std::memcpy(at(j), swap, size);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  if (lo < j) SortRange(base, lo, j, size, compare);
-  if (i < hi) SortRange(base, i, hi, size, compare);
-}
-
 // Adds an entry while the buffer has room.
 bool AddEntry(ItemList& entries, int& n, int limit, std::string_view text) {
   if (n >= limit) return false;
@@ -48,26 +24,6 @@ bool AddEntry(ItemList& entries, int& n, int limit, std::string_view text) {
 }
 
 }  // namespace
-
-int CompareNames(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t x = static_cast<uint8_t>(a[i]), y = static_cast<uint8_t>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-int CompareNameItems(const uint8_t* a, const uint8_t* b) {
-  return CompareNames(std::string_view(reinterpret_cast<const char*>(a + 1), a[0]),
-                      std::string_view(reinterpret_cast<const char*>(b + 1), b[0]));
-}
-
-void SortItems(uint8_t* base, int count, int size, ItemCompare compare) {
-  if (count > 1 && size > 0 && size <= kMaxSortElement)
-    SortRange(base, 0, count - 1, size, compare);
-}
 
 int Runtime::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
 

@@ -209,7 +209,7 @@ int16_t Runtime::EditInteger(int x, int y, std::string_view prompt, int16_t valu
 }
 
 double Runtime::EditReal(int x, int y, std::string_view prompt, double value) {
-  std::string text = SciText(value, 15);
+  std::string text = SciText(value, kDialogSciWidth);
   double parsed;
   if (EditLine(x, y, 25, text, prompt, "") && ParseReal(text, parsed)) return parsed;
   return value;

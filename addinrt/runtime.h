@@ -18,8 +18,10 @@
 #include "addinrt/item_list.h"
 #include "addinrt/key_table.h"
 #include "addinrt/legend_string_table.h"
+#include "addinrt/sci_text.h"
 #include "addinrt/screen_area.h"
 #include "addinrt/service_args.h"
+#include "addinrt/sjis_text.h"
 #include "pc98/machine.h"
 #include "pc98/text_screen.h"
 
@@ -195,22 +197,8 @@ class Runtime {
   std::vector<MenuRecord> menus_;
 };
 
-// Shift-JIS text rules of the line editor (positions from 1, as in a
-// length-prefixed string).
-bool IsLeadByte(uint8_t c);
-bool IsTrailByte(std::string_view s, int pos);
-
-// The scientific text of x in w columns (w < 10 acts as 10): sign column,
-// w - 8 significant digits (at most 18) rounded half away from zero,
-// "E", exponent sign, four exponent digits.
-std::string SciText(double x, int w);
-
 // The name and extension of a path ("" for "").
 std::string NameWithoutDirectory(std::string_view path);
-
-// A UTF-8 text of the source as the Shift-JIS bytes the screen and the
-// files hold.
-std::string Sj(std::string_view utf8);
 
 }  // namespace addinrt
 
