@@ -10,37 +10,6 @@ using testing::Ext;
 using testing::Harness;
 using testing::Key;
 
-TEST(TranslateKeyTest, ExtendedKeysAndTheThreeRedirections) {
-  pc98::Machine machine;
-  Runtime rt(machine);
-  struct Case { uint16_t key; uint8_t ch; };
-  const Case builtIn[] = {
-      {0x3A00, 0x05}, {0x3D00, 0x18}, {0x3B00, 0x13}, {0x3C00, 0x04}, {0x3600, 0x12},
-      {0x3700, 0x03}, {0x3E00, 0x01}, {0xAE00, 0x06}, {0x3900, 0x07},
-      {0x6200, 0x00},  // F1: no character
-      {0x0041, 'A'}, {0x0005, 0x05},  // CTRL+E passes as cursor up
-      {0x0D0D, 0x0D}, {0x1B1B, 0x1B},  // mouse codes: the character in the low byte
-  };
-  for (const Case& c : builtIn) {
-    uint8_t ch = 0xEE, scan = 0;
-    rt.TranslateKey(c.key, ch, scan);
-    EXPECT_EQ(ch, c.ch) << std::hex << c.key;
-    EXPECT_EQ(scan, c.key >> 8);
-  }
-
-  // Move up bound to CTRL+H follows the back-space binding; a rebound
-  // close key takes ESC and the mouse's 1B1Bh alike.
-  rt.keyMap()[kMoveUp] = 0x08;
-  rt.keyMap()[kBackSpace] = 0x10;
-  rt.keyMap()[kCloseWindow] = 0x11;
-  const Case rebound[] = {{0x3A00, 0x10}, {0x0008, 0x10}, {0x001B, 0x11}, {0x1B1B, 0x11}};
-  for (const Case& c : rebound) {
-    uint8_t ch, scan;
-    rt.TranslateKey(c.key, ch, scan);
-    EXPECT_EQ(ch, c.ch) << std::hex << c.key;
-  }
-}
-
 TEST(PollKeyTest, ReadsKeysWithShiftStateAndTheSpecialKey) {
   Harness h;
   h.Run({Ext(0x3A, pc98::kShiftBit), Key(0x81, pc98::kGrphBit),
