@@ -1,6 +1,7 @@
 #include "addinrt/file_selector.h"
 
-#include "addinrt/runtime.h"
+#include "addinrt/file_names.h"
+#include "addinrt/sjis_text.h"
 #include "addinrt/sort_items.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
@@ -8,6 +9,9 @@
 namespace addinrt {
 
 namespace {
+
+// The selector lists files of any extension unless the mask names one.
+constexpr std::string_view kAnyExtension = ".*";
 
 std::string Cut(std::string s, size_t max = pc98::kMaxPath) {
   if (s.size() > max) s.resize(max);
@@ -25,12 +29,16 @@ bool AddEntry(ItemList& entries, int& n, int limit, std::string_view text) {
 
 }  // namespace
 
-int Runtime::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
+FileSelector::FileSelector(pc98::Machine& machine, WindowStack& windows, LineEditor& editor,
+                           Lists& lists)
+    : machine_(machine), windows_(windows), editor_(editor), lists_(lists) {}
 
-int Runtime::SelectDrive(int drive) { return machine_.files().SelectDrive(drive); }
+int FileSelector::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
 
-int Runtime::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
-                           std::string& mask) {
+int FileSelector::SelectDrive(int drive) { return machine_.files().SelectDrive(drive); }
+
+int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
+                                std::string& mask) {
   pc98::DosFiles& files = machine_.files();
   mask = Cut(files.FullPath(mask));
   dir = pc98::Split(mask).dir;
@@ -63,24 +71,24 @@ int Runtime::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
   return n;
 }
 
-std::string Runtime::FileSelect(int x, int y, int columns, int rows, std::string& mask,
-                                std::string_view help) {
-  const ListOptions saved = nextListOptions_;
-  SetListOptions(0, 0, 0, 1);
-  OpenWindow(x, y, columns * kSelectorColumnWidth, rows);
+std::string FileSelector::FileSelect(int x, int y, int columns, int rows, std::string& mask,
+                                     std::string_view help) {
+  const ListOptions saved = windows_.nextListOptions();
+  lists_.SetListOptions(0, 0, 0, 1);
+  windows_.OpenWindow(x, y, columns * kSelectorColumnWidth, rows);
 
   ItemList entries(kDirEntryWidth);
   std::string dir, name, ext;
-  CompleteFileName(mask, dir, name, ext, ".*");
+  CompleteFileName(machine_.files(), mask, dir, name, ext, kAnyExtension);
   int16_t r = -1;
   std::string entry;
   for (;;) {
-    set_top(0);
-    set_current(0);
+    windows_.listPosition().top = 0;
+    windows_.listPosition().current = 0;
     const int n = ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
-    DrawWindowFrame(mask, help);
+    windows_.DrawWindowFrame(mask, help);
     uint8_t doubleClick = 0;
-    r = ListSelect(false, doubleClick, n, entries);
+    r = lists_.ListSelect(false, doubleClick, n, entries);
     if (r < 0) break;
     entry = entries.Text(r);
     if (entry.find('\\') != std::string::npos) {
@@ -93,23 +101,23 @@ std::string Runtime::FileSelect(int x, int y, int columns, int rows, std::string
   }
   std::string answer = r < 0 ? std::string() : Cut(dir + entry);
 
-  CloseWindow();
-  SetListOptions(saved.wrapAround, saved.firstLetterSelect, saved.pullDown, saved.framed);
+  windows_.CloseWindow();
+  lists_.SetListOptions(saved.wrapAround, saved.firstLetterSelect, saved.pullDown, saved.framed);
   return answer;
 }
 
-std::string Runtime::AskFileName(int x, int y, int width, std::string& text,
-                                 std::string_view defaultExt, int selectorColumns,
-                                 int selectorRows) {
-  UseHostColors(color_offset::kInput);
+std::string FileSelector::AskFileName(int x, int y, int width, std::string& text,
+                                      std::string_view defaultExt, int selectorColumns,
+                                      int selectorRows) {
+  windows_.UseHostColors(color_offset::kInput);
   std::string value = text;
-  if (!EditLine(x, y, width, value, Sj(kFileNameTitle), "")) return std::string();
+  if (!editor_.EditLine(x, y, width, value, Sj(kFileNameTitle), "")) return std::string();
   text = value;
   std::string path = value;
   std::string dir, name, ext;
-  CompleteFileName(path, dir, name, ext, defaultExt);
+  CompleteFileName(machine_.files(), path, dir, name, ext, defaultExt);
   if (pc98::HasWildcard(path)) {
-    UseHostColors(color_offset::kDirectory);
+    windows_.UseHostColors(color_offset::kDirectory);
     path = FileSelect(x, y, selectorColumns, selectorRows, path, Sj(kSelectorHelp));
   }
   return path;

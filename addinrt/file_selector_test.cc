@@ -51,7 +51,7 @@ class FileSelectorTest : public ::testing::Test {
   std::vector<std::string> Entries(std::string mask, int bufferSize = kDirEntryBufferSize) {
     ItemList entries(kDirEntryWidth);
     std::string dir;
-    const int n = rt_.ReadDirectory(bufferSize, entries, dir, mask);
+    const int n = rt_.fileSelector().ReadDirectory(bufferSize, entries, dir, mask);
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) out.push_back(entries.Text(i));
     EXPECT_EQ(entries.size(), n);
@@ -110,7 +110,7 @@ TEST_F(FileSelectorTest, DirectoriesThenFilesThenDrives) {
 TEST_F(FileSelectorTest, ExpandsTheMaskAndGivesItsDirectory) {
   ItemList entries(kDirEntryWidth);
   std::string dir, mask = "sub\\..\\sub\\*.dat";
-  rt_.ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
+  rt_.fileSelector().ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
   EXPECT_EQ(mask, "A:\\SUB\\*.DAT");
   EXPECT_EQ(dir, "A:\\SUB\\");
 }
@@ -137,7 +137,7 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   pc98::ScriptEvent screen;
   screen.kind = pc98::ScriptEvent::Kind::kScreen;
   WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr}, [&] {
-    answer = rt_.FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
+    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
   });
   EXPECT_EQ(answer, "A:\\DATA.DAT");  // SUB\, then ..\, then the fourth entry
   EXPECT_EQ(mask, "A:\\*.DAT");
@@ -146,18 +146,19 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   EXPECT_NE(screens_[0].find("A:\\SUB\\*.DAT"), std::string::npos) << screens_[0];
   EXPECT_NE(screens_[0].find("ESC:中止 CR:選択"), std::string::npos) << screens_[0];
   EXPECT_NE(screens_[0].find("INNER.DAT"), std::string::npos) << screens_[0];
-  EXPECT_EQ(rt_.windowDepth(), 0);
-  EXPECT_EQ(rt_.nextListOptions(), (ListOptions{1, 1, 0, 1}));
+  EXPECT_EQ(rt_.windows().depth(), 0);
+  EXPECT_EQ(rt_.windows().nextListOptions(), (ListOptions{1, 1, 0, 1}));
   EXPECT_EQ(TextMemory(), before);
 }
 
 TEST_F(FileSelectorTest, ADriveKeepsThePatternAndCancelAnswersEmpty) {
   std::string mask = "*.dat", answer = "x";
-  WithKeys({kLast, kCr, kEsc}, [&] { answer = rt_.FileSelect(36, 7, 3, 10, mask, ""); });
+  FileSelector& selector = rt_.fileSelector();
+  WithKeys({kLast, kCr, kEsc}, [&] { answer = selector.FileSelect(36, 7, 3, 10, mask, ""); });
   EXPECT_EQ(answer, "");
   // The last directory visited stays in the mask for the next call.
   EXPECT_EQ(mask, "B:\\*.DAT");
-  WithKeys({kRight, kCr}, [&] { answer = rt_.FileSelect(36, 7, 3, 10, mask, ""); });
+  WithKeys({kRight, kCr}, [&] { answer = selector.FileSelect(36, 7, 3, 10, mask, ""); });
   EXPECT_EQ(answer, "B:\\X.DAT");
 }
 
@@ -171,25 +172,25 @@ TEST_F(FileSelectorTest, TheFileQuestion) {
   // A wildcard opens the selector, which answers the path.
   type("sub\\*.dat");
   keys.insert(keys.end(), {kRight, kRight, kRight, kCr});
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "A:\\SUB\\INNER.DAT");
   EXPECT_EQ(text, "sub\\*.dat");
   // A plain name is only completed.
   keys.clear();
   type("data");
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ".DAT"); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ".DAT"); });
   EXPECT_EQ(answer, "A:\\DATA.DAT");
   // Cancelled in the editor or in the selector: no path, and the editor's
   // cancel keeps the text.
-  WithKeys({Key('x'), kEsc}, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys({Key('x'), kEsc}, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "");
   EXPECT_EQ(text, "data");
   keys.clear();
   type("*.*");
   keys.push_back(kEsc);
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "");
-  EXPECT_EQ(rt_.windowDepth(), 0);
+  EXPECT_EQ(rt_.windows().depth(), 0);
 }
 
 }  // namespace

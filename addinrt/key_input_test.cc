@@ -1,3 +1,5 @@
+#include "addinrt/key_input.h"
+
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
@@ -15,33 +17,32 @@ TEST(PollKeyTest, ReadsKeysWithShiftStateAndTheSpecialKey) {
   h.Run({Ext(0x3A, pc98::kShiftBit), Key(0x81, pc98::kGrphBit),
          Key(0x81, pc98::kGrphBit | pc98::kShiftBit), testing::Idle()},
         [&](Runtime& rt) {
+          KeyInput& keys = rt.keys();
           int hookCalls = 0;
-          rt.SetSpecialKeyHook([&] { ++hookCalls; });
+          keys.SetSpecialKeyHook([&] { ++hookCalls; });
           uint16_t key = 0;
           bool shift = false, ctrl = true, grph = true;
-          rt.PollKey(key, shift, ctrl, grph);
+          keys.PollKey(key, shift, ctrl, grph);
           EXPECT_EQ(key, 0x3A00);
           EXPECT_TRUE(shift);
           EXPECT_FALSE(ctrl);
           EXPECT_FALSE(grph);
 
-          rt.PollKey(key, shift, ctrl, grph);
+          keys.PollKey(key, shift, ctrl, grph);
           EXPECT_EQ(key, 0x8100);
-          uint8_t ch, scan;
           h.codes.clear();
-          rt.TranslateKey(key, ch, scan);
-          EXPECT_EQ(ch, 0);
+          EXPECT_EQ(keys.TranslateKey(key).ch, 0);
           EXPECT_EQ(hookCalls, 1);
           EXPECT_EQ(h.codes, std::vector<uint16_t>{kServiceCursorOff});
 
-          rt.PollKey(key, shift, ctrl, grph);  // with SHIFT it stays a character
+          keys.PollKey(key, shift, ctrl, grph);  // with SHIFT it stays a character
           EXPECT_EQ(key, 0x0081);
           EXPECT_TRUE(grph);
 
           // Nothing waiting: the key is left as it was.
           key = 0x1234;
           h.codes.clear();
-          rt.PollKey(key, shift, ctrl, grph);
+          keys.PollKey(key, shift, ctrl, grph);
           EXPECT_EQ(key, 0x1234);
           EXPECT_TRUE(h.codes.empty());
         });
@@ -50,16 +51,17 @@ TEST(PollKeyTest, ReadsKeysWithShiftStateAndTheSpecialKey) {
 TEST(KeyboardTest, FlushAndCursorRequests) {
   Harness h;
   h.Run({}, [&](Runtime& rt) {
+    KeyInput& keys = rt.keys();
     rt.machine().keyboard().Push({'a', 0, 0});
-    rt.FlushKeyboard();
+    keys.FlushKeyboard();
     EXPECT_TRUE(rt.machine().keyboard().empty());
-    rt.SetCursorOptions(0xC3);
+    keys.SetCursorOptions(kCursorShownSecondForm);
     EXPECT_TRUE(rt.console().cursorShown());
-    rt.SetCursorOptions(0x02);
+    keys.SetCursorOptions(kCursorHidden);
     EXPECT_FALSE(rt.console().cursorShown());
     h.codes.clear();
-    rt.CursorOff();
-    rt.CursorOn();
+    keys.CursorOff();
+    keys.CursorOn();
     EXPECT_EQ(h.codes, (std::vector<uint16_t>{10, 11}));
   });
 }
