@@ -21,7 +21,6 @@ namespace {
 
 namespace co = addinrt::color_offset;
 
-constexpr uint16_t kCursorHidden = 2;
 constexpr int kMenuColumn = 17, kMenuRow = 5;
 constexpr int kFieldColumn = 30;
 constexpr int kPlotListRow = 17, kPlotListRows = 10;
@@ -33,7 +32,7 @@ class CalcDialog {
   explicit CalcDialog(addinrt::Runtime& rt) : rt_(rt), machine_(rt.machine()) {}
 
   int Run() {
-    rt_.keys().SetCursorOptions(kCursorHidden);
+    rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
     rt_.keys().LoadHostKeyTable();
     rt_.windows().UseHostColors(co::kSettingA);
     SetMenuListOptions();

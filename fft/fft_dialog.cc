@@ -34,7 +34,7 @@ std::string Cut(const std::string& s) { return pc98::CutPairwise(s, pc98::kMaxPa
 
 int FftDialog::Run(const std::vector<std::string>& args) {
   if (!rt_.HostHandshake(args)) return 0;
-  rt_.keys().SetCursorOptions(2);
+  rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
   rt_.keys().LoadHostKeyTable();
   rt_.windows().UseHostColors(addinrt::color_offset::kSettingA);
   rt_.lists().SetListOptions(1, 0, 0, 1);

@@ -35,7 +35,7 @@ class FitLegendProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(0x02);
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
 
     FitValues fit = ReadFit(rt.link().fitResult());

@@ -11,7 +11,7 @@ class PrmconvProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(2);
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     rt.keys().LoadHostKeyTable();
     rt.lists().SetListOptions(1, 1, 0, 1);
     RunConverter(rt);
