@@ -18,6 +18,9 @@ struct WindowStack::WindowRecord {
 
 namespace {
 
+// Black blanks one cell right of and below a box make its shadow.
+constexpr uint16_t kShadowAttribute = 0x0000;
+
 // A title cut to the frame's width so that its end stays visible.
 std::string FitTitle(std::string_view title, int w) {
   int length = static_cast<int>(title.size());
@@ -165,9 +168,11 @@ void WindowStack::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint
 
   if (shadow) {
     if (x + w + 2 <= columns)
-      for (int i = 1; i <= h + 1 && y + i <= lines; ++i) WriteAt(x + w + 2, y + i, " ", 0);
+      for (int i = 1; i <= h + 1 && y + i <= lines; ++i)
+        WriteAt(x + w + 2, y + i, " ", kShadowAttribute);
     if (y + h + 2 <= lines)
-      for (int i = 1; i <= w + 2 && x + i <= columns; ++i) WriteAt(x + i, y + h + 2, " ", 0);
+      for (int i = 1; i <= w + 2 && x + i <= columns; ++i)
+        WriteAt(x + i, y + h + 2, " ", kShadowAttribute);
   }
   con.SetKanji(true);
 }
