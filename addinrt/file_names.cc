@@ -1,5 +1,5 @@
-#include "addinrt/runtime.h"
-#include "pc98/dos_files.h"
+#include "addinrt/file_names.h"
+
 #include "pc98/dos_path.h"
 
 namespace addinrt {
@@ -19,9 +19,8 @@ std::string NameWithoutDirectory(std::string_view path) {
   return p.name + p.ext;
 }
 
-void Runtime::CompleteFileName(std::string& path, std::string& dir, std::string& name,
-                               std::string& ext, std::string_view defaultExt) {
-  pc98::DosFiles& files = machine_.files();
+void CompleteFileName(pc98::DosFiles& files, std::string& path, std::string& dir,
+                      std::string& name, std::string& ext, std::string_view defaultExt) {
   path = Cut(files.FullPath(path));
   // A path that ends in its directory part names no entry to look up.
   const pc98::SplitPath typed = pc98::Split(path);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "addinrt/runtime.h"
+#include "addinrt/file_names.h"
 #include "pc98/machine.h"
 
 namespace addinrt {
@@ -44,7 +44,6 @@ class CompleteFileNameTest : public ::testing::Test {
 
   fs::path root_;
   pc98::Machine machine_;
-  Runtime rt_{machine_};
 };
 
 TEST_F(CompleteFileNameTest, CompletesToAFullPathWithPattern) {
@@ -72,7 +71,7 @@ TEST_F(CompleteFileNameTest, CompletesToAFullPathWithPattern) {
   };
   for (const Case& c : cases) {
     std::string path = c.typed, dir = "x", name = "x", ext = "x";
-    rt_.CompleteFileName(path, dir, name, ext, c.defaultExt);
+    CompleteFileName(machine_.files(), path, dir, name, ext, c.defaultExt);
     EXPECT_EQ(path, c.path) << c.typed;
     EXPECT_EQ(dir, c.dir) << c.typed;
     EXPECT_EQ(name, c.name) << c.typed;
@@ -85,7 +84,7 @@ TEST_F(CompleteFileNameTest, PathsStayWithin79Bytes) {
   while (deep.size() < 70) deep += "DIRNAME\\";
   std::string path = deep + "FILENAME";
   std::string dir, name, ext;
-  rt_.CompleteFileName(path, dir, name, ext, ".PRM");
+  CompleteFileName(machine_.files(), path, dir, name, ext, ".PRM");
   EXPECT_LE(path.size(), 79u);
   EXPECT_EQ(path, (dir + name + ext).substr(0, 79));
 }

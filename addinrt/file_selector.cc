@@ -1,9 +1,7 @@
 #include "addinrt/file_selector.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "addinrt/runtime.h"
+#include "addinrt/file_names.h"
+#include "addinrt/sjis_text.h"
 #include "addinrt/sort_items.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
@@ -12,30 +10,12 @@ namespace addinrt {
 
 namespace {
 
+// The selector lists files of any extension unless the mask names one.
+constexpr std::string_view kAnyExtension = ".*";
+
 std::string Cut(std::string s, size_t max = pc98::kMaxPath) {
   if (s.size() > max) s.resize(max);
   return s;
-}
-
-void SortRange(uint8_t* base, int lo, int hi, int size, ItemCompare compare) {
-  auto at = [&](int k) { return base + static_cast<size_t>(k) * size; };
-  uint8_t pivot[kMaxSortElement];
-  uint8_t swap[kMaxSortElement];
-  int i = lo, j = hi;
-  std::memcpy(pivot, at((lo + hi) / 2), size);
-  do {
-    while (i < hi && compare(at(i), pivot) < 0) ++i;
-    while (j > lo && compare(pivot, at(j)) < 0) --j;
-    if (i <= j) {
-      std::memcpy(swap, at(i), size);
-      std::memcpy(at(i), at(j), size);
-      std::memcpy(at(j), swap, size);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  if (lo < j) SortRange(base, lo, j, size, compare);
-  if (i < hi) SortRange(base, i, hi, size, compare);
 }
 
 // Adds an entry while the buffer has room.
@@ -49,32 +29,16 @@ bool AddEntry(ItemList& entries, int& n, int limit, std::string_view text) {
 
 }  // namespace
 
-int CompareNames(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t x = static_cast<uint8_t>(a[i]), y = static_cast<uint8_t>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
+FileSelector::FileSelector(pc98::Machine& machine, WindowStack& windows, LineEditor& editor,
+                           Lists& lists)
+    : machine_(machine), windows_(windows), editor_(editor), lists_(lists) {}
 
-int CompareNameItems(const uint8_t* a, const uint8_t* b) {
-  return CompareNames(std::string_view(reinterpret_cast<const char*>(a + 1), a[0]),
-                      std::string_view(reinterpret_cast<const char*>(b + 1), b[0]));
-}
+int FileSelector::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
 
-void SortItems(uint8_t* base, int count, int size, ItemCompare compare) {
-  if (count > 1 && size > 0 && size <= kMaxSortElement)
-    SortRange(base, 0, count - 1, size, compare);
-}
+int FileSelector::SelectDrive(int drive) { return machine_.files().SelectDrive(drive); }
 
-int Runtime::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
-
-int Runtime::SelectDrive(int drive) { return machine_.files().SelectDrive(drive); }
-
-int Runtime::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
-                           std::string& mask) {
+int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
+                                std::string& mask) {
   pc98::DosFiles& files = machine_.files();
   mask = Cut(files.FullPath(mask));
   dir = pc98::Split(mask).dir;
@@ -107,24 +71,24 @@ int Runtime::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
   return n;
 }
 
-std::string Runtime::FileSelect(int x, int y, int columns, int rows, std::string& mask,
-                                std::string_view help) {
-  const ListOptions saved = nextListOptions_;
-  SetListOptions(0, 0, 0, 1);
-  OpenWindow(x, y, columns * kSelectorColumnWidth, rows);
+std::string FileSelector::FileSelect(int x, int y, int columns, int rows, std::string& mask,
+                                     std::string_view help) {
+  const ListOptions saved = windows_.nextListOptions();
+  lists_.SetListOptions(0, 0, 0, 1);
+  windows_.OpenWindow(x, y, columns * kSelectorColumnWidth, rows);
 
   ItemList entries(kDirEntryWidth);
   std::string dir, name, ext;
-  CompleteFileName(mask, dir, name, ext, ".*");
+  CompleteFileName(machine_.files(), mask, dir, name, ext, kAnyExtension);
   int16_t r = -1;
   std::string entry;
   for (;;) {
-    set_top(0);
-    set_current(0);
+    windows_.listPosition().top = 0;
+    windows_.listPosition().current = 0;
     const int n = ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
-    DrawWindowFrame(mask, help);
+    windows_.DrawWindowFrame(mask, help);
     uint8_t doubleClick = 0;
-    r = ListSelect(false, doubleClick, n, entries);
+    r = lists_.ListSelect(false, doubleClick, n, entries);
     if (r < 0) break;
     entry = entries.Text(r);
     if (entry.find('\\') != std::string::npos) {
@@ -137,23 +101,23 @@ std::string Runtime::FileSelect(int x, int y, int columns, int rows, std::string
   }
   std::string answer = r < 0 ? std::string() : Cut(dir + entry);
 
-  CloseWindow();
-  SetListOptions(saved.wrapAround, saved.firstLetterSelect, saved.pullDown, saved.framed);
+  windows_.CloseWindow();
+  lists_.SetListOptions(saved.wrapAround, saved.firstLetterSelect, saved.pullDown, saved.framed);
   return answer;
 }
 
-std::string Runtime::AskFileName(int x, int y, int width, std::string& text,
-                                 std::string_view defaultExt, int selectorColumns,
-                                 int selectorRows) {
-  UseHostColors(color_offset::kInput);
+std::string FileSelector::AskFileName(int x, int y, int width, std::string& text,
+                                      std::string_view defaultExt, int selectorColumns,
+                                      int selectorRows) {
+  windows_.UseHostColors(color_offset::kInput);
   std::string value = text;
-  if (!EditLine(x, y, width, value, Sj(kFileNameTitle), "")) return std::string();
+  if (!editor_.EditLine(x, y, width, value, Sj(kFileNameTitle), "")) return std::string();
   text = value;
   std::string path = value;
   std::string dir, name, ext;
-  CompleteFileName(path, dir, name, ext, defaultExt);
+  CompleteFileName(machine_.files(), path, dir, name, ext, defaultExt);
   if (pc98::HasWildcard(path)) {
-    UseHostColors(color_offset::kDirectory);
+    windows_.UseHostColors(color_offset::kDirectory);
     path = FileSelect(x, y, selectorColumns, selectorRows, path, Sj(kSelectorHelp));
   }
   return path;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
-#include "addinrt/sort_items.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
@@ -20,60 +18,6 @@ namespace addinrt {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(CompareNames, ByteWisePrefixFirst) {
-  struct Case {
-    std::string a, b;
-    int order;
-  } cases[] = {
-      {"A", "B", -1},          {"B", "A", 1},          {"A", "A", 0},
-      {"", "", 0},             {"", "A", -1},          {"AB", "A", 1},
-      {"..\\", ".\\", -1},     {".\\", "A\\", -1},     {"SUB\\", "SUBDIR\\", 1},
-      {"\x82\xA0", "Z", 1},  // bytes compare unsigned
-  };
-  for (const Case& c : cases) EXPECT_EQ(CompareNames(c.a, c.b), c.order) << c.a << " " << c.b;
-}
-
-TEST(SortItems, SortsNameSlots) {
-  std::mt19937 rng(3);
-  for (int count : {0, 1, 2, 3, 17, 128}) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back("N" + std::to_string(rng() % 100000));
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::vector<std::string> shuffled = names;
-    std::shuffle(shuffled.begin(), shuffled.end(), rng);
-    ItemList items(kDirEntryWidth);
-    for (const std::string& n : shuffled) items.Add(n);
-    SortItems(items.data(), items.size(), kDirEntrySlot, CompareNameItems);
-    std::vector<std::string> sorted;
-    for (int i = 0; i < items.size(); ++i) sorted.push_back(items.Text(i));
-    EXPECT_EQ(sorted, names) << count;
-  }
-}
-
-TEST(SortItems, AnyElementSizeUpTo256) {
-  // 256-byte records ordered by their first word, with payload carried.
-  constexpr int kSize = kMaxSortElement;
-  std::vector<uint8_t> records(kSize * 50);
-  std::mt19937 rng(9);
-  std::vector<int> keys(50);
-  for (int i = 0; i < 50; ++i) {
-    keys[i] = static_cast<int>(rng() % 60000);
-    records[i * kSize] = static_cast<uint8_t>(keys[i] >> 8);
-    records[i * kSize + 1] = static_cast<uint8_t>(keys[i]);
-    records[i * kSize + kSize - 1] = records[i * kSize + 1];
-  }
-  SortItems(records.data(), 50, kSize, [](const uint8_t* a, const uint8_t* b) {
-    const int x = a[0] << 8 | a[1], y = b[0] << 8 | b[1];
-    return x < y ? -1 : (x > y ? 1 : 0);
-  });
-  std::sort(keys.begin(), keys.end());
-  for (int i = 0; i < 50; ++i) {
-    EXPECT_EQ(records[i * kSize] << 8 | records[i * kSize + 1], keys[i]);
-    EXPECT_EQ(records[i * kSize + kSize - 1], records[i * kSize + 1]);
-  }
-}
 
 pc98::ScriptEvent Key(uint8_t ch, uint8_t ext = 0) {
   pc98::ScriptEvent e;
@@ -107,7 +51,7 @@ class FileSelectorTest : public ::testing::Test {
   std::vector<std::string> Entries(std::string mask, int bufferSize = kDirEntryBufferSize) {
     ItemList entries(kDirEntryWidth);
     std::string dir;
-    const int n = rt_.ReadDirectory(bufferSize, entries, dir, mask);
+    const int n = rt_.fileSelector().ReadDirectory(bufferSize, entries, dir, mask);
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) out.push_back(entries.Text(i));
     EXPECT_EQ(entries.size(), n);
@@ -166,7 +110,7 @@ TEST_F(FileSelectorTest, DirectoriesThenFilesThenDrives) {
 TEST_F(FileSelectorTest, ExpandsTheMaskAndGivesItsDirectory) {
   ItemList entries(kDirEntryWidth);
   std::string dir, mask = "sub\\..\\sub\\*.dat";
-  rt_.ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
+  rt_.fileSelector().ReadDirectory(kDirEntryBufferSize, entries, dir, mask);
   EXPECT_EQ(mask, "A:\\SUB\\*.DAT");
   EXPECT_EQ(dir, "A:\\SUB\\");
 }
@@ -193,7 +137,7 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   pc98::ScriptEvent screen;
   screen.kind = pc98::ScriptEvent::Kind::kScreen;
   WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr}, [&] {
-    answer = rt_.FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
+    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
   });
   EXPECT_EQ(answer, "A:\\DATA.DAT");  // SUB\, then ..\, then the fourth entry
   EXPECT_EQ(mask, "A:\\*.DAT");
@@ -202,18 +146,19 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   EXPECT_NE(screens_[0].find("A:\\SUB\\*.DAT"), std::string::npos) << screens_[0];
   EXPECT_NE(screens_[0].find("ESC:中止 CR:選択"), std::string::npos) << screens_[0];
   EXPECT_NE(screens_[0].find("INNER.DAT"), std::string::npos) << screens_[0];
-  EXPECT_EQ(rt_.windowDepth(), 0);
-  EXPECT_EQ(rt_.nextListOptions(), (ListOptions{1, 1, 0, 1}));
+  EXPECT_EQ(rt_.windows().depth(), 0);
+  EXPECT_EQ(rt_.windows().nextListOptions(), (ListOptions{1, 1, 0, 1}));
   EXPECT_EQ(TextMemory(), before);
 }
 
 TEST_F(FileSelectorTest, ADriveKeepsThePatternAndCancelAnswersEmpty) {
   std::string mask = "*.dat", answer = "x";
-  WithKeys({kLast, kCr, kEsc}, [&] { answer = rt_.FileSelect(36, 7, 3, 10, mask, ""); });
+  FileSelector& selector = rt_.fileSelector();
+  WithKeys({kLast, kCr, kEsc}, [&] { answer = selector.FileSelect(36, 7, 3, 10, mask, ""); });
   EXPECT_EQ(answer, "");
   // The last directory visited stays in the mask for the next call.
   EXPECT_EQ(mask, "B:\\*.DAT");
-  WithKeys({kRight, kCr}, [&] { answer = rt_.FileSelect(36, 7, 3, 10, mask, ""); });
+  WithKeys({kRight, kCr}, [&] { answer = selector.FileSelect(36, 7, 3, 10, mask, ""); });
   EXPECT_EQ(answer, "B:\\X.DAT");
 }
 
@@ -227,25 +172,25 @@ TEST_F(FileSelectorTest, TheFileQuestion) {
   // A wildcard opens the selector, which answers the path.
   type("sub\\*.dat");
   keys.insert(keys.end(), {kRight, kRight, kRight, kCr});
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "A:\\SUB\\INNER.DAT");
   EXPECT_EQ(text, "sub\\*.dat");
   // A plain name is only completed.
   keys.clear();
   type("data");
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ".DAT"); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ".DAT"); });
   EXPECT_EQ(answer, "A:\\DATA.DAT");
   // Cancelled in the editor or in the selector: no path, and the editor's
   // cancel keeps the text.
-  WithKeys({Key('x'), kEsc}, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys({Key('x'), kEsc}, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "");
   EXPECT_EQ(text, "data");
   keys.clear();
   type("*.*");
   keys.push_back(kEsc);
-  WithKeys(keys, [&] { answer = rt_.AskFileName(36, 7, 30, text, ""); });
+  WithKeys(keys, [&] { answer = rt_.fileSelector().AskFileName(36, 7, 30, text, ""); });
   EXPECT_EQ(answer, "");
-  EXPECT_EQ(rt_.windowDepth(), 0);
+  EXPECT_EQ(rt_.windows().depth(), 0);
 }
 
 }  // namespace

@@ -1,14 +1,26 @@
-#include <string>
+#include "addinrt/host_link.h"
 
-#include "addinrt/runtime.h"
 #include "addinrt/number_text.h"
-#include "addinrt/runtime_records.h"
-#include "pc98/dos_files.h"
-#include "pc98/text_file.h"
 
 namespace addinrt {
 
 namespace {
+
+// Words of the link at the start of the program's image segment. The
+// references HostService gets point here, so whatever answers it writes
+// into the program's own memory.
+enum LinkWord : int {
+  kKeyWord = 0, kCurrentWord, kTopWord, kPointerXWord, kPointerYWord, kDoubleClickWord,
+  // What a call about no window (and the prompt's unused references) point at.
+  kScratchKeyWord, kScratchCurrentWord, kScratchTopWord, kScratchPointerXWord,
+  kScratchPointerYWord, kScratchDoubleClickWord,
+  kLinkWordCount,
+};
+
+// The 48-byte argument block, and the do-nothing procedure that stands for
+// HostService until the handshake binds the host's.
+constexpr uint16_t kServiceArgsOffset = 0x0020;
+constexpr uint16_t kEmptyServiceOffset = 0x0100;
 
 bool ParseSegment(const std::string& arg, uint16_t& seg) {
   int32_t v;
@@ -17,33 +29,30 @@ bool ParseSegment(const std::string& arg, uint16_t& seg) {
   return true;
 }
 
-// The first `n` bytes of a text, without a double-byte character cut in two.
-std::string CutWhole(std::string_view s, size_t n) {
-  if (s.size() <= n) return std::string(s);
-  if (IsTrailByte(s, static_cast<int>(n) + 1)) --n;
-  return std::string(s.substr(0, n));
-}
-
-std::string IoErrorText(int code) {
-  switch (code) {
-    case pc98::kIoDiskRead: return "Disk read";
-    case pc98::kIoDiskWrite: return "Disk write";
-    case pc98::kIoNotAssigned: return "File not assigned";
-    case pc98::kIoNotOpen: return "File not open";
-    case pc98::kIoNotOpenForInput: return "File not open for input";
-    case pc98::kIoNotOpenForOutput: return "File not open for output";
-    case pc98::kIoInvalidNumber: return "Invalid numeric format";
-    default: return std::to_string(code);
-  }
-}
-
-// The widest prompt text whose framed box still fits on the screen.
-constexpr size_t kErrorTextWidth = 76;
-constexpr int kErrorColumn = 1, kErrorRow = 22;
-
 }  // namespace
 
-bool Runtime::HostHandshake(const std::vector<std::string>& args) {
+HostLink::HostLink(pc98::Machine& machine)
+    : machine_(machine),
+      imageSeg_(pc98::Processes::ImageSegment(machine.processes().CurrentPsp())) {
+  for (int i = 0; i < kLinkWordCount; ++i) memory().SetWord(Word(i), 0);
+  // HostService is a real far pointer from the start: a procedure in the
+  // program's own image that takes the 24 words and does nothing.
+  hostService_ = {imageSeg_, kEmptyServiceOffset};
+  if (!machine_.farCalls().Has(hostService_))
+    machine_.farCalls().Register(hostService_, "addinrt empty HostService",
+                                 [](pc98::Machine&, pc98::FarPtr) {});
+}
+
+HostLink::~HostLink() {
+  pc98::FarPtr empty{imageSeg_, kEmptyServiceOffset};
+  if (machine_.farCalls().Has(empty)) machine_.farCalls().Unregister(empty);
+}
+
+pc98::FarPtr HostLink::Word(int index) const {
+  return {imageSeg_, static_cast<uint16_t>(index * 2)};
+}
+
+bool HostLink::Handshake(const std::vector<std::string>& args) {
   if (args.size() < 2) return false;
   uint16_t hostSeg, hostPsp;
   if (!ParseSegment(args[1], hostSeg)) return false;
@@ -56,88 +65,63 @@ bool Runtime::HostHandshake(const std::vector<std::string>& args) {
                          kExpectedVersionChar;
   if (found != expected) return false;
 
-  if (info.hiRes() != 0) UseHiResGeometry();
-  console().SelectTextMode(info.textMode());
+  machine_.console().SelectTextMode(info.textMode());
   hostService_ = memory().Pointer(host_[HostPointer::kHostServiceSlot]);
   linked_ = true;
   return true;
 }
 
-void Runtime::LoadHostKeyTable() { keyMap_ = keyTable().codes(); }
+void HostLink::CallHostService(uint16_t code) { Call(code, 0, 0, nullptr, nullptr); }
 
-void Runtime::UseHostColors(int colorTableOffset) {
-  nextColors_ = colorTable().set(colorTableOffset);
+void HostLink::CallHostService(uint16_t code, const ServiceWindow& window) {
+  Call(code, 0, 0, &window, nullptr);
 }
 
-void Runtime::CallHostService(uint16_t code, uint16_t columns, uint16_t count) {
-  namespace rw = runtime_word;
+void HostLink::CallHostService(uint16_t code, uint16_t columns, uint16_t count,
+                               const ServiceWindow& window, ServicePosition& position) {
+  Call(code, columns, count, &window, &position);
+}
+
+uint16_t HostLink::answeredKey() const { return memory().Word(Word(kKeyWord)); }
+
+uint8_t HostLink::answeredDoubleClick() const { return memory().Byte(Word(kDoubleClickWord)); }
+
+void HostLink::Call(uint16_t code, uint16_t columns, uint16_t count, const ServiceWindow* window,
+                    ServicePosition* position) {
   ServiceArgsView args(memory(), {imageSeg_, kServiceArgsOffset});
-  bool list = code == kServiceList, editor = code == kServiceLineEdit;
-  bool answered = list || editor || code == kServicePromptRow;
+  const bool answered = window != nullptr;
   args.set_code(code);
   args.set_columns(columns);
   args.set_count(count);
-  args.set_top(Word(list || editor ? rw::kTop : rw::kScratchTop));
-  args.set_current(Word(list || editor ? rw::kCurrent : rw::kScratchCurrent));
-  args.set_pointerX(Word(answered ? rw::kPointerX : rw::kScratchPointerX));
-  args.set_pointerY(Word(answered ? rw::kPointerY : rw::kScratchPointerY));
-  args.set_key(Word(answered ? rw::kKey : rw::kScratchKey));
-  args.set_doubleClick(Word(list ? rw::kDoubleClick : rw::kScratchDoubleClick));
+  args.set_top(Word(position ? kTopWord : kScratchTopWord));
+  args.set_current(Word(position ? kCurrentWord : kScratchCurrentWord));
+  args.set_pointerX(Word(answered ? kPointerXWord : kScratchPointerXWord));
+  args.set_pointerY(Word(answered ? kPointerYWord : kScratchPointerYWord));
+  args.set_key(Word(answered ? kKeyWord : kScratchKeyWord));
+  args.set_doubleClick(Word(code == kServiceList ? kDoubleClickWord : kScratchDoubleClickWord));
   if (answered) {
-    args.set_area(currentArea_);
-    args.set_parentArea(parentArea_);
-    args.set_listOptions(currentListOptions_);
-    args.set_parentCurrent(static_cast<uint16_t>(parentCurrent_));
-    args.set_parentTop(static_cast<uint16_t>(parentTop_));
-    args.set_parentColumns(static_cast<uint16_t>(parentColumns_));
+    args.set_area(window->area);
+    args.set_parentArea(window->parentArea);
+    args.set_listOptions(window->listOptions);
+    args.set_parentCurrent(window->parentCurrent);
+    args.set_parentTop(window->parentTop);
+    args.set_parentColumns(window->parentColumns);
+    // The caller's answer words: key and double-click cleared.
+    memory().SetWord(Word(kKeyWord), 0);
+    memory().SetByte(Word(kDoubleClickWord), 0);
+    memory().SetByte(Word(kScratchDoubleClickWord), 0);
   } else {
     args.ClearWindowFields();
   }
-  // The caller's answer words: key and double-click cleared, the list or
-  // editor position handed over and read back.
-  if (answered) {
-    memory().SetWord(Word(rw::kKey), 0);
-    memory().SetByte(Word(rw::kDoubleClick), 0);
-    memory().SetByte(Word(rw::kScratchDoubleClick), 0);
-  }
-  if (list || editor) {
-    memory().SetWord(Word(rw::kTop), static_cast<uint16_t>(top_));
-    memory().SetWord(Word(rw::kCurrent), static_cast<uint16_t>(current_));
+  if (position) {
+    memory().SetWord(Word(kTopWord), static_cast<uint16_t>(position->top));
+    memory().SetWord(Word(kCurrentWord), static_cast<uint16_t>(position->current));
   }
   machine_.FarCall(hostService_, args.base());
-  if (list || editor) {
-    top_ = static_cast<int16_t>(memory().Word(Word(rw::kTop)));
-    current_ = static_cast<int16_t>(memory().Word(Word(rw::kCurrent)));
+  if (position) {
+    position->top = static_cast<int16_t>(memory().Word(Word(kTopWord)));
+    position->current = static_cast<int16_t>(memory().Word(Word(kCurrentWord)));
   }
-}
-
-void Runtime::ShowError(std::string_view message) {
-  console().Write("\x07");
-  nextColors_ = colorTable().set(color_offset::kError);
-  PromptChoice(kErrorColumn, kErrorRow, CutWhole(message, kErrorTextWidth), "VERIFY", "",
-               CharRange(0x01, 0xFF));
-}
-
-void Runtime::ReportIOError() {
-  int code = machine_.ioStatus().Take();
-  if (code == 0) return;
-  ShowError("Error: I/O operation (" + IoErrorText(code) + ")");
-}
-
-uint8_t Runtime::ConfirmYesNo(int column, int row, std::string_view question) {
-  nextColors_ = colorTable().set(color_offset::kVerifyYesNo);
-  CharSet allowed = CharsOf("YNyn");
-  allowed.set(Key(kCloseWindow));
-  return PromptChoice(column, row, question, "VERIFY", "", allowed);
-}
-
-bool Runtime::CheckFileExists(std::string_view path, bool report) {
-  pc98::FindState state;
-  pc98::FindEntry entry;
-  bool found = machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state,
-                                          entry) == 0;
-  if (!found && report) ShowError("Error: File (" + std::string(path) + ") not found");
-  return found;
 }
 
 }  // namespace addinrt

@@ -1,15 +1,24 @@
+#include "addinrt/line_editor.h"
+
 #include <array>
 #include <string>
 
-#include "addinrt/runtime.h"
 #include "addinrt/number_text.h"
-#include "addinrt/runtime_records.h"
+#include "addinrt/sci_text.h"
+#include "addinrt/sjis_text.h"
 
 namespace addinrt {
 
 namespace {
 
-constexpr int kCapacity = 255;
+constexpr int kCapacity = LineEditor::kCapacity;
+// Beside the visible part: more text to the left, more to the right.
+constexpr char kMoreLeftMark = '\x1D', kMoreRightMark = '\x1C';
+// The number fields: their visible width, and the integer's right-aligned text.
+constexpr int kNumberFieldWidth = 25;
+constexpr size_t kIntegerTextWidth = 6;
+// Bytes below are control characters, never inserted.
+constexpr uint8_t kFirstTextByte = 0x20;
 
 // The editor's 255 positions (from 1); positions after the text are blanks.
 // Every access is checked, whatever position comes back from HostService.
@@ -56,78 +65,82 @@ int FirstForEnd(int cur, int w) { return cur > w ? cur - w + 1 : 1; }
 
 }  // namespace
 
-bool Runtime::EditLine(int x, int y, int w, std::string& value, std::string_view upper,
-                       std::string_view lower) {
-  if (w < 1) w = 1;
-  OpenWindow(x, y, w + 2, 1);
-  DrawWindowFrame(upper, lower);
-  FlushKeyboard();
+LineEditor::LineEditor(pc98::Machine& machine, HostLink& link, KeyInput& keys,
+                       WindowStack& windows)
+    : machine_(machine), link_(link), keys_(keys), windows_(windows) {}
 
-  // The window's list position words carry the editor's first shown
-  // position (top) and cursor (current) through HostService.
+bool LineEditor::EditLine(int x, int y, int w, std::string& value, std::string_view upper,
+                          std::string_view lower) {
+  if (w < 1) w = 1;
+  windows_.OpenWindow(x, y, w + 2, 1);
+  windows_.DrawWindowFrame(upper, lower);
+  keys_.FlushKeyboard();
+
   EditBuffer buf(value);
-  int& cur = current_;
-  int& first = top_;
-  cur = buf.len + 1;
-  first = FirstForEnd(cur, w);
+  int cur = buf.len + 1;            // the cursor
+  int first = FirstForEnd(cur, w);  // the position shown in the first text cell
   bool edited = false;
   int dbcsState = 0;
   bool pairOpen = false;
-  console().SetKanji(true);
+  pc98::Console& console = machine_.console();
+  console.SetKanji(true);
 
   auto redraw = [&] {
-    const uint16_t bg = currentColors_[ColorSet::kBackGround];
-    const uint16_t initial = currentColors_[ColorSet::kMarkedEntry];
-    const int col = currentArea_.column, row = currentArea_.row;
-    SetCursorOptions(0x02);
+    const uint16_t bg = windows_.currentColors()[ColorSet::kBackGround];
+    const uint16_t initial = windows_.currentColors()[ColorSet::kMarkedEntry];
+    const int col = windows_.currentArea().column, row = windows_.currentArea().row;
+    keys_.SetCursorOptions(kCursorHidden);
     // A half character at either edge of the visible part shows as a blank.
     std::string shown = buf.Bytes(first, w);
     if (buf.Trail(first)) shown[0] = ' ';
-    if (first + w <= 256 && buf.Trail(first + w)) shown[w - 1] = ' ';
-    WriteAt(col, row, first != 1 ? "\x1D" : " ", bg);
+    if (first + w <= kCapacity + 1 && buf.Trail(first + w)) shown[w - 1] = ' ';
+    windows_.WriteAt(col, row, std::string(1, first != 1 ? kMoreLeftMark : ' '), bg);
     if (!edited) {
       if (buf.len < w) {
-        console().SetAttribute(initial);
-        console().Write(shown.substr(0, buf.len));
-        console().SetAttribute(bg);
-        console().Write(std::string(w - buf.len, ' '));
+        console.SetAttribute(initial);
+        console.Write(shown.substr(0, buf.len));
+        console.SetAttribute(bg);
+        console.Write(std::string(w - buf.len, ' '));
       } else {
-        console().SetAttribute(initial);
-        console().Write(shown.substr(0, w - 1));
+        console.SetAttribute(initial);
+        console.Write(shown.substr(0, w - 1));
       }
     } else {
-      console().SetAttribute(bg);
-      console().Write(shown);
+      console.SetAttribute(bg);
+      console.Write(shown);
     }
-    console().SetAttribute(bg);
-    console().Write(" ");
-    WriteAt(col + w + 1, row, buf.len - first >= w ? "\x1C" : " ", bg);
-    console().GotoXY(col + 1 + cur - first, row);
+    console.SetAttribute(bg);
+    console.Write(" ");
+    windows_.WriteAt(col + w + 1, row, std::string(1, buf.len - first >= w ? kMoreRightMark : ' '),
+                     bg);
+    console.GotoXY(col + 1 + cur - first, row);
   };
   redraw();
 
-  const uint8_t selectKey = Key(kSelectMenu), closeKey = Key(kCloseWindow);
+  const uint8_t selectKey = keys_.Key(kSelectMenu), closeKey = keys_.Key(kCloseWindow);
   uint8_t ch = 0;
   for (;;) {
-    SetCursorOptions(0xC3);
-    CallHostService(kServiceLineEdit, 0, 0);
-    uint16_t key = memory().Word(Word(runtime_word::kKey));
-    bool shift = false, ctrl = false, grph = false;
-    PollKey(key, shift, ctrl, grph);
-    uint8_t scan;
-    TranslateKey(key, ch, scan);
+    keys_.SetCursorOptions(kCursorShownSecondForm);
+    // A resident handler may place the cursor (and the view) through these.
+    ServicePosition position{first, cur};
+    link_.CallHostService(kServiceLineEdit, 0, 0, windows_.serviceWindow(), position);
+    first = position.top;
+    cur = position.current;
+    const WaitedKey waited = keys_.KeyAfterService();
+    const uint16_t key = waited.key;
+    ch = waited.ch;
 
-    if (ch == Key(kMoveLeft)) {
+    if (ch == keys_.Key(kMoveLeft)) {
       if (cur > 1) {
         --cur;
         if (buf.Trail(cur)) --cur;
       }
-    } else if (ch == Key(kMoveRight)) {
+    } else if (ch == keys_.Key(kMoveRight)) {
       if (cur <= buf.len) {
         ++cur;
         if (cur <= buf.len && buf.Trail(cur)) ++cur;
       }
-    } else if (ch == Key(kBackSpace)) {
+    } else if (ch == keys_.Key(kBackSpace)) {
       if (cur > 1) {
         int n = buf.Trail(cur - 1) ? 2 : 1;
         for (int i = 0; i < n; ++i) {
@@ -137,7 +150,7 @@ bool Runtime::EditLine(int x, int y, int w, std::string& value, std::string_view
           buf.Remove(cur);
         }
       }
-    } else if (ch == Key(kDelete)) {
+    } else if (ch == keys_.Key(kDelete)) {
       if (cur <= buf.len) {
         int n = IsLeadByte(buf.At(cur)) ? 2 : 1;
         for (int i = 0; i < n && cur <= buf.len; ++i) {
@@ -146,17 +159,18 @@ bool Runtime::EditLine(int x, int y, int w, std::string& value, std::string_view
           if (first > 1 && buf.len - first + 2 < w) --first;
         }
       }
-    } else if (ch == Key(kHomePosition) || ch == Key(kMoveUp) || ch == Key(kRollUp)) {
+    } else if (ch == keys_.Key(kHomePosition) || ch == keys_.Key(kMoveUp) ||
+               ch == keys_.Key(kRollUp)) {
       cur = 1;
       first = 1;
-    } else if (ch == Key(kMoveDown) || ch == Key(kRollDown)) {
+    } else if (ch == keys_.Key(kMoveDown) || ch == keys_.Key(kRollDown)) {
       cur = buf.len + 1;
       first = FirstForEnd(cur, w);
-    } else if (ch == Key(kFinalPosition)) {
+    } else if (ch == keys_.Key(kFinalPosition)) {
       buf.Clear();
       cur = 1;
       first = 1;
-    } else if (ch >= 0x20) {
+    } else if (ch >= kFirstTextByte) {
       if (!edited) {
         buf.Clear();
         cur = 1;
@@ -181,37 +195,38 @@ bool Runtime::EditLine(int x, int y, int w, std::string& value, std::string_view
       if (cur < first) first = cur;
       if (cur - first >= w) first = cur - w + 1;
       edited = true;
-      SetCursorOptions(0x02);
-      CursorOff();
+      keys_.SetCursorOptions(kCursorHidden);
+      keys_.CursorOff();
       redraw();
-      CursorOn();
+      keys_.CursorOn();
     }
     if (ch == selectKey || ch == closeKey) break;
   }
 
-  CursorOff();
+  keys_.CursorOff();
   while (buf.len > 0 && buf.At(buf.len) == ' ') --buf.len;
   bool confirmed = ch == selectKey;
   if (confirmed) value = buf.Text();
-  CloseWindow();
-  console().SetAttribute(0x000F);
-  SetCursorOptions(0x02);
+  windows_.CloseWindow();
+  console.SetAttribute(kPlainAttribute);
+  keys_.SetCursorOptions(kCursorHidden);
   return confirmed;
 }
 
-int16_t Runtime::EditInteger(int x, int y, std::string_view prompt, int16_t value) {
+int16_t LineEditor::EditInteger(int x, int y, std::string_view prompt, int16_t value) {
   std::string text = std::to_string(value);
-  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+  if (text.size() < kIntegerTextWidth) text.insert(0, kIntegerTextWidth - text.size(), ' ');
   int32_t parsed;
-  if (EditLine(x, y, 25, text, prompt, "") && ParseLongInteger(text, parsed))
+  if (EditLine(x, y, kNumberFieldWidth, text, prompt, "") && ParseLongInteger(text, parsed))
     return static_cast<int16_t>(parsed);
   return value;
 }
 
-double Runtime::EditReal(int x, int y, std::string_view prompt, double value) {
-  std::string text = SciText(value, 15);
+double LineEditor::EditReal(int x, int y, std::string_view prompt, double value) {
+  std::string text = SciText(value, kDialogSciWidth);
   double parsed;
-  if (EditLine(x, y, 25, text, prompt, "") && ParseReal(text, parsed)) return parsed;
+  if (EditLine(x, y, kNumberFieldWidth, text, prompt, "") && ParseReal(text, parsed))
+    return parsed;
   return value;
 }
 

@@ -1,3 +1,5 @@
+#include "addinrt/line_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +38,7 @@ EditResult Edit(Harness& h, const std::string& initial, int w, std::vector<Scrip
   EditResult r;
   r.value = initial;
   pc98::ExecResult exec = h.Run(std::move(keys), [&](Runtime& rt) {
-    r.confirmed = rt.EditLine(10, 10, w, r.value, "TITLE", "");
+    r.confirmed = rt.editor().EditLine(10, 10, w, r.value, "TITLE", "");
   });
   r.faulted = exec.faulted;
   return r;
@@ -120,8 +122,8 @@ class EditScreenTest : public ::testing::Test {
     colors_[ColorSet::kMarkedEntry] = 0x0004;
     std::string value = initial;
     pc98::ExecResult r = h_.Run(std::move(keys), [&](Runtime& rt) {
-      rt.nextColors() = colors_;
-      rt.EditLine(10, 10, 10, value, "", "");
+      rt.windows().nextColors() = colors_;
+      rt.editor().EditLine(10, 10, 10, value, "", "");
     });
     EXPECT_FALSE(r.faulted) << r.fault;
   }
@@ -185,7 +187,7 @@ TEST(NumberFieldTest, EditIntegerAndEditReal) {
     Harness h;
     std::string shown;
     h.Run(Join({K({testing::Screen()}), c.keys}), [&](Runtime& rt) {
-      EXPECT_EQ(rt.EditInteger(5, 5, "N", 42), c.result);
+      EXPECT_EQ(rt.editor().EditInteger(5, 5, "N", 42), c.result);
     });
     EXPECT_EQ(h.screens.at(0)[5].rfind("    │     42 ", 0), 0u) << h.screens.at(0)[5];
   }
@@ -201,7 +203,7 @@ TEST(NumberFieldTest, EditIntegerAndEditReal) {
   for (const RealCase& c : reals) {
     Harness h;
     h.Run(Join({K({testing::Screen()}), c.keys}), [&](Runtime& rt) {
-      EXPECT_EQ(rt.EditReal(5, 5, "X", 1.5), c.result);
+      EXPECT_EQ(rt.editor().EditReal(5, 5, "X", 1.5), c.result);
     });
     EXPECT_NE(h.screens.at(0)[5].find(" 1.500000E+0000"), std::string::npos);
   }

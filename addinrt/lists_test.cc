@@ -1,3 +1,5 @@
+#include "addinrt/lists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,16 +44,16 @@ ListOutcome RunList(const ListRun& run, const ItemList& items, std::vector<Scrip
   Harness h;
   ListOutcome out;
   pc98::ExecResult r = h.Run(std::move(keys), [&](Runtime& rt) {
-    rt.SetListOptions(run.options.wrapAround, run.options.firstLetterSelect,
-                      run.options.pullDown, run.options.framed);
-    rt.OpenWindow(10, 3, run.columns * (items.width() + 2), run.height);
-    rt.set_top(run.top);
-    rt.set_current(run.current);
+    rt.lists().SetListOptions(run.options.wrapAround, run.options.firstLetterSelect,
+                              run.options.pullDown, run.options.framed);
+    rt.windows().OpenWindow(10, 3, run.columns * (items.width() + 2), run.height);
+    rt.windows().listPosition().top = run.top;
+    rt.windows().listPosition().current = run.current;
     uint8_t dbl = 0;
-    out.result = rt.ListSelect(false, dbl, run.count, items);
-    out.current = rt.current();
-    out.top = rt.top();
-    rt.CloseWindow();
+    out.result = rt.lists().ListSelect(false, dbl, run.count, items);
+    out.current = rt.windows().listPosition().current;
+    out.top = rt.windows().listPosition().top;
+    rt.windows().CloseWindow();
   });
   out.faulted = r.faulted;
   return out;
@@ -147,11 +149,11 @@ TEST(ListSelectTest, PositionsFromHostServiceAreCorrected) {
     int16_t result = 0;
     ItemList items = Numbered(4);
     h.Run({testing::Idle(), Key(kCR)}, [&](Runtime& rt) {
-      rt.OpenWindow(10, 3, 5, 4);
-      rt.set_current(2);
+      rt.windows().OpenWindow(10, 3, 5, 4);
+      rt.windows().listPosition().current = 2;
       uint8_t dbl;
-      result = rt.ListSelect(false, dbl, 4, items);
-      rt.CloseWindow();
+      result = rt.lists().ListSelect(false, dbl, 4, items);
+      rt.windows().CloseWindow();
     });
     EXPECT_EQ(result, answer > 0 ? 2 : 0) << answer;
   }
@@ -170,12 +172,12 @@ TEST(ListDrawingTest, ColoursMarksAndScrollArrows) {
   h.Run({testing::Screen(), Ext(ext::kDown), testing::Screen(), Ext(ext::kShiftHome),
          testing::Screen(), Key(kCR)},
         [&](Runtime& rt) {
-          rt.nextColors() = colors;
-          rt.OpenWindow(10, 3, 5, 2);  // inner (11, 4), one column, two rows
-          rt.set_current(1);
+          rt.windows().nextColors() = colors;
+          rt.windows().OpenWindow(10, 3, 5, 2);  // inner (11, 4), one column, two rows
+          rt.windows().listPosition().current = 1;
           uint8_t dbl;
-          EXPECT_EQ(rt.ListSelect(false, dbl, 5, items), 4);
-          rt.CloseWindow();
+          EXPECT_EQ(rt.lists().ListSelect(false, dbl, 5, items), 4);
+          rt.windows().CloseWindow();
         });
   auto attr = [&](size_t screen, int col, int row) {
     return static_cast<uint8_t>(std::stoi(h.attributes.at(screen)[row - 1].substr((col - 1) * 2, 2),
@@ -208,19 +210,19 @@ TEST(MenuTest, MenuRunKeepsItsPlaceAndSubWindowsLeaveItAsItWas) {
   pc98::ExecResult r = h.Run(
       {Ext(ext::kDown), Key(kCR), Key(kCR), Key(kESC), Key('y'), Ext(ext::kUp), Key(kCR)},
       [&](Runtime& rt) {
-        rt.SetListOptions(1, 0, 0, 1);
-        rt.MenuOpen(20, 5, 1, 3, 3, 1, 3);
+        rt.lists().SetListOptions(1, 0, 0, 1);
+        rt.lists().MenuOpen(20, 5, 1, 3, 3, 1, 3);
         EXPECT_EQ(h.TextMemory(), before);  // nothing drawn yet
-        results.push_back(rt.MenuRun(items, "MENU", ""));
+        results.push_back(rt.lists().MenuRun(items, "MENU", ""));
         std::vector<uint8_t> menuShown = h.TextMemory();
-        results.push_back(rt.MenuRun(items, "MENU", ""));
+        results.push_back(rt.lists().MenuRun(items, "MENU", ""));
         std::string text = "abc";
-        EXPECT_FALSE(rt.EditLine(22, 6, 20, text, "SUB", ""));
+        EXPECT_FALSE(rt.editor().EditLine(22, 6, 20, text, "SUB", ""));
         EXPECT_EQ(h.TextMemory(), menuShown);
-        results.push_back(rt.PromptChoice(25, 7, "ok?", "VERIFY", "", CharsOf("y")));
+        results.push_back(rt.lists().PromptChoice(25, 7, "ok?", "VERIFY", "", CharsOf("y")));
         EXPECT_EQ(h.TextMemory(), menuShown);
-        results.push_back(rt.MenuRun(items, "MENU", ""));
-        rt.MenuClose();
+        results.push_back(rt.lists().MenuRun(items, "MENU", ""));
+        rt.lists().MenuClose();
       });
   EXPECT_FALSE(r.faulted) << r.fault;
   EXPECT_EQ(results, (std::vector<int>{2, 2, 'y', 1}));
@@ -231,15 +233,15 @@ TEST(MenuTest, MenuSelectAndMenuShow) {
   Harness h;
   ItemList items = Items({"red", "grn", "blu"});
   h.Run({Ext(ext::kRight), Key(kCR)}, [&](Runtime& rt) {
-    EXPECT_EQ(rt.MenuSelect(5, 5, 3, 1, 3, 0, 3, items, "", ""), 1);
-    EXPECT_EQ(rt.windowDepth(), 0);
-    rt.MenuOpen(5, 10, 3, 1, 3, 0, 3);
+    EXPECT_EQ(rt.lists().MenuSelect(5, 5, 3, 1, 3, 0, 3, items, "", ""), 1);
+    EXPECT_EQ(rt.windows().depth(), 0);
+    rt.lists().MenuOpen(5, 10, 3, 1, 3, 0, 3);
     h.codes.clear();
-    rt.MenuShow(0, 2, items, "SHOW", "");
+    rt.lists().MenuShow(0, 2, items, "SHOW", "");
     for (uint16_t code : h.codes) EXPECT_NE(code, kServiceList);
     EXPECT_EQ(h.Dump()[10], "    │ red  grn  blu │");
-    rt.MenuClose();
-    EXPECT_EQ(rt.windowDepth(), 0);
+    rt.lists().MenuClose();
+    EXPECT_EQ(rt.windows().depth(), 0);
   });
 }
 
@@ -251,7 +253,7 @@ TEST(PromptChoiceTest, WaitsForAnAllowedCharacter) {
     a.memory().SetWord(a.key(), 0x1B1B);  // a mouse "close window"
   };
   h.Run({testing::Idle(), testing::Screen(), Key(kESC), Key('y'), Key('N')}, [&](Runtime& rt) {
-    EXPECT_EQ(rt.PromptChoice(30, 10, "Go on?", "VERIFY", "", CharsOf("YN")), 'N');
+    EXPECT_EQ(rt.lists().PromptChoice(30, 10, "Go on?", "VERIFY", "", CharsOf("YN")), 'N');
   });
   ASSERT_EQ(h.screens.size(), 1u);
   EXPECT_EQ(h.screens[0][10].substr(29), "│ Go on? │");

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "addinrt/runtime.h"
+#include "addinrt/sci_text.h"
 
 namespace addinrt {
 

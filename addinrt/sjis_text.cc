@@ -1,4 +1,5 @@
-#include "addinrt/runtime.h"
+#include "addinrt/sjis_text.h"
+
 #include "pc98/sjis.h"
 
 namespace addinrt {

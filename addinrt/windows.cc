@@ -1,15 +1,25 @@
+#include "addinrt/windows.h"
+
 #include <string>
 
-#include "addinrt/runtime.h"
-#include "addinrt/runtime_records.h"
+#include "addinrt/sjis_text.h"
 
 namespace addinrt {
 
+struct WindowStack::WindowRecord {
+  int saveColumn = 1, saveRow = 1, saveHeight = 0, saveWidth = 0;
+  ScreenArea savedArea;
+  ColorSet savedColors;
+  ListOptions savedListOptions;
+  int cursorColumn = 1, cursorRow = 1;
+  ListPosition savedList;
+  std::vector<uint8_t> cells;  // the saved screen block, 3 bytes a cell
+};
+
 namespace {
 
-// Single-width line-drawing characters of the PC-98.
-constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A',
-               kBottomRight = '\x9B', kHorizontal = '\x95', kVertical = '\x96';
+// Black blanks one cell right of and below a box make its shadow.
+constexpr uint16_t kShadowAttribute = 0x0000;
 
 // A title cut to the frame's width so that its end stays visible.
 std::string FitTitle(std::string_view title, int w) {
@@ -25,35 +35,40 @@ std::string FitTitle(std::string_view title, int w) {
 
 }  // namespace
 
-void Runtime::UseHiResGeometry() { geometry_ = pc98::kHiResScreen; }
+WindowStack::WindowStack(pc98::Machine& machine, const HostLink& link)
+    : machine_(machine), link_(link) {}
 
-void Runtime::SaveScreenBlock(int x, int y, int w, int h, uint8_t* buffer) const {
+WindowStack::~WindowStack() = default;
+
+void WindowStack::UseHiResGeometry() { geometry_ = pc98::kHiResScreen; }
+
+void WindowStack::SaveScreenBlock(int x, int y, int w, int h, uint8_t* buffer) const {
   pc98::FarPtr chars = geometry_.CharCell(x, y), attrs = geometry_.AttrCell(x, y);
   int pos = 0;
   for (int row = 0; row < h; ++row) {
-    memory().Read(chars, buffer + pos, 2 * w);
+    machine_.memory().Read(chars, buffer + pos, 2 * w);
     pos += 2 * w;
-    for (int j = 0; j < w; ++j) buffer[pos + j] = memory().Byte(attrs + 2 * j);
+    for (int j = 0; j < w; ++j) buffer[pos + j] = machine_.memory().Byte(attrs + 2 * j);
     pos += w;
     chars = chars + 2 * geometry_.columns;
     attrs = attrs + 2 * geometry_.columns;
   }
 }
 
-void Runtime::RestoreScreenBlock(int x, int y, int w, int h, const uint8_t* buffer) const {
+void WindowStack::RestoreScreenBlock(int x, int y, int w, int h, const uint8_t* buffer) const {
   pc98::FarPtr chars = geometry_.CharCell(x, y), attrs = geometry_.AttrCell(x, y);
   int pos = 0;
   for (int row = 0; row < h; ++row) {
-    memory().Write(chars, buffer + pos, 2 * w);
+    machine_.memory().Write(chars, buffer + pos, 2 * w);
     pos += 2 * w;
-    for (int j = 0; j < w; ++j) memory().SetByte(attrs + 2 * j, buffer[pos + j]);
+    for (int j = 0; j < w; ++j) machine_.memory().SetByte(attrs + 2 * j, buffer[pos + j]);
     pos += w;
     chars = chars + 2 * geometry_.columns;
     attrs = attrs + 2 * geometry_.columns;
   }
 }
 
-void Runtime::OpenWindow(int x, int y, int w, int h) {
+void WindowStack::OpenWindow(int x, int y, int w, int h) {
   bool framed = nextListOptions_.framed != 0;
   int outerWidth = framed ? w + 2 : w;
   int outerHeight = framed ? h + 2 : h;
@@ -82,11 +97,9 @@ void Runtime::OpenWindow(int x, int y, int w, int h) {
   record->savedArea = currentArea_;
   record->savedColors = currentColors_;
   record->savedListOptions = currentListOptions_;
-  record->cursorColumn = console().cursorColumn();
-  record->cursorRow = console().cursorRow();
-  record->savedCurrent = current_;
-  record->savedTop = top_;
-  record->savedColumns = columns_;
+  record->cursorColumn = machine_.console().cursorColumn();
+  record->cursorRow = machine_.console().cursorRow();
+  record->savedList = list_;
   record->cells.resize(SaveBlockSize(outerWidth, outerHeight));
   SaveScreenBlock(saveColumn, y, outerWidth, outerHeight, record->cells.data());
 
@@ -97,13 +110,11 @@ void Runtime::OpenWindow(int x, int y, int w, int h) {
   currentArea_.width = static_cast<uint8_t>(w);
   currentColors_ = nextColors_;
   currentListOptions_ = nextListOptions_;
-  parentCurrent_ = current_;
-  parentTop_ = top_;
-  parentColumns_ = columns_;
+  parentList_ = list_;
   windows_.push_back(std::move(record));
 }
 
-void Runtime::CloseWindow() {
+void WindowStack::CloseWindow() {
   if (windows_.empty()) return;
   WindowRecord& top = *windows_.back();
   currentArea_ = top.savedArea;
@@ -111,21 +122,17 @@ void Runtime::CloseWindow() {
   currentListOptions_ = top.savedListOptions;
   RestoreScreenBlock(top.saveColumn, top.saveRow, top.saveWidth, top.saveHeight,
                      top.cells.data());
-  current_ = top.savedCurrent;
-  top_ = top.savedTop;
-  columns_ = top.savedColumns;
-  console().GotoXY(top.cursorColumn, top.cursorRow);
+  list_ = top.savedList;
+  machine_.console().GotoXY(top.cursorColumn, top.cursorRow);
   windows_.pop_back();
   if (!windows_.empty()) {
     const WindowRecord& below = *windows_.back();
     parentArea_ = below.savedArea;
-    parentCurrent_ = below.savedCurrent;
-    parentTop_ = below.savedTop;
-    parentColumns_ = below.savedColumns;
+    parentList_ = below.savedList;
   }
 }
 
-void Runtime::DrawWindowFrame(std::string_view upper, std::string_view lower) {
+void WindowStack::DrawWindowFrame(std::string_view upper, std::string_view lower) {
   if (!currentListOptions_.framed) return;
   DrawFrame(currentArea_.column - 1, currentArea_.row - 1, currentArea_.width,
             currentArea_.height, currentColors_[ColorSet::kFrame],
@@ -133,16 +140,17 @@ void Runtime::DrawWindowFrame(std::string_view upper, std::string_view lower) {
             currentColors_[ColorSet::kShadow] == 1, upper, lower);
 }
 
-void Runtime::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr,
+void WindowStack::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr,
                         uint16_t lowerAttr, bool shadow, std::string_view upper,
                         std::string_view lower) {
+  using namespace frame_char;
   const int columns = geometry_.columns, lines = geometry_.lines;
   if (x < 1) x = 1;
   if (y < 1) y = 1;
   if (x + w + 1 > columns) x = columns - w - 1;
   std::string upperTitle = FitTitle(upper, w), lowerTitle = FitTitle(lower, w);
 
-  pc98::Console& con = console();
+  pc98::Console& con = machine_.console();
   con.SetKanji(false);
   std::string line(w, kHorizontal);
   WriteAt(x, y, kTopLeft + line + kTopRight, frameAttr);
@@ -160,14 +168,16 @@ void Runtime::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t
 
   if (shadow) {
     if (x + w + 2 <= columns)
-      for (int i = 1; i <= h + 1 && y + i <= lines; ++i) WriteAt(x + w + 2, y + i, " ", 0);
+      for (int i = 1; i <= h + 1 && y + i <= lines; ++i)
+        WriteAt(x + w + 2, y + i, " ", kShadowAttribute);
     if (y + h + 2 <= lines)
-      for (int i = 1; i <= w + 2 && x + i <= columns; ++i) WriteAt(x + i, y + h + 2, " ", 0);
+      for (int i = 1; i <= w + 2 && x + i <= columns; ++i)
+        WriteAt(x + i, y + h + 2, " ", kShadowAttribute);
   }
   con.SetKanji(true);
 }
 
-void Runtime::ClearArea(int x, int y, int w, int h, uint16_t attribute) {
+void WindowStack::ClearArea(int x, int y, int w, int h, uint16_t attribute) {
   if (x < 1) x = 1;
   if (y < 1) y = 1;
   if (x + w - 1 > geometry_.columns) x = geometry_.columns - w + 1;
@@ -176,16 +186,36 @@ void Runtime::ClearArea(int x, int y, int w, int h, uint16_t attribute) {
   for (int row = y; row < y + h; ++row) WriteAt(x, row, blanks, attribute);
 }
 
-void Runtime::ClearWindow() {
+void WindowStack::ClearWindow() {
   ClearArea(currentArea_.column, currentArea_.row, currentArea_.width, currentArea_.height,
             currentColors_[ColorSet::kBackGround]);
 }
 
-void Runtime::WriteAt(int column, int row, std::string_view text, uint16_t attribute) {
-  pc98::Console& con = console();
+void WindowStack::WriteAt(int column, int row, std::string_view text, uint16_t attribute) {
+  pc98::Console& con = machine_.console();
   con.GotoXY(column, row);
   con.SetAttribute(attribute);
   con.Write(text);
+}
+
+void WindowStack::UseHostColors(int colorTableOffset) {
+  nextColors_ = link_.colorTable().set(colorTableOffset);
+}
+
+std::vector<uint8_t> WindowStack::TopWindowCells() const {
+  if (windows_.empty()) return {};
+  return windows_.back()->cells;
+}
+
+ServiceWindow WindowStack::serviceWindow() const {
+  ServiceWindow w;
+  w.area = currentArea_;
+  w.parentArea = parentArea_;
+  w.listOptions = currentListOptions_;
+  w.parentCurrent = static_cast<uint16_t>(parentList_.current);
+  w.parentTop = static_cast<uint16_t>(parentList_.top);
+  w.parentColumns = static_cast<uint16_t>(parentList_.columns);
+  return w;
 }
 
 }  // namespace addinrt

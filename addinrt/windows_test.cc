@@ -1,3 +1,5 @@
+#include "addinrt/windows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,16 +38,16 @@ TEST(WindowTest, FramedShadowedWindowAtTheBottomRightCorner) {
   const std::vector<uint8_t> before = h.TextMemory();
   const pc98::Memory copy = h.memory();
   h.Run({}, [&](Runtime& rt) {
-    rt.nextColors() = Shadowed();
+    rt.windows().nextColors() = Shadowed();
     rt.console().GotoXY(7, 3);
     // Asked for at (78, 25): moved left and up so that the box ends at
     // column 80 and row 24; the shadow takes row 25.
-    rt.OpenWindow(78, 25, 4, 2);
-    EXPECT_EQ(rt.currentArea(), (ScreenArea{76, 22, 2, 4}));
+    rt.windows().OpenWindow(78, 25, 4, 2);
+    EXPECT_EQ(rt.windows().currentArea(), (ScreenArea{76, 22, 2, 4}));
     // Saved: a spare column on the left, none on the right, shadow rows.
-    EXPECT_EQ(rt.TopWindowCells(), ExpectedBlock(copy, 74, 21, 8, 5));
+    EXPECT_EQ(rt.windows().TopWindowCells(), ExpectedBlock(copy, 74, 21, 8, 5));
 
-    rt.DrawWindowFrame("AB", "lower title too long");
+    rt.windows().DrawWindowFrame("AB", "lower title too long");
     const uint8_t frame = pc98::AttributeByte(0x0003);
     EXPECT_EQ(h.CharAt(75, 21), 0x98);
     EXPECT_EQ(h.CharAt(76, 21), 0x95);
@@ -67,7 +69,7 @@ TEST(WindowTest, FramedShadowedWindowAtTheBottomRightCorner) {
       EXPECT_EQ(h.AttrAt(c, 25), pc98::AttributeByte(0)) << c;
     }
     EXPECT_EQ(h.CharAt(75, 25), copy.Word(pc98::kNormalScreen.CharCell(75, 25)));
-    rt.CloseWindow();
+    rt.windows().CloseWindow();
     EXPECT_EQ(rt.console().cursorColumn(), 7);
     EXPECT_EQ(rt.console().cursorRow(), 3);
   });
@@ -80,24 +82,24 @@ TEST(WindowTest, SavedBlockAtTheLeftEdgeAndUnframed) {
   const std::vector<uint8_t> before = h.TextMemory();
   const pc98::Memory copy = h.memory();
   h.Run({}, [&](Runtime& rt) {
-    rt.nextColors() = Shadowed();
-    rt.OpenWindow(-3, 0, 10, 3);  // framed: box 12 x 5 at (1, 1)
-    EXPECT_EQ(rt.currentArea(), (ScreenArea{2, 2, 3, 10}));
+    rt.windows().nextColors() = Shadowed();
+    rt.windows().OpenWindow(-3, 0, 10, 3);  // framed: box 12 x 5 at (1, 1)
+    EXPECT_EQ(rt.windows().currentArea(), (ScreenArea{2, 2, 3, 10}));
     // No spare column on the left; shadow and one spare column on the right.
-    EXPECT_EQ(rt.TopWindowCells(), ExpectedBlock(copy, 1, 1, 14, 6));
-    rt.SetListOptions(1, 1, 0, 0);
-    rt.nextColors() = kBuiltInColors;
-    rt.OpenWindow(30, 10, 5, 2);  // unframed, no shadow
-    EXPECT_EQ(rt.currentArea(), (ScreenArea{30, 10, 2, 5}));
-    EXPECT_EQ(rt.parentArea(), (ScreenArea{2, 2, 3, 10}));
-    EXPECT_EQ(rt.TopWindowCells(), ExpectedBlock(copy, 29, 10, 7, 2));
-    EXPECT_EQ(rt.windowDepth(), 2);
-    rt.DrawWindowFrame("unframed shows no title", "");
+    EXPECT_EQ(rt.windows().TopWindowCells(), ExpectedBlock(copy, 1, 1, 14, 6));
+    rt.lists().SetListOptions(1, 1, 0, 0);
+    rt.windows().nextColors() = kBuiltInColors;
+    rt.windows().OpenWindow(30, 10, 5, 2);  // unframed, no shadow
+    EXPECT_EQ(rt.windows().currentArea(), (ScreenArea{30, 10, 2, 5}));
+    EXPECT_EQ(rt.windows().parentArea(), (ScreenArea{2, 2, 3, 10}));
+    EXPECT_EQ(rt.windows().TopWindowCells(), ExpectedBlock(copy, 29, 10, 7, 2));
+    EXPECT_EQ(rt.windows().depth(), 2);
+    rt.windows().DrawWindowFrame("unframed shows no title", "");
     EXPECT_EQ(h.TextMemory(), before);
-    rt.CloseWindow();
-    rt.CloseWindow();
-    rt.CloseWindow();  // an empty stack does nothing
-    EXPECT_EQ(rt.windowDepth(), 0);
+    rt.windows().CloseWindow();
+    rt.windows().CloseWindow();
+    rt.windows().CloseWindow();  // an empty stack does nothing
+    EXPECT_EQ(rt.windows().depth(), 0);
   });
   EXPECT_EQ(h.TextMemory(), before);
 }
@@ -116,14 +118,15 @@ TEST(WindowTest, NestedWindowsRestoreTheScreenByteForByte) {
     const std::vector<std::string> text = h.Dump();
     h.Run({}, [&](Runtime& rt) {
       for (const Place& p : places) {
-        rt.nextColors() = p.shadow ? Shadowed() : kBuiltInColors;
-        rt.SetListOptions(1, 1, 0, p.framed);
-        rt.OpenWindow(p.x, p.y, p.w, p.h);
-        rt.DrawWindowFrame("上の題名", "下");
-        rt.ClearWindow();
-        rt.WriteAt(rt.currentArea().column, rt.currentArea().row, Sj("中身の文字"), 0x0005);
+        rt.windows().nextColors() = p.shadow ? Shadowed() : kBuiltInColors;
+        rt.lists().SetListOptions(1, 1, 0, p.framed);
+        rt.windows().OpenWindow(p.x, p.y, p.w, p.h);
+        rt.windows().DrawWindowFrame("上の題名", "下");
+        rt.windows().ClearWindow();
+        const ScreenArea& area = rt.windows().currentArea();
+        rt.windows().WriteAt(area.column, area.row, Sj("中身の文字"), 0x0005);
       }
-      for (size_t i = 0; i < std::size(places); ++i) rt.CloseWindow();
+      for (size_t i = 0; i < std::size(places); ++i) rt.windows().CloseWindow();
     });
     EXPECT_EQ(h.TextMemory(), before) << "hiRes " << hiRes;
     EXPECT_EQ(h.Dump(), text);
@@ -133,13 +136,13 @@ TEST(WindowTest, NestedWindowsRestoreTheScreenByteForByte) {
 TEST(WindowTest, DoubleWidthCharacterCutByTheEdgeComesBackWhole) {
   Harness h;
   h.Run({}, [&](Runtime& rt) {
-    rt.WriteAt(9, 5, Sj("あいう"), 0x0007);  // cells 9-10, 11-12, 13-14
+    rt.windows().WriteAt(9, 5, Sj("あいう"), 0x0007);  // cells 9-10, 11-12, 13-14
     const std::vector<uint8_t> before = h.TextMemory();
-    rt.SetListOptions(1, 1, 0, 0);
-    rt.OpenWindow(10, 5, 4, 1);  // covers the right half of あ and the left half of う
-    rt.ClearWindow();
+    rt.lists().SetListOptions(1, 1, 0, 0);
+    rt.windows().OpenWindow(10, 5, 4, 1);  // covers the right half of あ and the left half of う
+    rt.windows().ClearWindow();
     EXPECT_EQ(h.Dump()[4], "");  // the halves left outside show as blanks
-    rt.CloseWindow();
+    rt.windows().CloseWindow();
     EXPECT_EQ(h.TextMemory(), before);
     EXPECT_EQ(h.Dump()[4], "        あいう");
   });
@@ -151,7 +154,8 @@ TEST(DrawFrameTest, LongTitlesKeepTheirEnd) {
     // 40 bytes; byte 24 is the second half of "あ", so it turns blank.
     std::string title = std::string(22, 'x') + Sj("あ") + "ABCDEFGHIJKLMNOP";
     ASSERT_EQ(title.size(), 40u);
-    rt.DrawFrame(10, 3, 20, 1, 0x0003, 0x0003, 0x0003, false, title, "abcdefghijklmnopqrstuvwxyz");
+    rt.windows().DrawFrame(10, 3, 20, 1, 0x0003, 0x0003, 0x0003, false, title,
+                           "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(h.Dump()[2], std::string(9, ' ') + "┌... ABCDEFGHIJKLMNOP┐");
     EXPECT_EQ(h.Dump()[4], std::string(9, ' ') + "└...jklmnopqrstuvwxyz┘");
     // Kanji switch is back on after the frame.
@@ -163,7 +167,7 @@ TEST(ClearAreaTest, FillsWithBlanksAndKeepsOffTheLastLine) {
   Harness h;
   h.FillScreen();
   h.Run({}, [&](Runtime& rt) {
-    rt.ClearArea(78, 25, 5, 2, 0x0001);
+    rt.windows().ClearArea(78, 25, 5, 2, 0x0001);
     for (int row : {23, 24})
       for (int c = 76; c <= 80; ++c) {
         EXPECT_EQ(h.CharAt(c, row), ' ');

@@ -21,7 +21,6 @@ namespace {
 
 namespace co = addinrt::color_offset;
 
-constexpr uint16_t kCursorHidden = 2;
 constexpr int kMenuColumn = 17, kMenuRow = 5;
 constexpr int kFieldColumn = 30;
 constexpr int kPlotListRow = 17, kPlotListRows = 10;
@@ -33,38 +32,39 @@ class CalcDialog {
   explicit CalcDialog(addinrt::Runtime& rt) : rt_(rt), machine_(rt.machine()) {}
 
   int Run() {
-    rt_.SetCursorOptions(kCursorHidden);
-    rt_.LoadHostKeyTable();
-    rt_.UseHostColors(co::kSettingA);
+    rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
+    rt_.keys().LoadHostKeyTable();
+    rt_.windows().UseHostColors(co::kSettingA);
     SetMenuListOptions();
-    rt_.MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
-    s_.outputFile =
-        CutText(rt_.hostInfo().workDirectory() + std::string(kDefaultOutputName), kMaxPathText);
+    rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
+    s_.outputFile = CutText(
+        rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName), kMaxPathText);
     ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kReadBack));
 
     addinrt::ItemList items(kItemWidth, kItemCount);
     for (;;) {
       const auto texts = BuildItemTexts(s_);
       for (int i = 0; i < kItemCount; ++i) items.Set(i, texts[i]);
-      const int r = rt_.MenuRun(items, "", "");
-      rt_.UseHostColors(co::kInput);
+      const int r = rt_.lists().MenuRun(items, "", "");
+      rt_.windows().UseHostColors(co::kInput);
       switch (r) {
         case kItemFile: ChooseOutputFile(); break;
         case kItemExpression: EditExpression(); break;
         case kItemStart:
-          s_.startX = rt_.EditReal(kFieldColumn, FieldRow(r), "STRAT", s_.startX);
+          s_.startX = rt_.editor().EditReal(kFieldColumn, FieldRow(r), "STRAT", s_.startX);
           s_.widthX = s_.endX - s_.startX;
           break;
         case kItemEnd:
-          s_.endX = rt_.EditReal(kFieldColumn, FieldRow(r), "END", s_.endX);
+          s_.endX = rt_.editor().EditReal(kFieldColumn, FieldRow(r), "END", s_.endX);
           s_.widthX = s_.endX - s_.startX;
           break;
         case kItemWidthX:
-          s_.widthX = rt_.EditReal(kFieldColumn, FieldRow(r), "WIDTH", s_.widthX);
+          s_.widthX = rt_.editor().EditReal(kFieldColumn, FieldRow(r), "WIDTH", s_.widthX);
           s_.endX = s_.startX + s_.widthX;
           break;
         case kItemDivisions:
-          s_.divisions = rt_.EditInteger(kFieldColumn, FieldRow(r), "DIVISION", s_.divisions);
+          s_.divisions =
+              rt_.editor().EditInteger(kFieldColumn, FieldRow(r), "DIVISION", s_.divisions);
           if (s_.divisions < kMinDivisions) s_.divisions = kMinDivisions;
           break;
         case kItemIncludeStart: s_.includeStart = !s_.includeStart; break;
@@ -82,7 +82,7 @@ class CalcDialog {
           if (Execute(r)) return kExitNoDraw;
           break;
         case kItemQuit:
-          rt_.MenuClose();
+          rt_.lists().MenuClose();
           return kExitNoDraw;
         default:  // the cancel key: the menu again
           break;
@@ -94,11 +94,12 @@ class CalcDialog {
   // Each field opens level with its item.
   static int FieldRow(int item) { return item + 7; }
 
-  void SetMenuListOptions() { rt_.SetListOptions(1, 0, 0, 1); }
+  void SetMenuListOptions() { rt_.lists().SetListOptions(1, 0, 0, 1); }
 
   void ChooseOutputFile() {
     std::string text = s_.outputFile;
-    std::string path = rt_.AskFileName(kFieldColumn, FieldRow(kItemFile), kFileFieldWidth, text, "");
+    std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kItemFile),
+                                                      kFileFieldWidth, text, "");
     if (path.empty()) return;
     s_.outputFile = path;
     // An earlier CALC file brings its settings along.
@@ -107,8 +108,8 @@ class CalcDialog {
 
   void EditExpression() {
     std::string text = s_.expression;
-    if (rt_.EditLine(kFieldColumn, FieldRow(kItemExpression), kExpressionFieldWidth, text,
-                     "EXPRESSION", "")) {
+    if (rt_.editor().EditLine(kFieldColumn, FieldRow(kItemExpression), kExpressionFieldWidth, text,
+                              "EXPRESSION", "")) {
       s_.expression = text;
     }
   }
@@ -116,30 +117,32 @@ class CalcDialog {
   void ChoosePlotKind() {
     addinrt::ItemList names(kPlotKindNameWidth, kPlotKindCount);
     for (int i = 0; i < kPlotKindCount; ++i) names.Set(i, PlotKindNames()[i]);
-    rt_.UseHostColors(co::kSettingB);
-    rt_.SetListOptions(0, 0, 0, 1);
-    const int r = rt_.MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows,
-                                 kPlotKindNameWidth, s_.plotKind, kPlotKindCount, names, "", "");
+    rt_.windows().UseHostColors(co::kSettingB);
+    rt_.lists().SetListOptions(0, 0, 0, 1);
+    const int r = rt_.lists().MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows,
+                                         kPlotKindNameWidth, s_.plotKind, kPlotKindCount, names,
+                                         "", "");
     if (r >= 0) s_.plotKind = static_cast<int16_t>(r);
     SetMenuListOptions();
   }
 
   void EditFitExpression() {
-    auto built = BuildFitText(ReadFitInput(rt_.fitResult()), fitText_);
+    auto built = BuildFitText(ReadFitInput(rt_.link().fitResult()), fitText_);
     if (!built) return;
     fitText_ = *built;
     std::string text = fitText_;
-    if (rt_.EditLine(kFieldColumn, kFitEditorRow, kExpressionFieldWidth, text, "EXPRESSION", "")) {
+    if (rt_.editor().EditLine(kFieldColumn, kFitEditorRow, kExpressionFieldWidth, text,
+                              "EXPRESSION", "")) {
       s_.expression = text;
     }
   }
 
   bool Confirmed(int item) {
-    rt_.UseHostColors(co::kVerifyYesNo);
+    rt_.windows().UseHostColors(co::kVerifyYesNo);
     addinrt::CharSet allowed = addinrt::CharsOf("YyNn");
-    allowed.set(rt_.Key(addinrt::kCloseWindow));
-    const uint8_t answer = rt_.PromptChoice(kFieldColumn, FieldRow(item), "Over Write OK? (Y/N)",
-                                            "VERIFY", "", allowed);
+    allowed.set(rt_.keys().Key(addinrt::kCloseWindow));
+    const uint8_t answer = rt_.lists().PromptChoice(kFieldColumn, FieldRow(item),
+                                                    "Over Write OK? (Y/N)", "VERIFY", "", allowed);
     return answer == 'Y' || answer == 'y';
   }
 
@@ -155,9 +158,9 @@ class CalcDialog {
       return false;
     }
     WriteCalcFile(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kWriteOutput));
-    RegisterCalcFile(rt_.dataFileTable(), s_.outputFile, s_);
-    if (s_.scaleClear) ClearAxisScales(rt_.axisTable());
-    rt_.MenuClose();
+    RegisterCalcFile(rt_.link().dataFileTable(), s_.outputFile, s_);
+    if (s_.scaleClear) ClearAxisScales(rt_.link().axisTable());
+    rt_.lists().MenuClose();
     return true;
   }
 

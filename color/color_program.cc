@@ -11,10 +11,10 @@ class ColorProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.SetCursorOptions(2);
-    rt.LoadHostKeyTable();
-    ColorTableCopy working(rt.colorTable().bytes());
-    if (Customise(rt, working)) rt.colorTable().set_bytes(working.bytes());
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
+    rt.keys().LoadHostKeyTable();
+    ColorTableCopy working(rt.link().colorTable().bytes());
+    if (Customise(rt, working)) rt.link().colorTable().set_bytes(working.bytes());
     return 0;
   }
 };

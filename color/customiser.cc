@@ -21,7 +21,7 @@ struct EditorState {
 };
 
 void UseOwnColors(Runtime& rt, int setOffset) {
-  rt.nextColors() = DefaultScheme().set(setOffset);
+  rt.windows().nextColors() = DefaultScheme().set(setOffset);
 }
 
 void DrawStartScreen(Runtime& rt) {
@@ -37,7 +37,7 @@ void RunColorList(Runtime& rt, ColorTableCopy& working, int offset) {
   static const ItemList items = ColorListItems();
   UseOwnColors(rt, off::kSettingA);
   int first = OpeningItem(ColorListIndex(working.word(offset)), kColorListItems);
-  int r = rt.MenuSelect(19, 7, 4, 8, 7, first, kColorListItems, items, "", "");
+  int r = rt.lists().MenuSelect(19, 7, 4, 8, 7, first, kColorListItems, items, "", "");
   if (r >= 0) working.set_word(offset, AttributeOfColorItem(r));
 }
 
@@ -45,7 +45,7 @@ void RunGraphicsList(Runtime& rt, ColorTableCopy& working, int offset) {
   static const ItemList items = GraphicsListItems();
   UseOwnColors(rt, off::kSettingA);
   int first = OpeningItem(GraphicsListIndex(working.word(offset)), kGraphicsListItems);
-  int r = rt.MenuSelect(19, 7, 1, 8, 7, first, kGraphicsListItems, items, "", "");
+  int r = rt.lists().MenuSelect(19, 7, 1, 8, 7, first, kGraphicsListItems, items, "", "");
   if (r >= 0) working.set_word(offset, GraphicsCodeOfItem(r));
 }
 
@@ -75,16 +75,16 @@ void EditElement(Runtime& rt, ColorTableCopy& working, int e, EditorState& state
   preview.Draw(element.preview, working);
   for (;;) {
     UseOwnColors(rt, off::kLegendMenu);
-    rt.MenuOpen(3, e + 5, 1, count, element.itemWidth, state.part, count);
-    int r = rt.MenuRun(items, "", "");
+    rt.lists().MenuOpen(3, e + 5, 1, count, element.itemWidth, state.part, count);
+    int r = rt.lists().MenuRun(items, "", "");
     if (r < 0) {
-      rt.MenuClose();
+      rt.lists().MenuClose();
       preview.Remove();
       return;
     }
     state.part = r;
     ChangePart(rt, working, element.parts[r]);
-    rt.MenuClose();
+    rt.lists().MenuClose();
     preview.Draw(element.preview, working);
   }
 }
@@ -93,13 +93,13 @@ void EditElements(Runtime& rt, ColorTableCopy& working, EditorState& state) {
   static const ItemList items = ElementListItems();
   const int count = static_cast<int>(Elements().size());
   UseOwnColors(rt, off::kMenuB);
-  rt.MenuOpen(2, 3, 1, count, 12, 0, count);
+  rt.lists().MenuOpen(2, 3, 1, count, 12, 0, count);
   for (;;) {
-    int e = rt.MenuRun(items, "", "");
+    int e = rt.lists().MenuRun(items, "", "");
     if (e < 0) break;
     EditElement(rt, working, e, state);
   }
-  rt.MenuClose();
+  rt.lists().MenuClose();
 }
 
 }  // namespace
@@ -115,14 +115,14 @@ bool Customise(Runtime& rt, ColorTableCopy& working) {
   EditorState state;
   for (;;) {
     DrawStartScreen(rt);
-    rt.SetListOptions(1, 1, 0, 1);
+    rt.lists().SetListOptions(1, 1, 0, 1);
     UseOwnColors(rt, off::kMenuA);
-    rt.MenuOpen(1, 1, 1, 6, 9, 0, 6);
-    rt.SetListOptions(1, 0, 0, 1);
+    rt.lists().MenuOpen(1, 1, 1, 6, 9, 0, 6);
+    rt.lists().SetListOptions(1, 0, 0, 1);
     int choice;
-    while ((choice = rt.MenuRun(mainItems, "", "")) < kDefault)
+    while ((choice = rt.lists().MenuRun(mainItems, "", "")) < kDefault)
       if (choice == kCustomize) EditElements(rt, working, state);
-    rt.MenuClose();
+    rt.lists().MenuClose();
     switch (choice) {
       case kDefault:
         working = DefaultScheme();

@@ -55,14 +55,14 @@ void Preview::Draw(PreviewGroup group, const ColorTableCopy& table) {
   if (shown_ != PreviewGroup::kNone) Remove();
   if (group == PreviewGroup::kNone) return;
   // The pieces set their own list options; the caller's come back after.
-  addinrt::ListOptions options = rt_.nextListOptions();
+  addinrt::ListOptions options = windows_.nextListOptions();
   DrawFileWindow(table);
   if (group == PreviewGroup::kMenuGroup)
     DrawMenuGroup(table);
   else
     DrawBoxGroup(table);
-  rt_.SetListOptions(options.wrapAround, options.firstLetterSelect, options.pullDown,
-                     options.framed);
+  lists_.SetListOptions(options.wrapAround, options.firstLetterSelect, options.pullDown,
+                        options.framed);
   shown_ = group;
 }
 
@@ -75,10 +75,10 @@ void Preview::Remove() {
 
 void Preview::DrawFileWindow(const ColorTableCopy& table) {
   const ColorSet fw = table.set(off::kFileWindow);
-  rt_.DrawFrame(kFileColumn - 1, kFirstFileRow - 1, kFileWidth, kFileRows, fw[ColorSet::kFrame],
-                fw[ColorSet::kUpperTitle], fw[ColorSet::kLowerTitle],
-                fw[ColorSet::kShadow] == 1, kFileWindowTitle, "");
-  rt_.ClearArea(kFileColumn, kFirstFileRow, kFileWidth, kFileRows, fw[ColorSet::kBackGround]);
+  windows_.DrawFrame(kFileColumn - 1, kFirstFileRow - 1, kFileWidth, kFileRows,
+                     fw[ColorSet::kFrame], fw[ColorSet::kUpperTitle], fw[ColorSet::kLowerTitle],
+                     fw[ColorSet::kShadow] == 1, kFileWindowTitle, "");
+  windows_.ClearArea(kFileColumn, kFirstFileRow, kFileWidth, kFileRows, fw[ColorSet::kBackGround]);
 
   const uint16_t parameter = table.word(entry::kParameter);
   const uint16_t scale = table.word(entry::kScale);
@@ -90,92 +90,93 @@ void Preview::DrawFileWindow(const ColorTableCopy& table) {
   for (int n = 1; n <= kFileRows; ++n) {
     int row = kFirstFileRow + n - 1;
     if (n > 4) {
-      rt_.WriteAt(kFileColumn, row, std::string(14, '.'), fw[ColorSet::kBackGround]);
+      windows_.WriteAt(kFileColumn, row, std::string(14, '.'), fw[ColorSet::kBackGround]);
       continue;
     }
-    rt_.WriteAt(kFileColumn, row, " " + std::string(kFileNames[n - 1]) + " ", state[n - 1]);
+    windows_.WriteAt(kFileColumn, row, " " + std::string(kFileNames[n - 1]) + " ", state[n - 1]);
     // The axis marks are single cells, not the first byte of a kanji.
-    rt_.console().SetKanji(false);
-    rt_.WriteAt(36, row, "\x1F\x1D", scale);
-    rt_.console().SetKanji(true);
-    rt_.WriteAt(38, row, RightAligned(1, 2) + RightAligned(2, 2) + Sj("▼") + " ", parameter);
-    rt_.WriteAt(45, row, " ", static_cast<uint16_t>(n + 0x200));
-    rt_.WriteAt(46, row,
-                RightAligned(0, 3) + RightAligned(0, 3) + RightAligned(0, 4) + RightAligned(0, 4) +
-                    RightAligned(-1, 4) + " ",
-                parameter);
+    console_.SetKanji(false);
+    windows_.WriteAt(36, row, "\x1F\x1D", scale);
+    console_.SetKanji(true);
+    windows_.WriteAt(38, row, RightAligned(1, 2) + RightAligned(2, 2) + Sj("▼") + " ", parameter);
+    windows_.WriteAt(45, row, " ", static_cast<uint16_t>(n + 0x200));
+    windows_.WriteAt(46, row,
+                     RightAligned(0, 3) + RightAligned(0, 3) + RightAligned(0, 4) +
+                         RightAligned(0, 4) + RightAligned(-1, 4) + " ",
+                     parameter);
     bool masked = n % 2 == 0;
-    rt_.WriteAt(65, row, " ", masked ? mask : parameter);
-    rt_.WriteAt(66, row, masked ? RightAligned(1234, 6) + " " : std::string(7, ' '), parameter);
-    rt_.WriteAt(73, row, "Comm", comment);
-    rt_.WriteAt(77, row, "..", scale);
+    windows_.WriteAt(65, row, " ", masked ? mask : parameter);
+    windows_.WriteAt(66, row, masked ? RightAligned(1234, 6) + " " : std::string(7, ' '),
+                     parameter);
+    windows_.WriteAt(73, row, "Comm", comment);
+    windows_.WriteAt(77, row, "..", scale);
   }
 
   const ColorSet bar = table.set(off::kMainMenu);
-  rt_.WriteAt(21, 1, std::string(8, ' '), bar[ColorSet::kBackGround]);
-  rt_.WriteAt(79, 1, " ", bar[ColorSet::kBackGround]);
-  rt_.WriteAt(21, 2, std::string(59, ' '), bar[ColorSet::kFrame]);
-  rt_.nextColors() = bar;
-  rt_.SetListOptions(1, 1, 0, 0);
-  rt_.MenuOpen(29, 1, 5, 1, 8, 3, 5);
-  rt_.MenuShow(0, 3, Items(8, {"Add-in  ", "File    ", "Scale   ", "Graph   ", "Option  "}), "",
-               "");
+  windows_.WriteAt(21, 1, std::string(8, ' '), bar[ColorSet::kBackGround]);
+  windows_.WriteAt(79, 1, " ", bar[ColorSet::kBackGround]);
+  windows_.WriteAt(21, 2, std::string(59, ' '), bar[ColorSet::kFrame]);
+  windows_.nextColors() = bar;
+  lists_.SetListOptions(1, 1, 0, 0);
+  lists_.MenuOpen(29, 1, 5, 1, 8, 3, 5);
+  lists_.MenuShow(0, 3, Items(8, {"Add-in  ", "File    ", "Scale   ", "Graph   ", "Option  "}), "",
+                  "");
 }
 
 void Preview::RemoveFileWindow() {
-  rt_.MenuClose();
+  lists_.MenuClose();
   // Rows 1 to 25 whole, the file window's shadow row included.
-  for (int row = 1; row <= 25; ++row) rt_.WriteAt(21, row, std::string(60, ' '), 0x000F);
+  for (int row = 1; row <= 25; ++row) windows_.WriteAt(21, row, std::string(60, ' '), 0x000F);
 }
 
 void Preview::DrawMenuGroup(const ColorTableCopy& table) {
-  rt_.SetListOptions(1, 0, 0, 1);
-  rt_.nextColors() = table.set(off::kLegendMenu);
-  rt_.MenuOpen(26, 11, 1, 10, 20, 0, 10);
-  rt_.MenuShow(0, 0, LegendLines(), "Legend Dot", "");
+  lists_.SetListOptions(1, 0, 0, 1);
+  windows_.nextColors() = table.set(off::kLegendMenu);
+  lists_.MenuOpen(26, 11, 1, 10, 20, 0, 10);
+  lists_.MenuShow(0, 0, LegendLines(), "Legend Dot", "");
 
-  rt_.SetListOptions(1, 1, 0, 1);
-  rt_.nextColors() = table.set(off::kMenuA);
-  rt_.MenuOpen(51, 2, 1, 5, 8, 2, 5);
+  lists_.SetListOptions(1, 1, 0, 1);
+  windows_.nextColors() = table.set(off::kMenuA);
+  lists_.MenuOpen(51, 2, 1, 5, 8, 2, 5);
   ItemList pullDown = Items(8, {"Type    ", "Position", "Axis Num", "Font    ", "Switch  "});
   pullDown.Mark(1);
-  rt_.MenuShow(0, 2, pullDown, "", "");
+  lists_.MenuShow(0, 2, pullDown, "", "");
 
-  rt_.nextColors() = table.set(off::kMenuB);
-  rt_.MenuOpen(52, 6, 1, 5, 6, 3, 5);
-  rt_.MenuShow(0, 3, Items(6, {"X-axis", "U-axis", "Y-axis", "R-axis", "Common"}), "", "");
+  windows_.nextColors() = table.set(off::kMenuB);
+  lists_.MenuOpen(52, 6, 1, 5, 6, 3, 5);
+  lists_.MenuShow(0, 3, Items(6, {"X-axis", "U-axis", "Y-axis", "R-axis", "Common"}), "", "");
 
-  rt_.SetListOptions(1, 0, 0, 1);
-  rt_.nextColors() = table.set(off::kSettingA);
-  rt_.MenuOpen(53, 11, 1, 8, 20, 4, 8);
-  rt_.MenuShow(0, 4,
-               Items(20, {"目盛数字桁数  : 5.5", "小数点追加    : No  ", "0     追加    : No  ",
-                          "+     表示    : No  ", "数字位置合わせ: 中央", "右シフト量    :    0",
-                          "下シフト量    :    0", " ◎設定終了      "}),
-               "Upper Title", "Lower Title");
+  lists_.SetListOptions(1, 0, 0, 1);
+  windows_.nextColors() = table.set(off::kSettingA);
+  lists_.MenuOpen(53, 11, 1, 8, 20, 4, 8);
+  lists_.MenuShow(0, 4,
+                  Items(20, {"目盛数字桁数  : 5.5", "小数点追加    : No  ", "0     追加    : No  ",
+                             "+     表示    : No  ", "数字位置合わせ: 中央", "右シフト量    :    0",
+                             "下シフト量    :    0", " ◎設定終了      "}),
+                  "Upper Title", "Lower Title");
 
-  rt_.nextColors() = table.set(off::kSettingB);
-  rt_.MenuOpen(70, 17, 1, 4, 6, 2, 4);
-  rt_.MenuShow(0, 2, Items(6, {"小数点", "右詰  ", "中央　", "左詰  "}), "Upper", "Lower");
+  windows_.nextColors() = table.set(off::kSettingB);
+  lists_.MenuOpen(70, 17, 1, 4, 6, 2, 4);
+  lists_.MenuShow(0, 2, Items(6, {"小数点", "右詰  ", "中央　", "左詰  "}), "Upper", "Lower");
 }
 
 void Preview::RemoveMenuGroup() {
-  for (int i = 0; i < 5; ++i) rt_.MenuClose();
+  for (int i = 0; i < 5; ++i) lists_.MenuClose();
 }
 
 void Preview::DrawBoxGroup(const ColorTableCopy& table) {
-  rt_.SetListOptions(1, 0, 0, 1);
-  rt_.nextColors() = table.set(off::kDirectory);
-  rt_.MenuOpen(27, 3, 3, 10, 12, 5, 30);
-  rt_.MenuShow(0, 5, DirectoryEntries(), "A:\\TEST\\*.DAT", Sj("ESC:中止"));
+  lists_.SetListOptions(1, 0, 0, 1);
+  windows_.nextColors() = table.set(off::kDirectory);
+  lists_.MenuOpen(27, 3, 3, 10, 12, 5, 30);
+  lists_.MenuShow(0, 5, DirectoryEntries(), "A:\\TEST\\*.DAT", Sj("ESC:中止"));
 
   const ColorSet fileSelect = table.set(off::kFileSelect);
-  rt_.nextColors() = fileSelect;
-  rt_.MenuOpen(21, 3, 1, 4, 12, 0, 4);
+  windows_.nextColors() = fileSelect;
+  lists_.MenuOpen(21, 3, 1, 4, 12, 0, 4);
   ItemList files(12);
   for (std::string_view name : kFileNames) files.Add(name);
   files.Mark(3);
-  rt_.MenuShow(0, 0, files, "DRAW", Sj("   選択 CR  "));
+  lists_.MenuShow(0, 0, files, "DRAW", Sj("   選択 CR  "));
   files.Unmark(3);
 
   // The message boxes keep the other words of the set used last.
@@ -187,7 +188,7 @@ void Preview::DrawBoxGroup(const ColorTableCopy& table) {
   message[ColorSet::kShadow] = table.word(entry::kMessageShadow);
   for (int i = 0; i < 5; ++i) {
     message[ColorSet::kBackGround] = table.word(entry::kSettingMessage + 2 * i);
-    rt_.nextColors() = message;
+    windows_.nextColors() = message;
     OneRowBox(55 - i, 10 + 2 * i, static_cast<int>(kMessages[i].size()), kMessages[i],
               message[ColorSet::kBackGround], "");
   }
@@ -199,28 +200,28 @@ void Preview::DrawBoxGroup(const ColorTableCopy& table) {
   for (const Box& box : {Box{off::kVerifyYesNo, 23, 16, "Over write OK? (Y/N)"},
                          Box{off::kError, 22, 19, "Error: I/O Operation(12)"},
                          Box{off::kVerify, 21, 22, "Hit Any Key"}}) {
-    rt_.nextColors() = table.set(box.setOffset);
+    windows_.nextColors() = table.set(box.setOffset);
     OneRowBox(box.x, box.y, static_cast<int>(box.text.size()), box.text,
-              rt_.nextColors()[ColorSet::kBackGround], "Upper Title");
+              windows_.nextColors()[ColorSet::kBackGround], "Upper Title");
   }
-  rt_.nextColors() = table.set(off::kInput);
-  OneRowBox(42, 21, 35, "INTEG(SQRT(X))^2", rt_.nextColors()[ColorSet::kMarkedEntry],
+  windows_.nextColors() = table.set(off::kInput);
+  OneRowBox(42, 21, 35, "INTEG(SQRT(X))^2", windows_.nextColors()[ColorSet::kMarkedEntry],
             "Upper Title");
 }
 
 void Preview::RemoveBoxGroup() {
-  for (int i = 0; i < 9; ++i) rt_.CloseWindow();
-  rt_.MenuClose();
-  rt_.MenuClose();
+  for (int i = 0; i < 9; ++i) windows_.CloseWindow();
+  lists_.MenuClose();
+  lists_.MenuClose();
 }
 
 void Preview::OneRowBox(int x, int y, int width, std::string_view text, uint16_t textAttribute,
                         std::string_view upper) {
-  rt_.OpenWindow(x, y, width, 1);
-  rt_.DrawWindowFrame(upper, "");
-  rt_.ClearWindow();
-  const addinrt::ScreenArea& area = rt_.currentArea();
-  rt_.WriteAt(area.column, area.row, text, textAttribute);
+  windows_.OpenWindow(x, y, width, 1);
+  windows_.DrawWindowFrame(upper, "");
+  windows_.ClearWindow();
+  const addinrt::ScreenArea& area = windows_.currentArea();
+  windows_.WriteAt(area.column, area.row, text, textAttribute);
 }
 
 }  // namespace color

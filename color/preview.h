@@ -13,7 +13,8 @@ namespace color {
 // a piece gives back the cells beneath it.
 class Preview {
  public:
-  explicit Preview(addinrt::Runtime& rt) : rt_(rt) {}
+  explicit Preview(addinrt::Runtime& rt)
+      : console_(rt.console()), windows_(rt.windows()), lists_(rt.lists()) {}
 
   // The file window, then `group`; nothing for PreviewGroup::kNone. A
   // preview already shown is removed first.
@@ -33,7 +34,9 @@ class Preview {
   void OneRowBox(int x, int y, int width, std::string_view text, uint16_t textAttribute,
                  std::string_view upper);
 
-  addinrt::Runtime& rt_;
+  pc98::Console& console_;
+  addinrt::WindowStack& windows_;
+  addinrt::Lists& lists_;
   PreviewGroup shown_ = PreviewGroup::kNone;
 };
 

@@ -125,12 +125,13 @@ TEST(Preview, RemovingGivesTheScreenBackCleared) {
     table.set_word(off::kFileWindow + 16, 1);  // a shadow on the last row too
     RunWithRuntime([&](pc98::Machine& m, addinrt::Runtime& rt) {
       rt.console().SetAttribute(0x0005);
-      for (int row = 1; row <= 25; ++row) rt.WriteAt(1, row, std::string(80, 'x'), 0x0005);
+      for (int row = 1; row <= 25; ++row)
+        rt.windows().WriteAt(1, row, std::string(80, 'x'), 0x0005);
       Preview preview(rt);
       preview.Draw(group, table);
       preview.Draw(group, table);  // drawn again after a change
       preview.Remove();
-      EXPECT_EQ(rt.windowDepth(), 0);
+      EXPECT_EQ(rt.windows().depth(), 0);
       Screens s = Dump(m);
       for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(s.text[row - 1], std::string(20, 'x')) << row;
@@ -144,14 +145,14 @@ TEST(Preview, RemovingGivesTheScreenBackCleared) {
 
 TEST(Preview, GraphicsShowsNone) {
   RunWithRuntime([&](pc98::Machine& m, addinrt::Runtime& rt) {
-    rt.WriteAt(30, 5, "host", 0x0005);
+    rt.windows().WriteAt(30, 5, "host", 0x0005);
     Screens before = Dump(m);
     Preview preview(rt);
     preview.Draw(PreviewGroup::kNone, DefaultScheme());
     Screens after = Dump(m);
     EXPECT_EQ(after.text, before.text);
     EXPECT_EQ(after.attrs, before.attrs);
-    EXPECT_EQ(rt.windowDepth(), 0);
+    EXPECT_EQ(rt.windows().depth(), 0);
   });
 }
 

@@ -157,7 +157,7 @@ int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName,
   pc98::FindEntry found;
   if (machine.files().FindFirst(name, pc98::kAttrReadOnly | pc98::kAttrArchive, search, found) !=
       0) {
-    runtime.ShowError("Error: File (" + name + ") not found");
+    runtime.reports().ShowError("Error: File (" + name + ") not found");
     return -1;
   }
   pc98::TextFile file(machine, pc98::IoChecking::kStop, PlaceOf(machine, CodePlace::kReadInput));
@@ -167,7 +167,7 @@ int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName,
   const ColumnReadResult result = ReadColumns(source, request, realPart, imagPart);
   file.Close();
   if (result.failed) {
-    runtime.ShowError("Error: Read Data/" + name);
+    runtime.reports().ShowError("Error: Read Data/" + name);
     return -1;
   }
   return static_cast<int16_t>(result.count);

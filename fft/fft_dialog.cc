@@ -34,19 +34,19 @@ std::string Cut(const std::string& s) { return pc98::CutPairwise(s, pc98::kMaxPa
 
 int FftDialog::Run(const std::vector<std::string>& args) {
   if (!rt_.HostHandshake(args)) return 0;
-  rt_.SetCursorOptions(2);
-  rt_.LoadHostKeyTable();
-  rt_.UseHostColors(addinrt::color_offset::kSettingA);
-  rt_.SetListOptions(1, 0, 0, 1);
+  rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
+  rt_.keys().LoadHostKeyTable();
+  rt_.windows().UseHostColors(addinrt::color_offset::kSettingA);
+  rt_.lists().SetListOptions(1, 0, 0, 1);
   settings_ = Settings{};
-  settings_.outputFile = Cut(rt_.hostInfo().workDirectory() + std::string(kOutputName));
+  settings_.outputFile = Cut(rt_.link().hostInfo().workDirectory() + std::string(kOutputName));
 
-  rt_.MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kExecuteItem, kItemCount);
+  rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kExecuteItem, kItemCount);
   for (;;) {
     addinrt::ItemList items(kItemWidth, kItemCount);
     const std::array<std::string, kItemCount> texts = ItemTexts(settings_);
     for (int i = 0; i < kItemCount; ++i) items.Set(i, texts[i]);
-    const int r = rt_.MenuRun(items, "", "");
+    const int r = rt_.lists().MenuRun(items, "", "");
     if (r < 0) continue;
     if (r == kQuitItem) break;
     if (r == kExecuteItem) {
@@ -55,12 +55,12 @@ int FftDialog::Run(const std::vector<std::string>& args) {
     }
     Act(r);
   }
-  rt_.MenuClose();
+  rt_.lists().MenuClose();
   return 0;
 }
 
 void FftDialog::Act(int item) {
-  rt_.UseHostColors(addinrt::color_offset::kInput);
+  rt_.windows().UseHostColors(addinrt::color_offset::kInput);
   ColumnRequest& c = settings_.columns;
   switch (item) {
     case kInputFileItem: AskInputFile(); break;
@@ -80,37 +80,37 @@ void FftDialog::Act(int item) {
 }
 
 void FftDialog::AskInputFile() {
-  const std::string path = rt_.AskFileName(kFieldColumn, FieldRow(kInputFileItem),
-                                           kFileFieldWidth, settings_.inputMask, "",
-                                           kSelectorColumns, kSelectorRows);
+  const std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kInputFileItem),
+                                                          kFileFieldWidth, settings_.inputMask, "",
+                                                          kSelectorColumns, kSelectorRows);
   settings_.inputMask = Cut(settings_.inputMask);
   if (!path.empty()) settings_.inputFile = Cut(rt_.machine().files().FullPath(path));
 }
 
 void FftDialog::AskOutputFile() {
   std::string text = settings_.outputFile;
-  const std::string path = rt_.AskFileName(kFieldColumn, FieldRow(kOutputFileItem),
-                                           kFileFieldWidth, text, "", kSelectorColumns,
-                                           kSelectorRows);
+  const std::string path =
+      rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kOutputFileItem), kFileFieldWidth,
+                                     text, "", kSelectorColumns, kSelectorRows);
   if (!path.empty()) settings_.outputFile = Cut(rt_.machine().files().FullPath(path));
 }
 
 void FftDialog::AskColumn(int16_t& column, int row) {
-  int16_t v = rt_.EditInteger(kFieldColumn, row, kColumnPrompt, column);
+  int16_t v = rt_.editor().EditInteger(kFieldColumn, row, kColumnPrompt, column);
   if (v < 0) v = 0;
   if (v > kMaxColumn) v = kMaxColumn;
   column = v;
 }
 
 void FftDialog::AskLines(int16_t& lines, int row, std::string_view prompt, int16_t lowest) {
-  const int16_t v = rt_.EditInteger(kFieldColumn, row, prompt, lines);
+  const int16_t v = rt_.editor().EditInteger(kFieldColumn, row, prompt, lines);
   lines = v < lowest ? lowest : v;
 }
 
 void FftDialog::AskRange() {
   std::string text = settings_.rangeGiven ? addinrt::SciText(settings_.range, 15) : "";
-  if (rt_.EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text,
-                   addinrt::Sj(kRangePrompt), "")) {
+  if (rt_.editor().EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text,
+                            addinrt::Sj(kRangePrompt), "")) {
     double v = 0;
     if (text.empty()) {
       settings_.rangeGiven = false;
@@ -133,21 +133,21 @@ bool FftDialog::Execute() {
   pc98::FindState search;
   pc98::FindEntry found;
   if (files.FindFirst(output, pc98::kAttrReadOnly | pc98::kAttrArchive, search, found) == 0) {
-    const uint8_t answer = rt_.ConfirmYesNo(kFieldColumn, kVerifyRow, kOverwriteQuestion);
+    const uint8_t answer = rt_.reports().ConfirmYesNo(kFieldColumn, kVerifyRow, kOverwriteQuestion);
     if (answer != 'Y' && answer != 'y') return false;
   }
 
   const int readCount = ReadColumnData(rt_, input, settings_.columns, realPart_, imagPart_);
   const PreparedPoints p = PreparePoints(readCount, settings_.dataKind, realPart_, imagPart_);
-  if (p.warning == PrepareWarning::kNoData) rt_.ShowError(kNoDataWarning);
-  if (p.warning == PrepareWarning::kNotPowerOfTwo) rt_.ShowError(kNotPowerOfTwoWarning);
+  if (p.warning == PrepareWarning::kNoData) rt_.reports().ShowError(kNoDataWarning);
+  if (p.warning == PrepareWarning::kNotPowerOfTwo) rt_.reports().ShowError(kNotPowerOfTwoWarning);
   if (!p.hasData) return false;
 
   FftTransform(realPart_, imagPart_, realOut_, imagOut_, p.order, tables_);
   WriteSpectrum(rt_.machine(), output, input, realOut_, imagOut_, p.pointCount);
   const std::string x =
       XExpression(settings_.rangeGiven, settings_.range, p.pointCount, readCount);
-  RegisterSpectrum(rt_.dataFileTable(), output, x);
+  RegisterSpectrum(rt_.link().dataFileTable(), output, x);
   return true;
 }
 

@@ -35,16 +35,16 @@ class FitLegendProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.SetCursorOptions(0x02);
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
 
-    FitValues fit = ReadFit(rt.fitResult());
+    FitValues fit = ReadFit(rt.link().fitResult());
     if (fit.fitKind == kNoFit) return 0;
     std::string equation = BuildEquation(fit);
 
-    rt.SetListOptions(1, 0, 0, 1);
-    rt.UseHostColors(colors::kSettingA);
-    rt.MenuOpen(17, 5, 1, 3, kMenuItemWidth, kPlaceItem, 3);
+    rt.lists().SetListOptions(1, 0, 0, 1);
+    rt.windows().UseHostColors(colors::kSettingA);
+    rt.lists().MenuOpen(17, 5, 1, 3, kMenuItemWidth, kPlaceItem, 3);
     addinrt::ItemList items(kMenuItemWidth);
     items.Add(addinrt::Sj("フィット結果:"));
     items.Add(addinrt::Sj(" ◎設定終了"));
@@ -53,19 +53,19 @@ class FitLegendProgram : public pc98::Program {
     int choice;
     do {
       items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) + MenuPreview(equation));
-      choice = rt.MenuRun(items, "", "");
+      choice = rt.lists().MenuRun(items, "", "");
       if (choice == kEditItem) {
-        rt.UseHostColors(colors::kInput);
+        rt.windows().UseHostColors(colors::kInput);
         std::string numberText = equation;
-        if (rt.EditLine(32, 7, 30, numberText, "FIT RESULT", "")) equation = numberText;
+        if (rt.editor().EditLine(32, 7, 30, numberText, "FIT RESULT", "")) equation = numberText;
       } else if (choice == kPlaceItem) {
-        rt.UseHostColors(colors::kVerifyYesNo);
-        std::string message = PlaceInLegendTable(rt.legendStringTable(), equation);
-        rt.PromptChoice(32, 8, message, "VERIFY", "", addinrt::CharRange(0x01, 0xFF));
+        rt.windows().UseHostColors(colors::kVerifyYesNo);
+        std::string message = PlaceInLegendTable(rt.link().legendStringTable(), equation);
+        rt.lists().PromptChoice(32, 8, message, "VERIFY", "", addinrt::CharRange(0x01, 0xFF));
       }
     } while (choice != kPlaceItem && choice != kAbortItem);
 
-    rt.MenuClose();
+    rt.lists().MenuClose();
     return 0;
   }
 };

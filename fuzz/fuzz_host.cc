@@ -163,7 +163,7 @@ std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& bod
       if (!seen_.linked) return 0;
       const std::vector<uint8_t> screen = host_.TextMemory();
       body_(rt);
-      seen_.windowsLeft = rt.windowDepth();
+      seen_.windowsLeft = rt.windows().depth();
       seen_.screenRestored = host_.TextMemory() == screen;
       return 0;
     }

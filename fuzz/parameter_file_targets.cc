@@ -64,8 +64,8 @@ std::string LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, st
   std::string problem = host.RunAddIn(
       [&](addinrt::Runtime& rt) {
         prmconv::RuntimeFrame frame(rt);
-        const prmconv::LoadContext ctx{rt.machine(), prmconv::HostTables::In(rt.memory(), rt.hostArea()),
-                                       frame};
+        const prmconv::LoadContext ctx{
+            rt.machine(), prmconv::HostTables::In(rt.memory(), rt.link().hostArea()), frame};
         loaded = load(ctx, "A:\\IN.PRM");
         if (int code = rt.machine().ioStatus().Take()) {
           pending = "left the I/O result " + std::to_string(code) + " pending";

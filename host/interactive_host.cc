@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "addinrt/key_table.h"
+#include "addinrt/key_translation.h"
 #include "addinrt/service_args.h"
 #include "graph/draw_commands.h"
 #include "graph/graph_view.h"
@@ -24,7 +25,7 @@ constexpr uint16_t kTopWord = 0x70, kCurrentWord = 0x72, kPointerXWord = 0x74,
                    kScratchWord = 0x7C;
 
 // KeyCodes that come from a mouse handler rather than a key.
-constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100, kSpecialKey = 0x8100;
+constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100;
 constexpr uint8_t kF10 = pc98::ext::kF1 + 9;
 
 int Wrap(int v, int n) { return n <= 0 ? 0 : ((v % n) + n) % n; }
@@ -94,9 +95,8 @@ uint16_t InteractiveHost::Wait(ListCall& call) {
     key = kb.ReadByte();
     if (key == 0) key = static_cast<uint16_t>(kb.ReadByte() << 8);
     const uint8_t s = kb.ShiftState();
-    if ((s & pc98::kGrphBit) && !(s & (pc98::kShiftBit | pc98::kCtrlBit)) && key == 0x0081) {
-      key = kSpecialKey;
-    }
+    key = addinrt::ResolveSpecialKey(key, s & pc98::kShiftBit, s & pc98::kCtrlBit,
+                                     s & pc98::kGrphBit);
     CursorOn();
   }
   return key;
@@ -259,26 +259,9 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
 
   // As the add-ins translate keys: the host's KeyTable decides.
   const addinrt::KeyCodes k = segment_.keyTable().codes();
-  const uint8_t scan = static_cast<uint8_t>(key >> 8);
-  uint8_t ch = static_cast<uint8_t>(key);
-  if (ch == 0) {
-    switch (scan) {
-      case pc98::ext::kUp: ch = k[addinrt::kMoveUp]; break;
-      case pc98::ext::kDown: ch = k[addinrt::kMoveDown]; break;
-      case pc98::ext::kLeft: ch = k[addinrt::kMoveLeft]; break;
-      case pc98::ext::kRight: ch = k[addinrt::kMoveRight]; break;
-      case pc98::ext::kRollUp: ch = k[addinrt::kRollUp]; break;
-      case pc98::ext::kRollDown: ch = k[addinrt::kRollDown]; break;
-      case pc98::ext::kHomeClr: ch = k[addinrt::kHomePosition]; break;
-      case pc98::ext::kShiftHome: ch = k[addinrt::kFinalPosition]; break;
-      case pc98::ext::kDelete: ch = k[addinrt::kDelete]; break;
-      default: break;
-    }
-  }
-  if (ch == 0x08) ch = k[addinrt::kBackSpace];
-  if (ch == 0x0D) ch = k[addinrt::kSelectMenu];
-  if (ch == 0x1B) ch = k[addinrt::kCloseWindow];
-  const bool menuKey = (ch == 0 && scan == kF10) || key == kSpecialKey;
+  const addinrt::TranslatedKey translated = addinrt::TranslateKey(key, k);
+  const uint8_t ch = translated.ch;
+  const bool menuKey = (ch == 0 && translated.scan == kF10) || translated.special;
   auto is = [&](addinrt::KeySlot slot) { return ch != 0 && ch == k[slot]; };
 
   switch (view_.focus) {

@@ -13,24 +13,24 @@ enum MainChoice { kCustomize = 0, kDefault, kEnd, kAbort };
 
 void ChooseCode(Runtime& rt, uint8_t& code) {
   static const ItemList items = ControlCodeItems();
-  rt.UseHostColors(off::kSettingA);
+  rt.windows().UseHostColors(off::kSettingA);
   // A code outside the list (a foreign table) opens on its first item.
   int first = code < kControlCodes ? code : 0;
-  int r = rt.MenuSelect(27, 7, 4, 8, 8, first, kControlCodes, items, "", "");
+  int r = rt.lists().MenuSelect(27, 7, 4, 8, 8, first, kControlCodes, items, "", "");
   if (r >= 0) code = static_cast<uint8_t>(r);
 }
 
 void EditFunctions(Runtime& rt, addinrt::KeyCodes& working) {
   static const ItemList items = FunctionListItems();
   const int count = static_cast<int>(kFunctions.size());
-  rt.UseHostColors(off::kMenuB);
-  rt.MenuOpen(10, 4, 1, count, 14, 0, count);
+  rt.windows().UseHostColors(off::kMenuB);
+  rt.lists().MenuOpen(10, 4, 1, count, 14, 0, count);
   for (;;) {
-    int f = rt.MenuRun(items, "", "");
+    int f = rt.lists().MenuRun(items, "", "");
     if (f < 0) break;
     ChooseCode(rt, working[kFunctions[f].slot]);
   }
-  rt.MenuClose();
+  rt.lists().MenuClose();
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ bool EditKeys(Runtime& rt, addinrt::KeyCodes& working) {
     return items;
   }();
   for (;;) {
-    rt.SetListOptions(1, 1, 0, 1);
-    rt.UseHostColors(off::kMenuA);
-    rt.MenuOpen(9, 2, 1, 4, 9, 0, 4);
-    rt.SetListOptions(1, 0, 0, 1);
+    rt.lists().SetListOptions(1, 1, 0, 1);
+    rt.windows().UseHostColors(off::kMenuA);
+    rt.lists().MenuOpen(9, 2, 1, 4, 9, 0, 4);
+    rt.lists().SetListOptions(1, 0, 0, 1);
     int choice;
-    while ((choice = rt.MenuRun(mainItems, "Kurvex Key", "")) < kDefault)
+    while ((choice = rt.lists().MenuRun(mainItems, "Kurvex Key", "")) < kDefault)
       if (choice == kCustomize) EditFunctions(rt, working);
-    rt.MenuClose();
+    rt.lists().MenuClose();
     if (choice == kDefault) {
       working = addinrt::kBuiltInKeys;
       continue;

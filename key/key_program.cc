@@ -11,11 +11,11 @@ class KeyProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.SetCursorOptions(2);
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The runtime's own map stays built-in: KEY's menus must stay usable
     // whatever binding is being edited.
-    addinrt::KeyCodes working = rt.keyTable().codes();
-    if (EditKeys(rt, working)) rt.keyTable().set_codes(working);
+    addinrt::KeyCodes working = rt.link().keyTable().codes();
+    if (EditKeys(rt, working)) rt.link().keyTable().set_codes(working);
     return 0;
   }
 };

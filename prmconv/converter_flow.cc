@@ -20,31 +20,32 @@ constexpr int kColumn = 9, kRow = 2;
 void RunConverter(addinrt::Runtime& rt) {
   std::string mask = "*.PRM";
 
-  rt.UseHostColors(colors::kInput);
+  rt.windows().UseHostColors(colors::kInput);
   std::string text = mask;
-  if (!rt.EditLine(kColumn, kRow, 30, text, "FILENAME", "") || text.empty()) return;
+  if (!rt.editor().EditLine(kColumn, kRow, 30, text, "FILENAME", "") || text.empty()) return;
   mask = CutPath(text);
 
   std::string path = mask, dir, name, ext;
-  rt.CompleteFileName(path, dir, name, ext, ".PRM");
+  addinrt::CompleteFileName(rt.machine().files(), path, dir, name, ext, ".PRM");
   if (pc98::HasWildcard(path)) {
-    rt.UseHostColors(colors::kDirectory);
-    path = rt.FileSelect(kColumn, kRow, 3, 10, path, addinrt::Sj("ESC:中止 CR:選択"));
+    rt.windows().UseHostColors(colors::kDirectory);
+    path = rt.fileSelector().FileSelect(kColumn, kRow, 3, 10, path, addinrt::Sj("ESC:中止 CR:選択"));
   }
 
-  rt.UseHostColors(colors::kVerifyYesNo);
+  rt.windows().UseHostColors(colors::kVerifyYesNo);
   if (path.empty()) return;
-  if (!rt.CheckFileExists(path, true)) return;
+  if (!rt.reports().CheckFileExists(path, true)) return;
 
   addinrt::CharSet allowed = addinrt::CharsOf("NYny");
-  allowed.set(rt.keyTable().slot(addinrt::kCloseWindow));
-  const uint8_t answer = rt.PromptChoice(kColumn, kRow, "Really? (Y/N)", "VERIFY", "", allowed);
+  allowed.set(rt.link().keyTable().slot(addinrt::kCloseWindow));
+  const uint8_t answer =
+      rt.lists().PromptChoice(kColumn, kRow, "Really? (Y/N)", "VERIFY", "", allowed);
   if (answer != 'Y' && answer != 'y') return;
 
   RuntimeFrame frame(rt);
-  const LoadContext ctx{rt.machine(), HostTables::In(rt.memory(), rt.hostArea()), frame};
+  const LoadContext ctx{rt.machine(), HostTables::In(rt.memory(), rt.link().hostArea()), frame};
   const bool loaded = LoadVersion50(ctx, path) || LoadVersion5x(ctx, path);
-  if (!loaded) rt.ShowError("Error: Incompatible .PRM/.DPM file(" + path + ")");
+  if (!loaded) rt.reports().ShowError("Error: Incompatible .PRM/.DPM file(" + path + ")");
 }
 
 }  // namespace prmconv

@@ -11,9 +11,9 @@ class PrmconvProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     if (!rt.HostHandshake(args)) return 0;
-    rt.SetCursorOptions(2);
-    rt.LoadHostKeyTable();
-    rt.SetListOptions(1, 1, 0, 1);
+    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
+    rt.keys().LoadHostKeyTable();
+    rt.lists().SetListOptions(1, 1, 0, 1);
     RunConverter(rt);
     return 0;
   }

@@ -11,13 +11,13 @@ class RuntimeFrame : public Frame {
  public:
   explicit RuntimeFrame(addinrt::Runtime& rt) : rt_(rt) {}
   bool CheckFileExists(std::string_view path, bool report) override {
-    return rt_.CheckFileExists(path, report);
+    return rt_.reports().CheckFileExists(path, report);
   }
   uint8_t ConfirmYesNo(int column, int row, std::string_view question) override {
-    return rt_.ConfirmYesNo(column, row, question);
+    return rt_.reports().ConfirmYesNo(column, row, question);
   }
-  void ShowError(std::string_view message) override { rt_.ShowError(message); }
-  void ReportIOError() override { rt_.ReportIOError(); }
+  void ShowError(std::string_view message) override { rt_.reports().ShowError(message); }
+  void ReportIOError() override { rt_.reports().ReportIOError(); }
 
  private:
   addinrt::Runtime& rt_;

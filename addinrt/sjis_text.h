@@ -1,0 +1,21 @@
+#ifndef ADDINRT_SJIS_TEXT_H_
+#define ADDINRT_SJIS_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace addinrt {
+
+// Shift-JIS rules of the line editor and the frame titles (positions from
+// 1, as in a length-prefixed string).
+bool IsLeadByte(uint8_t c);
+bool IsTrailByte(std::string_view s, int pos);
+
+// A UTF-8 text of the source as the Shift-JIS bytes the screen and the
+// files hold.
+std::string Sj(std::string_view utf8);
+
+}  // namespace addinrt
+
+#endif  // ADDINRT_SJIS_TEXT_H_
