@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -58,7 +58,7 @@ std::string FitText(std::string_view sjis, int width) {
   size_t i = 0;
   while (i < sjis.size()) {
     auto c = static_cast<unsigned char>(sjis[i]);
-    size_t n = pc98::IsSjisLead(c) && i + 1 < sjis.size() ? 2 : 1;
+    const size_t n = util::Cp932CharLength(sjis, i);
     if (out.size() + n > static_cast<size_t>(width)) break;
     if (n == 1 && (c < 0x20 || c == 0x7F)) {
       out += ' ';

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "pc98/sjis.h"
+#include "pc98/text_screen.h"
+#include "util/shift_jis.h"
 
 namespace pc98 {
 
@@ -40,7 +41,8 @@ void Console::Write(std::string_view bytes) {
       Bell();
       continue;
     }
-    if (kanji_ && IsSjisLead(b) && i + 1 < bytes.size()) {
+    // The kanji switch pairs the code page's lead bytes (81h-9Fh, E0h-FCh).
+    if (kanji_ && util::IsCp932LeadByte(b) && i + 1 < bytes.size()) {
       if (col_ == geometry_.columns) Advance();
       DoubleCell cells = SjisToCells(b, static_cast<uint8_t>(bytes[++i]));
       PutCell(cells.left);

@@ -44,6 +44,23 @@ class ConsoleTest : public ::testing::Test {
   Console console{memory, clock, false};
 };
 
+TEST_F(ConsoleTest, KanjiSwitchPairsTheCodePagesLeadBytesOnly) {
+  // 81h-9Fh and E0h-FCh start a pair; FDh-FFh do not, although the line
+  // editor counts them as lead bytes.
+  const struct {
+    uint8_t byte;
+    bool pair;
+  } cases[] = {{0x80, false}, {0x81, true},  {0x9F, true},  {0xA0, false}, {0xDF, false},
+               {0xE0, true},  {0xFC, true},  {0xFD, false}, {0xFE, false}, {0xFF, false}};
+  for (const auto& c : cases) {
+    console.GotoXY(1, 1);
+    console.Write(std::string{static_cast<char>(c.byte), '\x41'});
+    EXPECT_EQ(console.cursorColumn(), 3) << std::hex << int{c.byte};
+    EXPECT_EQ((Char(1, 1) >> 8) != 0, c.pair) << std::hex << int{c.byte};
+    EXPECT_EQ(Char(2, 1) == 0x0041, !c.pair) << std::hex << int{c.byte};
+  }
+}
+
 TEST_F(ConsoleTest, KanjiSwitchDecidesHowAPairIsWritten) {
   // "実" is 8EC0h, JIS 3C42h.
   const std::string text = "\x8E\xC0" "A";

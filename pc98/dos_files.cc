@@ -1,7 +1,6 @@
 #include "pc98/dos_files.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,7 +10,8 @@
 #include <set>
 #include <system_error>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
+#include "util/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -26,41 +26,28 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Strict conversion: nullopt on any byte the target cannot take.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out(in.size() * 4 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char* dst = out.data();
-  size_t dstLeft = out.size();
-  size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1) || srcLeft != 0) return std::nullopt;
-  out.resize(out.size() - dstLeft);
-  return out;
+// A name in the other form, through the one converter, when it comes back
+// unchanged (so each side has one name for the file).
+std::optional<std::string> ExactDosName(std::string_view host) {
+  std::optional<std::string> dos = util::Utf8ToCp932Exact(host);
+  if (!dos || util::Cp932ToUtf8Exact(*dos) != host) return std::nullopt;
+  return dos;
 }
 
-std::optional<std::string> RoundTrip(const char* to, const char* from, std::string_view in) {
-  auto out = Convert(to, from, in);
-  if (!out) return std::nullopt;
-  auto back = Convert(from, to, *out);
-  if (!back || *back != in) return std::nullopt;
-  return out;
+std::optional<std::string> ExactHostName(std::string_view dos) {
+  std::optional<std::string> host = util::Cp932ToUtf8Exact(dos);
+  if (!host || util::Utf8ToCp932Exact(*host) != dos) return std::nullopt;
+  return host;
 }
 
-// The UTF-8 sequences of s, or nothing if s is not UTF-8.
+// The UTF-8 characters of s, or nothing if s is not UTF-8.
 std::optional<std::vector<std::string_view>> Utf8Chars(std::string_view s) {
   std::vector<std::string_view> chars;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return std::nullopt;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::nullopt;
-    chars.push_back(s.substr(i, n));
-    i += n;
+  while (!s.empty()) {
+    const size_t n = util::Utf8Length(s);
+    if (n == 0) return std::nullopt;
+    chars.push_back(s.substr(0, n));
+    s.remove_prefix(n);
   }
   return chars;
 }
@@ -72,18 +59,18 @@ struct DosForm {
 
 DosForm HostNameToDos(const std::string& host) {
   if (IsAscii(host)) return {host, true};
-  if (auto sj = RoundTrip("CP932", "UTF-8", host)) return {*sj, true};
+  if (auto sj = ExactDosName(host)) return {*sj, true};
   auto chars = Utf8Chars(host);
   if (!chars) return {host, true};  // not UTF-8: taken as Shift-JIS bytes
   DosForm form{"", false};
   for (std::string_view ch : *chars)
-    if (auto sj = RoundTrip("CP932", "UTF-8", ch)) form.name += *sj;
+    if (auto sj = ExactDosName(ch)) form.name += *sj;
   return form;
 }
 
 std::string DosNameToHost(const std::string& dos) {
   if (IsAscii(dos)) return dos;
-  if (auto u = RoundTrip("UTF-8", "CP932", dos)) return *u;
+  if (auto u = ExactHostName(dos)) return *u;
   return dos;
 }
 
@@ -91,16 +78,16 @@ std::string DosNameToHost(const std::string& dos) {
 
 bool IsNameChar(std::string_view s, size_t i) {
   auto c = static_cast<unsigned char>(s[i]);
-  if (SjisCharLen(s, i) == 2) return true;
-  if (IsSjisLead(c)) return false;  // a lead byte without its trail
+  if (util::Cp932CharLength(s, i) == 2) return true;
+  if (util::IsCp932LeadByte(c)) return false;  // a lead byte without its trail
   return c != '.' && IsValid83(std::string(1, static_cast<char>(c)));
 }
 
 // The first `max` bytes of the characters of s that a DOS name may hold.
 std::string ValidChars(std::string_view s, size_t max) {
   std::string out;
-  for (size_t i = 0; i < s.size(); i += SjisCharLen(s, i)) {
-    size_t n = SjisCharLen(s, i);
+  for (size_t i = 0; i < s.size(); i += util::Cp932CharLength(s, i)) {
+    size_t n = util::Cp932CharLength(s, i);
     if (!IsNameChar(s, i)) continue;
     if (out.size() + n > max) break;
     out.append(s.substr(i, n));
@@ -111,7 +98,7 @@ std::string ValidChars(std::string_view s, size_t max) {
 // NAME~n.EXT for a host name that has no 8.3 form of its own.
 std::string AliasFor(std::string_view form, int number) {
   size_t lastDot = std::string_view::npos;
-  for (size_t i = 0; i < form.size(); i += SjisCharLen(form, i))
+  for (size_t i = 0; i < form.size(); i += util::Cp932CharLength(form, i))
     if (form[i] == '.') lastDot = i;
   std::string_view base = form, ext;
   if (lastDot != std::string_view::npos && lastDot > 0) {
@@ -226,7 +213,7 @@ std::string DosFiles::CurrentDirectory(int drive) const {
 
 std::string DosFiles::FullPath(std::string_view path) const {
   std::string p(path);
-  for (size_t i = 0; i < p.size(); i += SjisCharLen(p, i))
+  for (size_t i = 0; i < p.size(); i += util::Cp932CharLength(p, i))
     if (p[i] == '/') p[i] = '\\';
   int drive = current_;
   std::string_view rest = p;
@@ -249,7 +236,7 @@ std::string DosFiles::FullPath(std::string_view path) const {
       comp.clear();
     };
     for (size_t i = 0; i < s.size();) {
-      size_t n = SjisCharLen(s, i);
+      size_t n = util::Cp932CharLength(s, i);
       if (n == 1 && s[i] == '\\') {
         flush();
         endsInSeparator = true;
@@ -279,7 +266,7 @@ DosFiles::Located DosFiles::Locate(const std::string& full) {
   at.drive = full[0] - 'A';
   std::string comp;
   for (size_t i = 3; i < full.size();) {
-    size_t n = SjisCharLen(full, i);
+    size_t n = util::Cp932CharLength(full, i);
     if (n == 1 && full[i] == '\\') {
       if (!comp.empty()) at.parts.push_back(comp);
       comp.clear();

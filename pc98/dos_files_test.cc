@@ -139,6 +139,27 @@ TEST_F(DosFilesTest, AliasesForNamesThatAreNot83) {
   EXPECT_EQ(lower->filename().string(), "Long Filename 2.txt");
 }
 
+TEST_F(DosFilesTest, HostNamesThatAreNotUtf8KeepTheirBytes) {
+  // RFC 3629 UTF-8 only: C0h, C1h and F5h-F7h lead nothing, so these names
+  // are not UTF-8 and stand as Shift-JIS bytes, not as characters to drop.
+  const struct {
+    const char* host;
+    const char* dos;
+  } cases[] = {
+      {"a\xC0\xAF.dat", "A\xC0\xAF.DAT"},
+      {"b\xC1\xBF.dat", "B\xC1\xBF.DAT"},
+      {"c\xF5\x80\x80\x80.dat", "C\xF5\x80\x80\x80.DAT"},
+      {"d\xF0\x9F\x98\x80.dat", "D~1.DAT"},  // UTF-8 that CP932 lacks: an alias
+  };
+  std::map<std::string, std::string> want, got;
+  for (const auto& c : cases) {
+    Touch(c.host);
+    want[c.dos] = c.host;
+  }
+  for (const DosFiles::Listing& l : files_.List(root_)) got[l.dosName] = l.host.filename().string();
+  EXPECT_EQ(got, want);
+}
+
 TEST_F(DosFilesTest, AliasedFoldersOnTheWay) {
   Touch("My Documents/data.dat");
   auto r = files_.Resolve("A:\\MYDOCU~1\\DATA.DAT");

@@ -1,21 +1,19 @@
 #include "pc98/dos_path.h"
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace pc98 {
 namespace {
 
-// Bytes of the character at `i`: a Shift-JIS pair counts as one character,
-// so its trail byte is never taken for "\", "." or a letter.
-size_t CharLen(std::string_view s, size_t i) {
-  return IsSjisLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
-}
+// A Shift-JIS pair counts as one character, so its trail byte is never
+// taken for "\", "." or a letter.
+using util::Cp932CharLength;
 
 // The first `max` bytes of s, one less if that would split a pair.
 std::string_view CutChars(std::string_view s, size_t max) {
   size_t i = 0;
   while (i < s.size()) {
-    size_t n = CharLen(s, i);
+    size_t n = Cp932CharLength(s, i);
     if (i + n > max) break;
     i += n;
   }
@@ -26,13 +24,13 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 std::string Upper(std::string_view s) {
   std::string out(s);
-  for (size_t i = 0; i < out.size(); i += CharLen(out, i)) out[i] = UpperAscii(out[i]);
+  for (size_t i = 0; i < out.size(); i += Cp932CharLength(out, i)) out[i] = UpperAscii(out[i]);
   return out;
 }
 
 // Position of the first "." not inside a pair, or npos.
 size_t FirstDot(std::string_view s) {
-  for (size_t i = 0; i < s.size(); i += CharLen(s, i))
+  for (size_t i = 0; i < s.size(); i += Cp932CharLength(s, i))
     if (s[i] == '.') return i;
   return std::string_view::npos;
 }
@@ -41,12 +39,12 @@ size_t FirstDot(std::string_view s) {
 // the rest with "?", blanks after the end.
 std::string FixedPart(std::string_view part, size_t width, bool pattern) {
   std::string out;
-  for (size_t i = 0; i < part.size() && out.size() < width; i += CharLen(part, i)) {
+  for (size_t i = 0; i < part.size() && out.size() < width; i += Cp932CharLength(part, i)) {
     if (pattern && part[i] == '*') {
       out.append(width - out.size(), '?');
       break;
     }
-    size_t n = CharLen(part, i);
+    size_t n = Cp932CharLength(part, i);
     if (out.size() + n > width) break;
     out.append(part.substr(i, n));
   }
@@ -73,13 +71,11 @@ bool IsRefused(unsigned char c) {
   }
 }
 
-bool IsSjisTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 }  // namespace
 
 SplitPath Split(std::string_view path) {
   size_t cut = 0;  // just past the last "\" or ":"
-  for (size_t i = 0; i < path.size(); i += CharLen(path, i))
+  for (size_t i = 0; i < path.size(); i += Cp932CharLength(path, i))
     if (path[i] == '\\' || path[i] == ':') cut = i + 1;
   std::string_view rest = path.substr(cut);
   size_t dot = FirstDot(rest);
@@ -110,8 +106,10 @@ bool IsValid83(std::string_view name) {
     if (c == '.') {
       if (dot || base == 0) return false;
       dot = true;
-    } else if (IsSjisLead(c)) {
-      if (i + 1 >= name.size() || !IsSjisTrail(static_cast<unsigned char>(name[i + 1]))) return false;
+    } else if (util::IsCp932LeadByte(c)) {
+      if (i + 1 >= name.size() || !util::IsCp932TrailByte(static_cast<unsigned char>(name[i + 1]))) {
+        return false;
+      }
       n = 2;
     } else if (IsRefused(c)) {
       return false;
@@ -129,7 +127,5 @@ bool HasWildcard(std::string_view path) {
 std::string UpperAsciiPairwise(std::string_view s) { return Upper(s); }
 
 std::string CutPairwise(std::string_view s, size_t maxBytes) { return std::string(CutChars(s, maxBytes)); }
-
-size_t SjisCharLen(std::string_view s, size_t i) { return CharLen(s, i); }
 
 }  // namespace pc98

@@ -29,9 +29,8 @@ bool IsValid83(std::string_view name);
 
 bool HasWildcard(std::string_view path);
 
-// Byte helpers that walk Shift-JIS text pairwise, so a trail byte that
-// happens to be a letter or "\" is left alone.
-size_t SjisCharLen(std::string_view s, size_t i);  // 2 at a lead byte with a trail, else 1
+// Byte helpers that walk Shift-JIS text pairwise (util::Cp932CharLength),
+// so a trail byte that happens to be a letter or "\" is left alone.
 std::string UpperAsciiPairwise(std::string_view s);
 // The first maxBytes bytes, one less where that would split a pair.
 std::string CutPairwise(std::string_view s, size_t maxBytes);

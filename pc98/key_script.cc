@@ -6,6 +6,7 @@
 
 #include "pc98/keyboard.h"
 #include "pc98/sjis.h"
+#include "util/utf8.h"
 
 namespace pc98 {
 namespace {
@@ -83,9 +84,6 @@ class Builder {
 
 std::string At(size_t pos) { return "key script, position " + std::to_string(pos + 1) + ": "; }
 
-// Length of the UTF-8 character that starts at s[0], 0 when it is not one.
-size_t Utf8Length(std::string_view s);
-
 // Script text as an error message shows it: the message goes to a
 // terminal, so control bytes (C1 too) and bytes that are not UTF-8 appear
 // as the script would spell them, <$hh>.
@@ -94,10 +92,9 @@ std::string Shown(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const size_t n = Utf8Length(text.substr(i));
-    const bool control = b < 0x20 || b == 0x7F ||
-                         (b == 0xC2 && n == 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-    if (n == 0 || control) {
+    const util::Utf8Scan scan = util::ScanUtf8(text.substr(i));
+    const size_t n = scan.complete ? scan.length : 0;
+    if (n == 0 || util::IsControlCharacter(scan.code)) {
       out += "<$";
       out += kHex[b >> 4];
       out += kHex[b & 15];
@@ -138,18 +135,6 @@ std::vector<std::string_view> Words(std::string_view body) {
   return words;
 }
 
-// Length of the UTF-8 character that starts at s[0], 0 when it is not one.
-size_t Utf8Length(std::string_view s) {
-  auto b = static_cast<unsigned char>(s[0]);
-  size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-           : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  if (n == 0 || n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
-
 class Parser {
  public:
   Parser(std::string_view script, const pc98::ScreenGeometry& g) : s_(script), g_(g) {}
@@ -181,7 +166,7 @@ class Parser {
  private:
   // Types one UTF-8 character; answers how many bytes it took (0 on error).
   size_t Text(size_t i) {
-    size_t n = Utf8Length(s_.substr(i));
+    size_t n = util::Utf8Length(s_.substr(i));
     if (n == 0) {
       error_ = At(i) + "the text is not UTF-8";
       return 0;

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
+#include "util/utf8.h"
 
 namespace pc98 {
 namespace {
@@ -48,34 +49,6 @@ constexpr WideEntry kPc98Wide[] = {
 
 constexpr const char* kUnknownWide = "　";
 
-void AppendUtf8(uint32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    *out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out += static_cast<char>(0xC0 | (cp >> 6));
-    *out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (cp >> 12));
-    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The first code point of a UTF-8 text (0 when empty).
-uint32_t FirstCodePoint(const std::string& s) {
-  if (s.empty()) return 0;
-  const unsigned char c = static_cast<unsigned char>(s[0]);
-  if (c < 0x80) return c;
-  int n = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-  uint32_t cp = c & (0x3F >> n);
-  for (int i = 1; i <= n && i < static_cast<int>(s.size()); ++i) {
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  }
-  return cp;
-}
-
-bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
 bool Shown(const Memory& memory, const ScreenGeometry& g, int col, int row) {
   return (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0;
 }
@@ -102,7 +75,7 @@ std::string CellGlyph(uint8_t code) {
   if (code >= 0x80 && code <= 0x9F) return kGraphics80[code - 0x80];
   if (code >= 0xA1 && code <= 0xDF) {
     std::string s;
-    AppendUtf8(0xFF61 + (code - 0xA1), &s);
+    util::AppendUtf8(0xFF61 + (code - 0xA1), s);
     return s;
   }
   if (code >= 0xE0) return kGraphicsE0[code - 0xE0];
@@ -113,14 +86,13 @@ std::string WideGlyph(uint8_t lead, uint8_t trail) {
   for (const WideEntry& e : kPc98Wide) {
     if (e.lead == lead && e.trail == trail) return e.glyph;
   }
-  if (!IsSjisLead(lead)) return kUnknownWide;
+  if (!util::IsCp932LeadByte(lead)) return kUnknownWide;
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  std::string utf8;
-  if (!Cp932ToUtf8(std::string_view(pair, 2), &utf8) || utf8.empty() ||
-      IsControl(FirstCodePoint(utf8))) {
-    return kUnknownWide;
-  }
-  return utf8;
+  std::optional<std::string> utf8 = util::Cp932ToUtf8Exact(std::string_view(pair, 2));
+  if (!utf8 || utf8->empty()) return kUnknownWide;
+  const util::Utf8Scan first = util::ScanUtf8(*utf8);
+  if (!first.complete || util::IsControlCharacter(first.code)) return kUnknownWide;
+  return *utf8;
 }
 
 std::vector<std::string> DumpText(const Memory& memory, const ScreenGeometry& g) {

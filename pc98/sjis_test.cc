@@ -7,32 +7,11 @@
 namespace pc98 {
 namespace {
 
-TEST(SjisTest, LabelsRoundTripThroughCp932) {
-  struct Case {
-    const char* utf8;
-    const char* sjis;
-  };
-  const Case cases[] = {
-      {"実    行", "\x8E\xC0    \x8D\x73"},
-      {"入力ファイル名  :", "\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC  :"},
-      {"ｽｹ-ﾙ･ｸﾘｱ", "\xBD\xB9-\xD9\xA5\xB8\xD8\xB1"},
-      {"C: Spline  ～ ", "C: Spline  \x81\x60 "},
-      {"A:直    線 － ", "A:\x92\xBC    \x90\xFC \x81\x7C "},
-      {"Error: File (A:\\X.DAT) not found", "Error: File (A:\\X.DAT) not found"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Utf8ToSjis(c.utf8), c.sjis) << c.utf8;
-    EXPECT_EQ(SjisToUtf8(c.sjis), c.utf8) << c.utf8;
-  }
-}
-
-TEST(SjisTest, WhatCp932CannotHoldBecomesAQuestionMark) {
+TEST(SjisTest, TextGoesBothWaysThroughTheCodePage) {
+  EXPECT_EQ(Utf8ToSjis("実    行 ～ ①"), "\x8E\xC0    \x8D\x73 \x81\x60 \x87\x40");
+  EXPECT_EQ(SjisToUtf8("\x8E\xC0    \x8D\x73 \x81\x60 \x87\x40"), "実    行 ～ ①");
+  EXPECT_EQ(SjisToUtf8("\xBD\xB9-\xD9\xA5"), "ｽｹ-ﾙ･");
   EXPECT_EQ(Utf8ToSjis("a€b"), "a?b");
-  EXPECT_EQ(Utf8ToSjis("x😀y"), "x?y");
-  EXPECT_EQ(Utf8ToSjis("\xFF" "A"), "?A");      // not UTF-8
-  EXPECT_EQ(Utf8ToSjis("A\xE5\xAE"), "A?");     // cut at the end
-  EXPECT_EQ(Utf8ToSjis("\xE5\xAE" "A"), "?A");  // cut in the middle
-  EXPECT_EQ(Utf8ToSjis(""), "");
 }
 
 TEST(SjisTest, BytesCp932LacksUseThePc98Table) {
@@ -42,10 +21,6 @@ TEST(SjisTest, BytesCp932LacksUseThePc98Table) {
   EXPECT_EQ(SjisToUtf8("\x98\x20\x99"), "┌ ┐");
   EXPECT_EQ(SjisToUtf8("A\x95"), "A─");
   EXPECT_EQ(SjisToUtf8("\x1B\r\n\x1C"), "\x1B\r\n\x1C");
-  EXPECT_EQ(SjisToUtf8("\x87\x40"), "①");  // NEC row that CP932 has
-  std::string utf8;
-  EXPECT_FALSE(Cp932ToUtf8("\x86\xA3", &utf8));
-  EXPECT_TRUE(utf8.empty());
 }
 
 TEST(TextCellTest, SjisPairsAndTheDoubleCellForm) {
@@ -70,7 +45,7 @@ TEST(TextCellTest, SjisPairsAndTheDoubleCellForm) {
 
   // Every pair comes back from both of its cells.
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
+    if (!util::IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       DoubleCell cells = SjisToCells(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));

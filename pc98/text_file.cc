@@ -1,11 +1,10 @@
 #include "pc98/text_file.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 #include "pc98/machine.h"
+#include "util/number_syntax.h"
 
 namespace pc98 {
 namespace {
@@ -13,72 +12,6 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 constexpr int kCtrlZ = 0x1A;
 constexpr int kInvalidHandle = 6;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// [+-]digits, within 32 bits.
-bool ParseLong(const std::string& t, int32_t& out) {
-  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-  if (i == t.size()) return false;
-  int64_t v = 0;
-  for (; i < t.size(); ++i) {
-    if (!IsDigit(t[i])) return false;
-    v = v * 10 + (t[i] - '0');
-    if (v > int64_t{INT32_MAX} + 1) return false;
-  }
-  if (t[0] == '-') v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
-
-// [+-]digits[.digits][(E|e)[+-]digits], also ".5" and "7."; a value too
-// large for a double is not a number, one too small is 0.
-bool ParseReal(const std::string& t, double& out) {
-  size_t i = 0;
-  bool negative = false;
-  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
-  size_t mantissa = i, digits = 0, intDigits = 0, leadingZeros = 0;
-  bool seenNonZero = false, inFraction = false;
-  for (; i < t.size() && (IsDigit(t[i]) || (t[i] == '.' && !inFraction)); ++i) {
-    if (t[i] == '.') {
-      inFraction = true;
-      continue;
-    }
-    ++digits;
-    if (t[i] != '0') seenNonZero = true;
-    if (!inFraction && seenNonZero) ++intDigits;
-    if (inFraction && !seenNonZero) ++leadingZeros;
-  }
-  if (digits == 0) return false;
-  int64_t exponent = 0;
-  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
-    if (i == t.size()) return false;
-    for (; i < t.size() && IsDigit(t[i]); ++i) exponent = std::min<int64_t>(exponent * 10 + (t[i] - '0'), 1000000);
-    if (expNegative) exponent = -exponent;
-  }
-  if (i != t.size()) return false;
-
-  double v = 0;
-  const char* end = t.data() + t.size();
-  auto r = std::from_chars(t.data() + mantissa, end, v, std::chars_format::general);
-  if (r.ptr != end) return false;
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too large or too small for a double: tell by the decimal magnitude.
-    int64_t magnitude = intDigits > 0 ? static_cast<int64_t>(intDigits) + exponent
-                                      : exponent - static_cast<int64_t>(leadingZeros);
-    if (magnitude > 0) return false;
-    v = 0;
-  } else if (r.ec != std::errc{}) {
-    return false;
-  }
-  if (std::isinf(v)) return false;
-  out = negative ? -v : v;
-  return true;
-}
 
 }  // namespace
 
@@ -284,24 +217,24 @@ int32_t TextFile::ReadLong() {
   if (!Ready(true)) return 0;
   std::string t = ReadToken();
   if (t.empty()) return 0;
-  int32_t v;
-  if (!ParseLong(t, v)) {
+  const std::optional<int32_t> v = util::ReadInteger(t, util::NumberDialect::kTextFile);
+  if (!v) {
     Fail(kIoInvalidNumber);
     return 0;
   }
-  return v;
+  return *v;
 }
 
 double TextFile::ReadReal() {
   if (!Ready(true)) return 0;
   std::string t = ReadToken();
   if (t.empty()) return 0;
-  double v;
-  if (!ParseReal(t, v)) {
+  const std::optional<double> v = util::ReadReal(t, util::NumberDialect::kTextFile);
+  if (!v) {
     Fail(kIoInvalidNumber);
     return 0;
   }
-  return v;
+  return *v;
 }
 
 void TextFile::Write(std::string_view bytes) {

@@ -66,9 +66,9 @@ class TextFile {
   void Skip(size_t n);
   // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
   // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
-  // ReadInteger keeps the low 16 bits of the value.
-  // Integers are [+-]digits within 32 bits; reals
-  // [+-]digits[.digits][(E|e)[+-]digits], also ".5" and "7.".
+  // ReadInteger keeps the low 16 bits of the value. The syntax is
+  // util::NumberDialect::kTextFile: integers [+-]digits within 32 bits,
+  // reals [+-]digits[.digits][(E|e)[+-]digits], also ".5" and "7.".
   int16_t ReadInteger();
   int32_t ReadLong();
   double ReadReal();

@@ -1,6 +1,6 @@
 #include "prmconv/rewrite_rules.h"
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace prmconv {
 namespace {
@@ -39,7 +39,7 @@ std::string RewriteExpression(std::string_view s) {
   std::string t;
   for (size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (pc98::IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < s.size()) {
+    if (util::Cp932CharLength(s, i) == 2) {
       t.push_back(c);
       t.push_back(s[++i]);
     } else if (c == ' ') {
@@ -56,7 +56,7 @@ std::string RewriteExpression(std::string_view s) {
   size_t i = 0;
   while (i < n) {
     const char c = t[i];
-    if (pc98::IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < n) {
+    if (util::Cp932CharLength(t, i) == 2) {
       out.append(t, i, 2);
       i += 2;
     } else if (i + 1 < n && c == '%' && IsDigit(t[i + 1])) {

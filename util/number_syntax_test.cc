@@ -1,0 +1,118 @@
+#include "util/number_syntax.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace util {
+namespace {
+
+using D = NumberDialect;
+constexpr std::nullopt_t kNo = std::nullopt;
+const double kInf = std::numeric_limits<double>::infinity();
+
+TEST(NumberSyntaxTest, RealsInEachDialect) {
+  struct Case {
+    const char* text;
+    std::optional<double> textFile, numberField, dataField, expression;
+  } cases[] = {
+      {"1", 1, 1, 1, 1},
+      {"-1.5E+3", -1500, -1500, -1500, kNo},
+      {"+.25e1", 2.5, 2.5, kNo, kNo},
+      {"2e-3", 0.002, 0.002, 0.002, 0.002},
+      {".5", 0.5, 0.5, kNo, 0.5},
+      {"7.", 7, 7, kNo, 7},
+      {"7.e1", 70, 70, kNo, 70},
+      {"0.0", 0, 0, 0, 0},
+      {"  12", kNo, 12, kNo, kNo},        // only a number field takes leading blanks
+      {"12 ", kNo, kNo, kNo, kNo},
+      {"\t12", kNo, kNo, kNo, kNo},
+      {"1E4999", kNo, kNo, kInf, kNo},     // a data field's huge value is infinite
+      {"-1E4999", kNo, kNo, -kInf, kNo},
+      {"1E5000", kNo, kNo, kNo, kNo},      // beyond the data field's exponents
+      {"1e-05000", 0, kNo, kNo, 0},
+      {"1e-400", 0, kNo, 0, 0},            // too small: 0, but a number field refuses it
+      {"1e400", kNo, kNo, kInf, kNo},
+      {"4e-324", 4.94065645841246544e-324, 4.94065645841246544e-324, 4.94065645841246544e-324,
+       4.94065645841246544e-324},
+      {"0.000001e-318", 0, kNo, 0, 0},
+      {"1.5D-3", kNo, kNo, kNo, kNo},      // D is the normaliser's, not the syntax's
+      {".", kNo, kNo, kNo, kNo},
+      {"-", kNo, kNo, kNo, kNo},
+      {"", kNo, kNo, kNo, kNo},
+      {"E5", kNo, kNo, kNo, kNo},
+      {"1e", kNo, kNo, kNo, kNo},
+      {"1e+", kNo, kNo, kNo, kNo},
+      {"1.2.3", kNo, kNo, kNo, kNo},
+      {"++1", kNo, kNo, kNo, kNo},
+      {"1,5", kNo, kNo, kNo, kNo},
+      {"0x10", kNo, kNo, kNo, kNo},
+      {"inf", kNo, kNo, kNo, kNo},
+      {"nan", kNo, kNo, kNo, kNo},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadReal(c.text, D::kTextFile), c.textFile) << c.text;
+    EXPECT_EQ(ReadReal(c.text, D::kNumberField), c.numberField) << c.text;
+    EXPECT_EQ(ReadReal(c.text, D::kDataField), c.dataField) << c.text;
+    EXPECT_EQ(ReadReal(c.text, D::kExpression), c.expression) << c.text;
+  }
+  // A minus zero keeps its sign; so does one that is too small.
+  for (const char* text : {"-0", "-0.0", "-1e-400"}) {
+    EXPECT_TRUE(std::signbit(*ReadReal(text, D::kTextFile))) << text;
+  }
+}
+
+TEST(NumberSyntaxTest, ValuesAreTheNearestDouble) {
+  // from_chars rounds the exact decimal: the halfway case between 1 and
+  // the next double, and one just above it.
+  EXPECT_EQ(ReadReal("1.00000000000000011102230246251565404236316680908203125", D::kTextFile), 1.0);
+  EXPECT_EQ(ReadReal("1.00000000000000011102230246251565404236316680908203126", D::kTextFile),
+            1.0 + std::ldexp(1.0, -52));
+  EXPECT_EQ(ReadReal("0.1", D::kDataField), 0.1);
+  EXPECT_EQ(ReadReal(std::string(255, '9'), D::kDataField), 1e255);
+}
+
+TEST(NumberSyntaxTest, IntegersInEachDialect) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> textFile, numberField;
+  } cases[] = {
+      {"123", 123, 123},
+      {"+7", 7, 7},
+      {"-0", 0, 0},
+      {"007", 7, 7},
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", INT32_MIN, INT32_MIN},
+      {"2147483648", kNo, kNo},
+      {"  42", kNo, 42},
+      {"  -42", kNo, -42},
+      {"42 ", kNo, kNo},
+      {"  ", kNo, kNo},
+      {"+-5", kNo, kNo},
+      {"-", kNo, kNo},
+      {"1.5", kNo, kNo},
+      {"12x", kNo, kNo},
+      {"", kNo, kNo},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadInteger(c.text, D::kTextFile), c.textFile) << c.text;
+    EXPECT_EQ(ReadInteger(c.text, D::kNumberField), c.numberField) << c.text;
+    EXPECT_EQ(ReadInteger(c.text, D::kCommandLine), c.numberField) << c.text;
+  }
+}
+
+TEST(NumberSyntaxTest, RealLengthFindsTheNumberInsideAText) {
+  struct Case {
+    const char* text;
+    size_t length;
+  } cases[] = {
+      {"1.5*X", 3}, {"2E3)", 3}, {"2E+3-1", 4}, {"2E+X", 1}, {"2e", 1},
+      {".5+1", 2},  {"7.)", 2},  {"X", 0},      {".", 0},    {"-1", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RealLength(c.text, D::kExpression), c.length) << c.text;
+  EXPECT_EQ(RealLength("-1E5000", D::kDataField), 2u);
+}
+
+}  // namespace
+}  // namespace util

@@ -1,0 +1,79 @@
+#include "util/shift_jis.h"
+
+#include <gtest/gtest.h>
+
+namespace util {
+namespace {
+
+TEST(ShiftJisTest, LeadAndTrailBytesOfTheCodePage) {
+  struct Case {
+    unsigned char byte;
+    bool lead, trail;
+  } cases[] = {
+      {0x3F, false, false}, {0x40, false, true}, {0x7E, false, true}, {0x7F, false, false},
+      {0x80, false, true},  {0x81, true, true},  {0x9F, true, true},  {0xA0, false, true},
+      {0xDF, false, true},  {0xE0, true, true},  {0xFC, true, true},  {0xFD, false, false},
+      {0xFF, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
+    EXPECT_EQ(IsCp932TrailByte(c.byte), c.trail) << std::hex << int{c.byte};
+  }
+}
+
+TEST(ShiftJisTest, CharacterLengthKeepsPairsWhole) {
+  // A trail byte that is "\" or a letter belongs to its pair; a lead byte
+  // at the end stands alone.
+  const std::string_view s = "A\x95\x5C" "B\x8E\x41\xFD\x41\x88";
+  struct Case {
+    size_t at, length;
+  } cases[] = {{0, 1}, {1, 2}, {3, 1}, {4, 2}, {6, 1}, {7, 1}, {8, 1}};
+  for (const Case& c : cases) EXPECT_EQ(Cp932CharLength(s, c.at), c.length) << c.at;
+}
+
+TEST(ShiftJisTest, LabelsRoundTripThroughTheConverter) {
+  struct Case {
+    const char* utf8;
+    const char* cp932;
+  } cases[] = {
+      {"実    行", "\x8E\xC0    \x8D\x73"},
+      {"入力ファイル名  :", "\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC  :"},
+      {"ｽｹ-ﾙ･ｸﾘｱ", "\xBD\xB9-\xD9\xA5\xB8\xD8\xB1"},
+      {"C: Spline  ～ ", "C: Spline  \x81\x60 "},
+      {"A:直    線 － ", "A:\x92\xBC    \x90\xFC \x81\x7C "},
+      {"①", "\x87\x40"},
+      {"Error: File (A:\\X.DAT) not found", "Error: File (A:\\X.DAT) not found"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+    EXPECT_EQ(Utf8ToCp932Exact(c.utf8), c.cp932) << c.utf8;
+    EXPECT_EQ(Cp932ToUtf8Exact(c.cp932), c.utf8) << c.utf8;
+  }
+}
+
+TEST(ShiftJisTest, WhatCp932CannotHoldBecomesAQuestionMark) {
+  struct Case {
+    const char* utf8;
+    const char* cp932;
+  } cases[] = {
+      {"a€b", "a?b"},
+      {"x😀y", "x?y"},
+      {"\xFF" "A", "?A"},          // not UTF-8
+      {"A\xE5\xAE", "A?"},         // cut at the end
+      {"\xE5\xAE" "A", "?A"},      // cut in the middle
+      {"\xC0\xAF", "??"},          // C0h leads nothing
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+    if (*c.utf8) {
+      EXPECT_EQ(Utf8ToCp932Exact(c.utf8), std::nullopt) << c.utf8;
+    }
+  }
+  // Pairs the code page does not define, and a lead byte without its pair.
+  EXPECT_EQ(Cp932ToUtf8Exact("\x86\xA3"), std::nullopt);
+  EXPECT_EQ(Cp932ToUtf8Exact("A\x88"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace util
