@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
+
+#include "util/number_syntax.h"
 
 namespace graph {
 
@@ -157,29 +159,15 @@ class Parser {
   }
 
   std::unique_ptr<Node> Number() {
-    const size_t start = pos_;
-    size_t i = pos_;
-    bool digits = false;
-    while (i < text_.size() && IsDigit(text_[i])) ++i, digits = true;
-    if (i < text_.size() && text_[i] == '.') {
-      ++i;
-      while (i < text_.size() && IsDigit(text_[i])) ++i, digits = true;
-    }
-    if (!digits) return Fail("a digit expected");
-    if (i < text_.size() && (text_[i] == 'E' || text_[i] == 'e')) {
-      size_t j = i + 1;
-      if (j < text_.size() && (text_[j] == '+' || text_[j] == '-')) ++j;
-      if (j < text_.size() && IsDigit(text_[j])) {
-        while (j < text_.size() && IsDigit(text_[j])) ++j;
-        i = j;
-      }
-    }
-    const std::string token(text_.substr(start, i - start));
-    const double value = std::strtod(token.c_str(), nullptr);
-    if (!std::isfinite(value)) return Fail("number out of range");
-    pos_ = i;
+    const std::string_view rest = text_.substr(pos_);
+    const size_t length = util::RealLength(rest, util::NumberDialect::kExpression);
+    if (length == 0) return Fail("a digit expected");
+    const std::optional<double> value =
+        util::ReadReal(rest.substr(0, length), util::NumberDialect::kExpression);
+    if (!value) return Fail("number out of range");
+    pos_ += length;
     auto n = Leaf(Op::kNumber);
-    n->number = value;
+    n->number = *value;
     return n;
   }
 

@@ -1,6 +1,6 @@
 #include "host/hosttest_program.h"
 
-#include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,20 +9,18 @@
 #include "addinrt/host_info.h"
 #include "addinrt/legend_string_table.h"
 #include "pc98/machine.h"
+#include "util/number_syntax.h"
 
 namespace host {
 namespace {
 
 using addinrt::HostPointer;
 
-bool ParseNumber(const std::string& s, uint16_t& out) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  unsigned long v = 0;
-  auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-  if (i == s.size() || ec != std::errc() || end != s.data() + s.size()) return false;
-  out = static_cast<uint16_t>(v);
-  return true;
+// A number as an add-in reads its command line; the low 16 bits count.
+bool ParseNumber(std::string_view s, uint16_t& out) {
+  const std::optional<int32_t> v = util::ReadInteger(s, util::NumberDialect::kCommandLine);
+  if (v) out = static_cast<uint16_t>(*v);
+  return v.has_value();
 }
 
 void AddLegend(pc98::Memory& memory, const addinrt::HostArea& area, const std::string& text) {

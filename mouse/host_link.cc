@@ -2,32 +2,30 @@
 
 #include <cstdint>
 
+#include "util/number_syntax.h"
+
 namespace mouse {
 
-bool ParseSegmentNumber(std::string_view text, uint16_t& value) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return false;
-  int64_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-    if (v > (int64_t{1} << 31)) return false;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  value = static_cast<uint16_t>(v);
-  return true;
+namespace {
+
+// A command-line number; the low 16 bits are the segment.
+std::optional<uint16_t> SegmentNumber(std::string_view text) {
+  const std::optional<int32_t> v = util::ReadInteger(text, util::NumberDialect::kCommandLine);
+  if (!v) return std::nullopt;
+  return static_cast<uint16_t>(*v);
 }
+
+}  // namespace
 
 std::optional<HostLink> HostHandshake(const pc98::Memory& memory,
                                       const std::vector<std::string>& args) {
   if (args.size() < 2) return std::nullopt;
+  const std::optional<uint16_t> hostSeg = SegmentNumber(args[1]);
+  const std::optional<uint16_t> hostPsp = SegmentNumber(args[0]);
+  if (!hostSeg || !hostPsp) return std::nullopt;
   HostLink link;
-  if (!ParseSegmentNumber(args[1], link.hostSeg)) return std::nullopt;
-  if (!ParseSegmentNumber(args[0], link.hostPsp)) return std::nullopt;
+  link.hostSeg = *hostSeg;
+  link.hostPsp = *hostPsp;
 
   const pc98::FarPtr info = link.hostInfo();
   std::string found = memory.String(info + kSignatureField, 8) +

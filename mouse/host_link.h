@@ -35,12 +35,9 @@ struct HostLink {
   pc98::FarPtr hiResFlag() const { return hostInfo() + kHiResField; }
 };
 
-// A command-line number: leading blanks, an optional sign, decimal digits,
-// within 32 bits; the low 16 bits are kept.
-bool ParseSegmentNumber(std::string_view text, uint16_t& value);
-
-// The start-up check: two numbers on the command line and a host whose
-// signature record matches. Nothing is written.
+// The start-up check: two numbers on the command line (leading blanks, an
+// optional sign, decimal digits within 32 bits; the low 16 bits are the
+// segment) and a host whose signature record matches. Nothing is written.
 std::optional<HostLink> HostHandshake(const pc98::Memory& memory,
                                       const std::vector<std::string>& args);
 
