@@ -2,9 +2,7 @@
 #define FFT_COLUMN_READER_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "fft/points.h"
 
@@ -41,20 +39,9 @@ struct ColumnReadResult {
   bool failed = false;  // a data line lacked a field or held a bad number
 };
 
-constexpr size_t kMaxLineLength = 1023;
-constexpr size_t kMaxFieldLength = 255;
-
-// A field as the converter sees it: upper-case D read as E, a "0" put
-// before a leading point (after a sign) and after a trailing point.
-std::string NormaliseField(std::string_view field);
-
-// Fields 1..count of a data line, split at the separators; fewer when the
-// line runs out.
-std::vector<std::string> SplitFields(std::string_view line, int count);
-
 // The reading loop over an open file: head, data and step lines, the
-// limits, the fields. Stores point i at index i of the arrays and leaves
-// every other entry as it was.
+// limits, the fields (their rules in util/data_file_lines.h). Stores point
+// i at index i of the arrays and leaves every other entry as it was.
 ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
                              PointArray& realPart, PointArray& imagPart);
 

@@ -19,28 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(NormaliseField, PointsSignsAndFortranExponents) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"1.5D-3", "1.5E-3"}, {"1.5d-3", "1.5d-3"}, {".25", "0.25"},  {"-.5", "-0.5"},
-      {"+.5", "+0.5"},      {"7.", "7.0"},        {".", "0.0"},     {"-.", "-0.0"},
-      {"-", "-"},           {"1D2D3", "1E2E3"},   {"12", "12"},     {"-7.", "-7.0"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(NormaliseField(c.in), c.out) << c.in;
-  // The field stays within 255 bytes.
-  EXPECT_EQ(NormaliseField("." + std::string(254, '1')), "0." + std::string(253, '1'));
-}
-
-TEST(SplitFields, SeparatorsAndLongFields) {
-  using V = std::vector<std::string>;
-  EXPECT_EQ(SplitFields("(1.0, 2.0)", 2), (V{"1.0", "2.0"}));
-  EXPECT_EQ(SplitFields(" \t\"a\",b ,(c)", 5), (V{"a", "b", "c"}));
-  const std::string digits(300, '7');
-  EXPECT_EQ(SplitFields(digits + " x", 3), (V{digits.substr(0, 255), digits.substr(255), "x"}));
-}
-
 class ReadColumnDataTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 #include <string>
+
+#include "util/number_syntax.h"
 
 namespace fft {
 
@@ -13,8 +16,6 @@ namespace {
 constexpr int kMantissaBits = 40;
 const long double kSmallest = std::ldexp(1.0L, -128);
 const long double kTooLarge = std::ldexp(1.0L, 127);
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // strtold in the C locale (the program may run under another one) and in
 // the given rounding mode.
@@ -25,6 +26,14 @@ long double ParseMagnitude(const std::string& digits, int roundingMode) {
   long double v = strtold_l(digits.c_str(), nullptr, cLocale);
   std::fesetround(saved);
   return v;
+}
+
+// True when the double x lies half way between two 6-byte reals: only
+// then can the rounding of the decimal to x have decided the 6-byte one.
+bool IsHalfWay(double x) {
+  int e = 0;
+  const double scaled = std::ldexp(std::frexp(std::fabs(x), &e), kMantissaBits);
+  return scaled - std::floor(scaled) == 0.5;
 }
 
 }  // namespace
@@ -47,33 +56,13 @@ Real48Value ToReal48(long double x, int trueSide) {
   return {Real48Status::kOk, negative ? -d : d};
 }
 
-bool IsDecimalNumber(std::string_view t) {
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t start = i;
-  while (i < t.size() && IsDigit(t[i])) ++i;
-  if (i == start) return false;
-  if (i < t.size() && t[i] == '.') {
-    start = ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i;
-    if (i == start) return false;
-  }
-  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    start = i;
-    int exponent = 0;
-    while (i < t.size() && IsDigit(t[i])) {
-      if (exponent < 10000) exponent = exponent * 10 + (t[i] - '0');
-      ++i;
-    }
-    if (i == start || exponent > 4999) return false;
-  }
-  return i == t.size();
-}
-
 Real48Value ParseReal48(std::string_view text) {
-  if (!IsDecimalNumber(text)) return {Real48Status::kNotANumber, 0.0};
+  const std::optional<double> value = util::ReadReal(text, util::NumberDialect::kDataField);
+  if (!value) return {Real48Status::kNotANumber, 0.0};
+  // The nearest double, rounded once more, is the 6-byte real of the
+  // decimal itself unless it is a half (or beyond a double's range).
+  if (!std::isfinite(*value)) return {Real48Status::kTooLarge, 0.0};
+  if (!IsHalfWay(*value)) return ToReal48(*value);
   const bool negative = text[0] == '-';
   if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
   const std::string magnitude(text);

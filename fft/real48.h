@@ -21,12 +21,9 @@ struct Real48Value {
 // half that is only a half after the first rounding.
 Real48Value ToReal48(long double x, int trueSide = 0);
 
-// True when `text` is a decimal number in the reader's syntax: optional
-// sign, digits, optionally "." and more digits, optionally "E" or "e", an
-// optional sign and digits for an exponent of -4999 .. 4999.
-bool IsDecimalNumber(std::string_view text);
-
-// The text as a 6-byte real, rounded from its exact decimal value.
+// A data field (util::NumberDialect::kDataField: optional sign, digits,
+// optionally "." and more digits, an exponent of -4999 .. 4999) as a
+// 6-byte real, rounded from its exact decimal value.
 Real48Value ParseReal48(std::string_view text);
 
 }  // namespace fft

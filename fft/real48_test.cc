@@ -56,7 +56,6 @@ TEST(ParseReal48, SyntaxOfTheReader) {
       {"inf", false},     {"nan", false},     {"1,5", false},     {"++1", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsDecimalNumber(c.text), c.number) << c.text;
     EXPECT_EQ(ParseReal48(c.text).status == Real48Status::kNotANumber, !c.number) << c.text;
   }
 }
@@ -79,6 +78,9 @@ TEST(ParseReal48, ValuesRoundFromTheExactDecimal) {
        Real48Status::kOk, 1.0},
       {"1.0000000000009094947026199611851693394015683225006796419620513916015625",
        Real48Status::kOk, 1.0 + kUlp40},
+      // Within a double of the half but below or above it.
+      {"1.00000000000090949470177292823791503906", Real48Status::kOk, 1.0},
+      {"1.00000000000090949470177292823791503907", Real48Status::kOk, 1.0 + kUlp40},
       {"3E-39", Real48Status::kOk, ToReal48(3e-39L).value},
       {"2.9E-39", Real48Status::kOk, 0.0},
       {"1e-4999", Real48Status::kOk, 0.0},

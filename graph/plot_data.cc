@@ -1,38 +1,33 @@
 #include "graph/plot_data.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "fft/column_reader.h"
-#include "fft/real48.h"
 #include "graph/expression.h"
 #include "pc98/dos_files.h"
+#include "util/data_file_lines.h"
+#include "util/number_syntax.h"
 
 namespace graph {
 namespace {
 
-constexpr char kLf = 0x0A, kCr = 0x0D, kCtrlZ = 0x1A;
 constexpr int kMaxColumn = 99;
 
 // The file as the reader walks it: the end comes at the last byte or at ^Z.
 class Cursor {
  public:
   explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  bool Eof() const { return pos_ >= bytes_.size() || bytes_[pos_] == kCtrlZ; }
+  bool Eof() const { return pos_ >= bytes_.size() || bytes_[pos_] == util::kDataFileEnd; }
   int line() const { return line_; }
 
-  // A data line: at most 1023 bytes kept, CR left out, ends after its LF.
-  std::string DataLine() {
+  // A data line as the column reader keeps it; a view of the bytes (or
+  // of `scratch` when a CR stands inside it).
+  std::string_view DataLine(std::string& scratch) {
     ++line_;
-    std::string line;
-    while (!Eof()) {
-      const char c = bytes_[pos_++];
-      if (c == kLf) break;
-      if (c != kCr && line.size() < fft::kMaxLineLength) line.push_back(c);
-    }
-    return line;
+    const util::DataLineSpan span = util::FindDataLine(bytes_.substr(pos_));
+    pos_ += span.next;
+    return util::KeepDataLine(span.raw, scratch);
   }
 
   // A line passed over ends at its CR (and an LF right after it) or, in a
@@ -41,9 +36,9 @@ class Cursor {
     ++line_;
     while (!Eof()) {
       const char c = bytes_[pos_++];
-      if (c == kLf) return;
-      if (c == kCr) {
-        if (pos_ < bytes_.size() && bytes_[pos_] == kLf) ++pos_;
+      if (c == '\n') return;
+      if (c == '\r') {
+        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
         return;
       }
     }
@@ -55,22 +50,22 @@ class Cursor {
   int line_ = 0;  // lines started so far, head included
 };
 
-bool IsBlankLine(std::string_view line) {
-  for (char c : line) {
-    if (c != ' ' && c != '\t') return false;
+// Fields 1..count of a data line; fewer when the line runs out. Every
+// field up to the last one needed must be there before any is read.
+void SplitFields(std::string_view line, int count, std::vector<std::string_view>& fields) {
+  fields.clear();
+  util::FieldScanner scanner(line);
+  while (static_cast<int>(fields.size()) < count) {
+    const std::string_view field = scanner.Next();
+    if (field.empty()) break;
+    fields.push_back(field);
   }
-  return true;
 }
 
-bool IsCommentLine(std::string_view line) {
-  return line.empty() || line[0] == '#' || line[0] == '%' || line[0] == '\'';
-}
-
-// The field as a number: nullopt when it is not one in the reader's syntax.
-std::optional<double> FieldValue(std::string_view field) {
-  const std::string text = fft::NormaliseField(field);
-  if (!fft::IsDecimalNumber(text)) return std::nullopt;
-  return std::strtod(text.c_str(), nullptr);  // too large gives inf: a gap
+// The field as a number: nullopt when it is not one in the reader's
+// syntax; one too large for a double is infinite (a gap).
+std::optional<double> FieldValue(std::string_view field, std::string& scratch) {
+  return util::ReadReal(util::NormaliseField(field, scratch), util::NumberDialect::kDataField);
 }
 
 // What one entry reads from each data line.
@@ -97,7 +92,7 @@ std::string MakePlan(const PlotRequest& r, Plan& plan) {
   std::string why;
   for (auto [text, expr, name] : {std::tuple{&r.xExpression, &plan.x, "X"},
                                   std::tuple{&r.yExpression, &plan.y, "Y"}}) {
-    if (IsBlankLine(*text)) continue;
+    if (util::IsBlankDataLine(*text)) continue;
     *expr = Expression::Parse(*text, &why);
     if (!*expr) return std::string(name) + " expression " + why;
     for (int k = 1; k <= (*expr)->maxColumn(); ++k) {
@@ -138,11 +133,13 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
   int64_t linesRead = 0;
   double lineNumber = 0;
   std::vector<double> columns(plan.maxColumn, NAN);
+  std::string lineScratch, fieldScratch;
+  std::vector<std::string_view> fields;
   while (!in.Eof() && (request.finalLine == -1 || linesRead < request.finalLine)) {
-    const std::string line = in.DataLine();
+    const std::string_view line = in.DataLine(lineScratch);
     ++linesRead;
-    if (!IsBlankLine(line) && !IsCommentLine(line)) {
-      const std::vector<std::string> fields = fft::SplitFields(line, plan.maxColumn);
+    if (util::IsDataLine(line)) {
+      SplitFields(line, plan.maxColumn, fields);
       if (static_cast<int>(fields.size()) < plan.maxColumn) {
         out.error = "line " + std::to_string(in.line()) + ": fewer than " +
                     std::to_string(plan.maxColumn) + " columns";
@@ -150,7 +147,7 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
       }
       for (int k = 1; k <= plan.maxColumn; ++k) {
         if (!plan.columns[k]) continue;
-        const std::optional<double> v = FieldValue(fields[k - 1]);
+        const std::optional<double> v = FieldValue(fields[k - 1], fieldScratch);
         if (!v) {
           out.error = "line " + std::to_string(in.line()) + ": column " + std::to_string(k) +
                       " is not a number";

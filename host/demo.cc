@@ -1,7 +1,6 @@
 #include "host/demo.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,6 +10,8 @@
 #include "state/state_file.h"
 #include "pc98/memory.h"
 #include "pc98/sjis.h"
+#include "util/data_file_lines.h"
+#include "util/number_syntax.h"
 
 namespace host {
 namespace {
@@ -195,18 +196,20 @@ int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) 
 }
 
 int StrongestLine(const std::string& fftFile) {
+  // The spectrum read as the data file it is: "(re, im)" lines after a
+  // head line that holds no number.
   std::vector<double> magnitude;
-  std::istringstream lines(fftFile);
-  std::string line;
-  std::getline(lines, line);  // "Creator:FFT.ADI Origin:..."
-  while (std::getline(lines, line)) {
-    size_t open = line.find('(');
-    if (open == std::string::npos) continue;
-    char* end = nullptr;
-    double re = std::strtod(line.c_str() + open + 1, &end);
-    if (end == nullptr || *end != ',') continue;
-    double im = std::strtod(end + 1, nullptr);
-    magnitude.push_back(std::hypot(re, im));
+  std::string lineScratch, fieldScratch;
+  const auto value = [&](std::string_view field) {
+    return util::ReadReal(util::NormaliseField(field, fieldScratch), util::NumberDialect::kDataField);
+  };
+  for (std::string_view rest = fftFile; !rest.empty() && rest[0] != util::kDataFileEnd;) {
+    const util::DataLineSpan span = util::FindDataLine(rest);
+    rest.remove_prefix(span.next);
+    util::FieldScanner fields(util::KeepDataLine(span.raw, lineScratch));
+    const std::optional<double> re = value(fields.Next());
+    const std::optional<double> im = value(fields.Next());
+    if (re && im) magnitude.push_back(std::hypot(*re, *im));
   }
   int best = -1;
   for (size_t k = 1; k < magnitude.size() / 2; ++k) {
