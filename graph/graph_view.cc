@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "util/utf8.h"
+
 namespace graph {
 namespace {
 
@@ -27,24 +29,19 @@ int WidthOf(char32_t c) {
 
 std::vector<Glyph> Glyphs(std::string_view utf8) {
   std::vector<Glyph> out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    len = std::min(len, utf8.size() - i);
-    char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
-    for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    if (c >= 0x20 && c != 0x7F) out.push_back({std::string(utf8.substr(i, len)), WidthOf(c)});
-    i += len;
+  while (!utf8.empty()) {
+    const util::Utf8Scan scan = util::ScanUtf8(utf8);
+    if (scan.complete && !util::IsControlCharacter(scan.code)) {
+      out.push_back({std::string(utf8.substr(0, scan.length)), WidthOf(scan.code)});
+    }
+    utf8.remove_prefix(scan.length);
   }
   return out;
 }
 
 std::string Braille(uint8_t bits) {
-  const char32_t c = 0x2800 + bits;
   std::string s;
-  s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-  s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  util::AppendUtf8(0x2800 + bits, s);
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pc98/sjis.h"
+#include "util/utf8.h"
 
 namespace term {
 namespace {
@@ -194,14 +195,10 @@ class Decoder {
   }
 
   size_t Utf8(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (n == 0) return 1;  // not a lead byte
-    for (size_t k = 1; k < n; ++k) {
-      if (k >= s.size()) return Fragment(s);
-      if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 1;
-    }
+    const util::Utf8Scan scan = util::ScanUtf8(s);
+    if (scan.cut) return Fragment(s);
+    if (!scan.complete) return scan.length;  // not UTF-8: dropped
+    const size_t n = scan.length;
     std::string sjis = pc98::Utf8ToSjis(s.substr(0, n));
     if (sjis == "?") return n;  // no such character on the PC-98
     for (char b : sjis) out_.events.push_back({TermEvent::Kind::kKey, Character(static_cast<uint8_t>(b)), {}});
