@@ -8,7 +8,12 @@ namespace {
 constexpr int kReleaseWaits = 15, kSecondPressWaits = 20;
 constexpr uint32_t kPollMs = 10;
 
-bool IsTextCode(uint16_t code) { return code == kList || code == kLineEdit || code == kPromptRow; }
+using addinrt::kServiceCursorOff, addinrt::kServiceCursorOn, addinrt::kServiceFreePointer,
+    addinrt::kServiceLineEdit, addinrt::kServiceList, addinrt::kServicePromptRow;
+
+bool IsTextCode(uint16_t code) {
+  return code == kServiceList || code == kServiceLineEdit || code == kServicePromptRow;
+}
 
 }  // namespace
 
@@ -20,8 +25,8 @@ int16_t Handler::Ref(pc98::FarPtr p) const { return static_cast<int16_t>(memory_
 void Handler::SetRef(pc98::FarPtr p, uint16_t v) { memory_.SetWord(p, v); }
 
 void Handler::Serve(const ServiceArgs& args) {
-  const uint16_t code = args.code;
-  if (code == kCursorOff || code == kCursorOn) {
+  const uint16_t code = args.code();
+  if (code == kServiceCursorOff || code == kServiceCursorOn) {
     CursorService(code);
     return;
   }
@@ -37,7 +42,7 @@ void Handler::Serve(const ServiceArgs& args) {
 
   driver_.ReleaseInfo(kRightButton);
   if (driver_.PressInfo(kRightButton) >= 1) {
-    SetRef(args.key, keycode::kEscape);
+    SetRef(args.key(), keycode::kEscape);
     prevCode_ = code;
     return;
   }
@@ -49,10 +54,10 @@ void Handler::Serve(const ServiceArgs& args) {
   left.down = driver_.state().leftDown;
 
   switch (code) {
-    case kList: ListRules(args, left, cell); break;
-    case kLineEdit: LineEditRules(args, left, cell); break;
-    case kPromptRow: PromptRowRules(args, left, cell); break;
-    case kFreePointer: FreePointerRules(args, left); break;
+    case kServiceList: ListRules(args, left, cell); break;
+    case kServiceLineEdit: LineEditRules(args, left, cell); break;
+    case kServicePromptRow: PromptRowRules(args, left, cell); break;
+    case kServiceFreePointer: FreePointerRules(args, left); break;
     default: break;
   }
   prevCode_ = code;
@@ -62,12 +67,12 @@ void Handler::CursorService(uint16_t code) {
   if (!IsTextCode(prevCode_)) return;
   const MouseGeometry& g = driver_.geometry();
   cursor_.RemoveIfDrawn(memory_, g);
-  if (code == kCursorOn) cursor_.Draw(memory_, g);
+  if (code == kServiceCursorOn) cursor_.Draw(memory_, g);
 }
 
 Handler::Cell Handler::TrackTextCursor() {
   // Back from the graphics pointer: the text position as it was.
-  if (prevCode_ == kFreePointer) {
+  if (prevCode_ == kServiceFreePointer) {
     driver_.SetPosition(static_cast<int16_t>(savedX_), static_cast<int16_t>(savedY_));
   }
   driver_.ReadState();

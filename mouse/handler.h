@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "addinrt/service_args.h"
 #include "mouse/driver_layer.h"
-#include "mouse/service_args.h"
 #include "mouse/text_cursor.h"
 
 namespace pc98 {
@@ -20,6 +20,11 @@ constexpr uint16_t kReturn = 0x0D0D, kEscape = 0x1B1B, kUp = 0x3A00, kDown = 0x3
                    kLeft = 0x3B00, kRight = 0x3C00, kChanged = 0x0100, kSpecial = 0x8100;
 constexpr uint16_t Character(uint8_t c) { return static_cast<uint16_t>(c * 0x0101); }
 }  // namespace keycode
+
+using addinrt::ScreenArea;
+// The caller's argument block, read where it lies (the runtime's own
+// header-only view; MOUSE links no runtime).
+using ServiceArgs = addinrt::ServiceArgsView;
 
 // The resident handler: turns the mouse into the answer of one HostService
 // call. It writes only through the call's references.

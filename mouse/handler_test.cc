@@ -78,7 +78,7 @@ class HandlerTest : public ::testing::Test {
 // row 8; the close box is cell (9, 4).
 Call List(int16_t current = 0) {
   Call c;
-  c.code = kList;
+  c.code = addinrt::kServiceList;
   c.columns = 2;
   c.count = 7;
   c.current = current;
@@ -190,7 +190,7 @@ TEST_F(HandlerTest, FramedPressHeldPastTheWindowSelectsOnTheLaterRelease) {
 // 31, the cell at 11 shows character `top`.
 Call Edit(int16_t current = 3, int16_t top = 5) {
   Call c;
-  c.code = kLineEdit;
+  c.code = addinrt::kServiceLineEdit;
   c.columns = 0;
   c.top = top;
   c.current = current;
@@ -233,7 +233,7 @@ TEST_F(HandlerTest, PromptRowRules) {
                                    static_cast<uint8_t>(text[k]));
   }
   Call prompt;
-  prompt.code = kPromptRow;
+  prompt.code = addinrt::kServicePromptRow;
   prompt.columns = 0;
   prompt.area = {30, 22, 1, 20};
   const RuleCase cases[] = {
@@ -276,7 +276,7 @@ TEST_F(HandlerTest, FreePointerRules) {
     SCOPED_TRACE(c.name);
     host_.machine.mouse().SetButton(0, false);
     Call call;
-    call.code = kFreePointer;
+    call.code = addinrt::kServiceFreePointer;
     call.pointerX = c.x;
     call.pointerY = c.y;
     Answer a = Play(call, c.steps);
@@ -323,13 +323,13 @@ TEST_F(HandlerTest, TextCursorFollowsTheMouseAndCursorOffOnTakesItAway) {
   EXPECT_EQ(host_.Attr(22, 6), 0xC5);
 
   Call off;
-  off.code = kCursorOff;
+  off.code = addinrt::kServiceCursorOff;
   host_.Serve(off);
   EXPECT_EQ(host_.Attr(22, 6), 0xE1);
   // Drawn again where the mouse was, over what the cell holds now.
   host_.SetAttr(22, 6, 0x85);
   Call on;
-  on.code = kCursorOn;
+  on.code = addinrt::kServiceCursorOn;
   host_.Serve(on);
   EXPECT_EQ(host_.Attr(22, 6), 0xC5);
   EXPECT_EQ(host_.Serve(off).key, 0);
@@ -351,7 +351,7 @@ TEST_F(HandlerTest, FreePointerLeavesTheTextCursorAndTextPositionAlone) {
   host_.MoveToCell(22, 6);
   host_.Serve(List());
   Call pointer;
-  pointer.code = kFreePointer;
+  pointer.code = addinrt::kServiceFreePointer;
   pointer.pointerX = 300;
   pointer.pointerY = 300;
   host_.Serve(pointer);
@@ -360,10 +360,10 @@ TEST_F(HandlerTest, FreePointerLeavesTheTextCursorAndTextPositionAlone) {
   // Codes 10 and 11 after the pointer service do nothing.
   host_.SetAttr(22, 6, 0x21);
   Call off;
-  off.code = kCursorOff;
+  off.code = addinrt::kServiceCursorOff;
   host_.Serve(off);
   Call on;
-  on.code = kCursorOn;
+  on.code = addinrt::kServiceCursorOn;
   host_.Serve(on);
   EXPECT_EQ(host_.Attr(22, 6), 0x21);
 

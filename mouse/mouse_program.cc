@@ -7,7 +7,6 @@
 
 #include "mouse/handler.h"
 #include "mouse/host_link.h"
-#include "mouse/service_args.h"
 #include "pc98/machine.h"
 
 namespace mouse {
@@ -69,11 +68,11 @@ class MouseProgram : public pc98::Program {
   void Service(pc98::Machine& machine, pc98::FarPtr args) {
     pc98::Memory& memory = machine.memory();
     const pc98::FarPtr copy{pc98::Processes::ImageSegment(ownPsp_),
-                            static_cast<uint16_t>(kStackTop - ServiceArgs::kBytes)};
-    uint8_t words[ServiceArgs::kBytes];
+                            static_cast<uint16_t>(kStackTop - ServiceArgs::kSize)};
+    uint8_t words[ServiceArgs::kSize];
     memory.Read(args, words, sizeof words);
     memory.Write(copy, words, sizeof words);
-    handler_->Serve(ReadServiceArgs(memory, copy));
+    handler_->Serve(ServiceArgs(memory, copy));
   }
 
   // The host is ending: the block goes to the host's process so DOS frees

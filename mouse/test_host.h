@@ -14,7 +14,6 @@
 #include "addinrt/host_info.h"
 #include "addinrt/service_args.h"
 #include "mouse/mouse_program.h"
-#include "mouse/service_args.h"
 #include "pc98/machine.h"
 
 namespace mouse::testing {
@@ -48,7 +47,7 @@ class TimedMouse : public pc98::InputSource {
 
 // What a caller hands over, and what came back.
 struct Call {
-  uint16_t code = kList;
+  uint16_t code = addinrt::kServiceList;
   uint16_t columns = 1, count = 0;
   int16_t top = 0, current = 0, pointerX = 0, pointerY = 0;
   addinrt::ScreenArea area{}, parentArea{};
