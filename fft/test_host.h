@@ -2,11 +2,12 @@
 #define FFT_TEST_HOST_H_
 
 // For the tests: a minimal host on a fresh machine that starts FFT the way
-// the real one does, and a small key-script reader.
+// the real one does, with keys from a key script (pc98/key_script.h).
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,48 +18,12 @@
 #include "addinrt/host_info.h"
 #include "addinrt/key_table.h"
 #include "fft/fft_program.h"
+#include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
-#include "pc98/sjis.h"
 
 namespace fft::testing {
-
-// Text typed as it stands (UTF-8 to Shift-JIS) and the tokens <CR> <ESC>
-// <UP> <DOWN> <RIGHT> <HOME> <S-HOME> <SCREEN>.
-inline std::vector<pc98::ScriptEvent> Keys(std::string_view script) {
-  std::vector<pc98::ScriptEvent> out;
-  auto key = [&](uint8_t ch, uint8_t ext = 0, uint8_t shift = 0) {
-    pc98::ScriptEvent e;
-    e.key = {ch, ext, shift};
-    out.push_back(e);
-  };
-  const std::string bytes = pc98::Utf8ToSjis(script);
-  for (size_t i = 0; i < bytes.size();) {
-    if (bytes[i] == '<') {
-      const size_t end = bytes.find('>', i);
-      const std::string token = bytes.substr(i + 1, end - i - 1);
-      i = end + 1;
-      if (token == "CR") key(0x0D);
-      else if (token == "ESC") key(0x1B);
-      else if (token == "UP") key(0, pc98::ext::kUp);
-      else if (token == "DOWN") key(0, pc98::ext::kDown);
-      else if (token == "RIGHT") key(0, pc98::ext::kRight);
-      else if (token == "HOME") key(0, pc98::ext::kHomeClr);
-      else if (token == "S-HOME") key(0, pc98::ext::kShiftHome, pc98::kShiftBit);
-      else if (token == "SCREEN") {
-        pc98::ScriptEvent e;
-        e.kind = pc98::ScriptEvent::Kind::kScreen;
-        out.push_back(e);
-      } else {
-        ADD_FAILURE() << "unknown token " << token;
-      }
-    } else {
-      key(static_cast<uint8_t>(bytes[i++]));
-    }
-  }
-  return out;
-}
 
 class TestHost {
  public:
@@ -100,7 +65,9 @@ class TestHost {
   // screens(). A run that waits for more keys than the script holds ends
   // as a fault.
   pc98::ExecResult Run(std::string_view script) {
-    pc98::ScriptedInput input(Keys(script));
+    pc98::KeyScript keys = pc98::ParseKeyScript(script, machine_.screen());
+    EXPECT_TRUE(keys.ok()) << keys.error;
+    pc98::ScriptedInput input(std::move(keys.events));
     input.SetScreenHook([this] { screens_.push_back(Screen()); });
     machine_.SetInputSource(&input);
     pc98::ExecResult r = machine_.processes().Exec("FFT", " 100 " + std::to_string(seg_));
