@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "addinrt/runtime.h"
+#include "addinrt/sjis_text.h"
 #include "util/shift_jis.h"
 
 namespace addinrt {
