@@ -213,11 +213,12 @@ int16_t TextFile::ReadInteger() {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadLong())));
 }
 
-int32_t TextFile::ReadLong() {
+template <typename T>
+T TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
   if (!Ready(true)) return 0;
-  std::string t = ReadToken();
+  const std::string t = ReadToken();
   if (t.empty()) return 0;
-  const std::optional<int32_t> v = util::ReadInteger(t, util::NumberDialect::kTextFile);
+  const std::optional<T> v = read(t, util::NumberDialect::kTextFile);
   if (!v) {
     Fail(kIoInvalidNumber);
     return 0;
@@ -225,17 +226,9 @@ int32_t TextFile::ReadLong() {
   return *v;
 }
 
-double TextFile::ReadReal() {
-  if (!Ready(true)) return 0;
-  std::string t = ReadToken();
-  if (t.empty()) return 0;
-  const std::optional<double> v = util::ReadReal(t, util::NumberDialect::kTextFile);
-  if (!v) {
-    Fail(kIoInvalidNumber);
-    return 0;
-  }
-  return *v;
-}
+int32_t TextFile::ReadLong() { return ReadNumber(&util::ReadInteger); }
+
+double TextFile::ReadReal() { return ReadNumber(&util::ReadReal); }
 
 void TextFile::Write(std::string_view bytes) {
   if (!Ready(false)) return;

@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc98/far_ptr.h"
+
+namespace util {
+enum class NumberDialect;
+}
 
 namespace pc98 {
 
@@ -88,6 +93,9 @@ class TextFile {
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
   std::string ReadToken();
+  // The next token as a number (0 at the end; 0 and 106 when it is none).
+  template <typename T>
+  T ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
   void Open(bool forWriting);
   bool CloseFile();  // false when buffered output could not be written
 
