@@ -25,9 +25,12 @@ namespace {
 //   FCh                 \ (backslash)
 //   F8h-FBh, FDh-FFh    blank
 //
-// Double-width codes that CP932 lacks but PC-98 screens show:
-//   86A3h  ━  (solid horizontal bar)
-//   86A5h  ┃  (solid vertical bar)
+// Double-byte codes of the NEC rows that CP932 lacks, by JIS row and cell:
+//   row 9,  cells 21h-7Eh (8540h-859Eh)  half-width ASCII as in 21h-7Eh
+//   row 10, cells 21h-5Fh (859Fh-85DDh)  half-width katakana as in A1h-DFh
+//   row 11, cells 24h-6Fh (8643h-868Fh)  line pieces U+2500-U+254B, half-width
+//   row 12, cells 24h-6Fh (86A2h-86EDh)  the same full-width (86A3h ━, 86A5h ┃
+//                                        are the plot marks)
 constexpr const char* kArrows[4] = {"→", "←", "↑", "↓"};
 
 constexpr const char* kGraphics80[32] = {
@@ -38,16 +41,22 @@ constexpr const char* kGraphicsE0[32] = {
     "═", "╞", "╪", "╡", "◢", "◣", "◥", "◤", "♠", "♥", "♦", "♣", "•", "○", "╱", "╲",
     "╳", "円", "年", "月", "日", "時", "分", "秒", " ", " ", " ", " ", "\\", " ", " ", " "};
 
-struct WideEntry {
-  uint8_t lead, trail;
-  const char* glyph;
-};
-constexpr WideEntry kPc98Wide[] = {
-    {0x86, 0xA3, "━"},
-    {0x86, 0xA5, "┃"},
-};
-
 constexpr const char* kUnknownWide = "　";
+
+// The look of a code of the NEC rows 9-12, "" for any other code.
+std::string NecRowGlyph(uint8_t lead, uint8_t trail) {
+  if (lead != 0x85 && lead != 0x86) return "";
+  // The left cell word is the JIS cell in the high byte, the row in the low.
+  const uint16_t jis = SjisToCells(lead, trail).left;
+  const int row = jis & 0xFF, cell = jis >> 8;
+  if (row == 9 && cell >= 0x21 && cell <= 0x7E) return CellGlyph(static_cast<uint8_t>(cell));
+  if (row == 10 && cell >= 0x21 && cell <= 0x5F) return CellGlyph(static_cast<uint8_t>(cell + 0x80));
+  std::string glyph;
+  if ((row == 11 || row == 12) && cell >= 0x24 && cell <= 0x6F) {
+    util::AppendUtf8(static_cast<char32_t>(0x2500 + cell - 0x24), glyph);
+  }
+  return glyph;
+}
 
 bool Shown(const Memory& memory, const ScreenGeometry& g, int col, int row) {
   return (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0;
@@ -83,9 +92,7 @@ std::string CellGlyph(uint8_t code) {
 }
 
 std::string WideGlyph(uint8_t lead, uint8_t trail) {
-  for (const WideEntry& e : kPc98Wide) {
-    if (e.lead == lead && e.trail == trail) return e.glyph;
-  }
+  if (std::string nec = NecRowGlyph(lead, trail); !nec.empty()) return nec;
   if (!util::IsCp932LeadByte(lead)) return kUnknownWide;
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   std::optional<std::string> utf8 = util::Cp932ToUtf8Exact(std::string_view(pair, 2));

@@ -16,8 +16,8 @@ namespace pc98 {
 // katakana A1h..DFh as U+FF61..U+FF9F. Never a control character.
 std::string CellGlyph(uint8_t code);
 // The UTF-8 of a double-width character given as its Shift-JIS pair (via
-// CP932, and a table for the PC-98 codes CP932 lacks such as 86A3h and
-// 86A5h); "　" when unknown.
+// CP932, and for the NEC rows 9-12 that CP932 lacks, 8540h-86EDh, their
+// half-width characters and line pieces); "　" when unknown.
 std::string WideGlyph(uint8_t lead, uint8_t trail);
 
 // One line per text row: cells mapped as above, a double-width character

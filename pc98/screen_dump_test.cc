@@ -95,8 +95,31 @@ TEST_F(ScreenDumpTest, NoControlCharacterEverLeaves) {
     }
     for (const std::string& line : DumpText(memory, kNormalScreen)) ASSERT_FALSE(HasControl(line)) << line;
   }
-  EXPECT_EQ(WideGlyph(0x85, 0x40), "　");  // not in CP932, not ours
+  EXPECT_EQ(WideGlyph(0x86, 0x40), "　");  // not in CP932, not ours
   EXPECT_EQ(WideGlyph(0x41, 0x41), "　");
+}
+
+TEST(WideGlyphTest, NecRowsCp932LacksShowTheirLookAlikes) {
+  // Rows 9 and 10 (85xx) hold the half-width characters, rows 11 and 12
+  // (86xx) the line pieces, half-width and full-width, in the order of
+  // U+2500.
+  struct Case {
+    uint8_t lead, trail;
+    const char* glyph;
+  } cases[] = {
+      {0x85, 0x40, "!"},  {0x85, 0x60, "A"},  {0x85, 0x7E, "_"},  {0x85, 0x80, "`"},
+      {0x85, 0x9E, "~"},  {0x85, 0x9F, "｡"},  {0x85, 0xA5, "ｧ"},  {0x85, 0xC4, "ﾆ"},
+      {0x85, 0xDD, "ﾟ"},  {0x86, 0x43, "─"},  {0x86, 0x44, "━"},  {0x86, 0x52, "┏"},
+      {0x86, 0x8F, "╋"},  {0x86, 0xA2, "─"},  {0x86, 0xA3, "━"},  {0x86, 0xA5, "┃"},
+      {0x86, 0xB1, "┏"},  {0x86, 0xB5, "┓"},  {0x86, 0xB9, "┗"},  {0x86, 0xBD, "┛"},
+      {0x86, 0xED, "╋"},
+      // Codes of these rows that hold nothing known stay a wide blank.
+      {0x85, 0xDE, "　"}, {0x86, 0x40, "　"}, {0x86, 0x90, "　"}, {0x86, 0xA1, "　"},
+      {0x86, 0xEE, "　"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WideGlyph(c.lead, c.trail), c.glyph) << std::hex << int{c.lead} << int{c.trail};
+  }
 }
 
 TEST(ScreenDumpHiResTest, DumpsTheHighResolutionPlanes) {

@@ -69,7 +69,7 @@ TEST_F(ScreenCellsTest, DoubleWidthCharactersSpanTwoCellsAndControlsNeverShow) {
   At(1, 2, 0x0003, "\x8E\xC0" "A");                 // 実 A in cyan
   At(1, 3, 0x0007, "\x8E\xC0\x8E\xC0");
   At(2, 3, 0x0007, "x");                            // right half of the first overwritten
-  At(1, 4, 0x0007, "\x86\xA3");                     // a PC-98 code CP932 lacks
+  At(1, 4, 0x0007, "\x86\xA3\x85\x60\x86\x52");     // PC-98 codes CP932 lacks
   console.SetKanji(false);
   At(1, 5, 0x0007, "\x07\x1B\x98\x95\x1E\xB1\x7F"sv);  // bell, ESC, graphics, arrow, kana, DEL
   Read();
@@ -80,6 +80,8 @@ TEST_F(ScreenCellsTest, DoubleWidthCharactersSpanTwoCellsAndControlsNeverShow) {
   EXPECT_EQ(Cell(2, 3).glyph, "x");
   EXPECT_EQ(Cell(3, 3).span, 2);
   EXPECT_EQ(Cell(1, 4).glyph, "━");
+  EXPECT_EQ(Cell(3, 4), (ScreenCell{"A", 2, {kWhite}}));  // the NEC half-width rows
+  EXPECT_EQ(Cell(5, 4), (ScreenCell{"┏", 2, {kWhite}}));
   std::string row5;
   for (int col = 1; col <= 6; ++col) row5 += Cell(col, 5).glyph;
   EXPECT_EQ(row5, " ┌─↑ｱ ");  // the bell rang instead of printing; ESC and DEL are blanks

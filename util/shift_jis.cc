@@ -3,6 +3,10 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <array>
+#include <cstdint>
+#include <map>
+
 #include "util/utf8.h"
 
 namespace util {
@@ -59,6 +63,60 @@ std::optional<std::string> Exact(Converter& converter, std::string_view in) {
   return out;
 }
 
+// CP932 holds 373 characters twice: as an IBM extension code (FAxx-FCxx),
+// which is what iconv writes, and as a NEC-selected IBM extension (EDxx,
+// EExx) or NEC row 13 (87xx) code. A PC-98 has only the NEC codes, so each
+// IBM code with a NEC twin is written as that twin. The table comes from
+// the converter itself.
+class NecTwins {
+ public:
+  NecTwins() {
+    std::map<std::string, uint16_t> nec;  // UTF-8 -> NEC code
+    for (unsigned lead : {0x87u, 0xEDu, 0xEEu}) {
+      ForEachPair(lead, [&](uint16_t code, const std::string& utf8) { nec.emplace(utf8, code); });
+    }
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+      ForEachPair(lead, [&](uint16_t code, const std::string& utf8) {
+        const auto it = nec.find(utf8);
+        if (it != nec.end()) twin_[code - (kFirstLead << 8)] = it->second;
+      });
+    }
+  }
+
+  // Rewrites the IBM codes of CP932 text that have a NEC twin.
+  void Apply(std::string& cp932) const {
+    for (size_t i = 0; i < cp932.size(); i += Cp932CharLength(cp932, i)) {
+      const auto lead = static_cast<unsigned char>(cp932[i]);
+      if (lead < kFirstLead || lead > kLastLead || i + 1 == cp932.size()) continue;
+      const auto trail = static_cast<unsigned char>(cp932[i + 1]);
+      if (const uint16_t twin = twin_[((lead - kFirstLead) << 8) | trail]) {
+        cp932[i] = static_cast<char>(twin >> 8);
+        cp932[i + 1] = static_cast<char>(twin & 0xFF);
+      }
+    }
+  }
+
+ private:
+  static constexpr unsigned kFirstLead = 0xFA, kLastLead = 0xFC;
+
+  template <typename F>
+  static void ForEachPair(unsigned lead, F f) {
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!IsCp932TrailByte(static_cast<unsigned char>(trail))) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::optional<std::string> utf8 = Cp932ToUtf8Exact(std::string_view(pair, 2));
+      if (utf8) f(static_cast<uint16_t>((lead << 8) | trail), *utf8);
+    }
+  }
+
+  std::array<uint16_t, (kLastLead - kFirstLead + 1) << 8> twin_{};
+};
+
+const NecTwins& Twins() {
+  static const NecTwins twins;
+  return twins;
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
@@ -74,10 +132,15 @@ std::string Utf8ToCp932(std::string_view utf8) {
     out += '?';
     utf8.remove_prefix(ScanUtf8(utf8).length);
   }
+  Twins().Apply(out);
   return out;
 }
 
-std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) { return Exact(ToCp932(), utf8); }
+std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) {
+  std::optional<std::string> out = Exact(ToCp932(), utf8);
+  if (out) Twins().Apply(*out);
+  return out;
+}
 
 std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) {
   return Exact(FromCp932(), cp932);

@@ -29,7 +29,9 @@ constexpr size_t Cp932CharLength(std::string_view s, size_t i) {
 // direction and thread, opened on first use).
 
 // UTF-8 to CP932. A character CP932 lacks, and a broken UTF-8 sequence,
-// become one "?" each.
+// become one "?" each. A character CP932 holds twice comes out with the
+// NEC code a PC-98 has (87xx, EDxx, EExx), never the IBM extension FAxx-FCxx;
+// both codes read back as the character.
 std::string Utf8ToCp932(std::string_view utf8);
 // Exact conversions: nullopt unless every character converts.
 std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8);

@@ -51,6 +51,40 @@ TEST(ShiftJisTest, LabelsRoundTripThroughTheConverter) {
   }
 }
 
+TEST(ShiftJisTest, CharactersHeldTwiceTakeTheNecCodesAPc98Has) {
+  // The IBM extension codes FAxx-FCxx are not on a PC-98: where CP932 also
+  // has a NEC-selected (EDxx/EExx) or NEC row 13 (87xx) code, that one is
+  // written. Either code still reads back as the character.
+  struct Case {
+    const char* utf8;
+    const char* nec;
+    const char* ibm;  // nullptr: no IBM code
+  } cases[] = {
+      {"ⅰ", "\xEE\xEF", "\xFA\x40"},  // small roman numerals
+      {"ⅹ", "\xEE\xF8", "\xFA\x49"},
+      {"￤", "\xEE\xFA", "\xFA\x55"},
+      {"＇", "\xEE\xFB", "\xFA\x56"},
+      {"＂", "\xEE\xFC", "\xFA\x57"},
+      {"纊", "\xED\x40", "\xFA\x5C"},  // the first kanji of both sets
+      {"髙", "\xEE\xE0", "\xFB\xFC"},
+      {"黑", "\xEE\xEC", "\xFC\x4B"},  // the last
+      {"Ⅰ", "\x87\x54", "\xFA\x4A"},  // row 13 was taken already
+      {"№", "\x87\x82", "\xFA\x59"},
+      {"∵", "\x81\xE6", "\xFA\x5B"},  // a JIS code beats both
+      {"￢", "\x81\xCA", "\xFA\x54"},
+      {"①", "\x87\x40", nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp932(c.utf8), c.nec) << c.utf8;
+    EXPECT_EQ(Utf8ToCp932Exact(std::string("a") + c.utf8 + "b"), std::string("a") + c.nec + "b")
+        << c.utf8;
+    EXPECT_EQ(Cp932ToUtf8Exact(c.nec), c.utf8) << c.utf8;
+    if (c.ibm) {
+      EXPECT_EQ(Cp932ToUtf8Exact(c.ibm), c.utf8) << c.utf8;
+    }
+  }
+}
+
 TEST(ShiftJisTest, WhatCp932CannotHoldBecomesAQuestionMark) {
   struct Case {
     const char* utf8;
