@@ -66,8 +66,8 @@ class TestHost {
   // as a fault.
   pc98::ExecResult Run(std::string_view script) {
     pc98::KeyScript keys = pc98::ParseKeyScript(script, machine_.screen());
-    EXPECT_TRUE(keys.ok()) << keys.error;
-    pc98::ScriptedInput input(std::move(keys.events));
+    EXPECT_TRUE(keys.ok()) << keys.error();
+    pc98::ScriptedInput input(std::move(keys).value());
     input.SetScreenHook([this] { screens_.push_back(Screen()); });
     machine_.SetInputSource(&input);
     pc98::ExecResult r = machine_.processes().Exec("FFT", " 100 " + std::to_string(seg_));

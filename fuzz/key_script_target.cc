@@ -13,18 +13,17 @@ namespace {
 std::string Check(std::string_view script, const pc98::ScreenGeometry& g) {
   const pc98::KeyScript parsed = pc98::ParseKeyScript(script, g);
   if (!parsed.ok()) {
-    if (!parsed.events.empty()) return "a failed parse with events";
     // kxhost prints the error as its one line on the terminal.
-    if (std::string bad = CheckTerminalText(parsed.error, false); !bad.empty()) {
+    if (std::string bad = CheckTerminalText(parsed.error(), false); !bad.empty()) {
       return "the error message: " + bad;
     }
     const std::string head = "key script, position ";
-    if (parsed.error.rfind(head, 0) != 0) return "the error names no position";
-    const long pos = std::strtol(parsed.error.c_str() + head.size(), nullptr, 10);
+    if (parsed.error().rfind(head, 0) != 0) return "the error names no position";
+    const long pos = std::strtol(parsed.error().c_str() + head.size(), nullptr, 10);
     if (pos < 1 || static_cast<size_t>(pos) > script.size()) return "the error names position " + std::to_string(pos);
     return "";
   }
-  for (const pc98::ScriptEvent& e : parsed.events) {
+  for (const pc98::ScriptEvent& e : parsed.value()) {
     if (e.kind == pc98::ScriptEvent::Kind::kMouseMove && (e.x < 0 || e.y < 0 || e.x > 32767 || e.y > 32767)) {
       return "a pointer move to " + std::to_string(e.x) + "," + std::to_string(e.y);
     }

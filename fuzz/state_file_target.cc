@@ -43,15 +43,14 @@ std::string StateFileTarget(Input input) {
   const std::filesystem::path state = scratch.root() / "STATE";
   scratch.Write("STATE", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
 
-  const state::StateLoad load = state::LoadStateFile(state);
-  if (!load.found) return "the file was not found";
-  if (!load.error.empty()) {
-    if (!load.bytes.empty() && load.bytes.size() == state::kStateSize && state::CheckStateImage(load.bytes).empty()) {
-      return "a good image refused: " + load.error;
-    }
-    return CheckTerminalText(load.error, false);
+  const util::Result<state::StateImage> load = state::LoadStateFile(state);
+  if (!load.ok()) {
+    if (state::CheckStateImage(input).ok()) return "a good image refused: " + load.error();
+    return CheckTerminalText(load.error(), false);
   }
-  if (load.bytes.size() != state::kStateSize) return "accepted " + std::to_string(load.bytes.size()) + " bytes";
+  if (!*load) return "the file was not found";
+  const std::vector<uint8_t>& loaded = **load;
+  if (loaded.size() != state::kStateSize) return "accepted " + std::to_string(loaded.size()) + " bytes";
 
   host::HostSetup setup;
   setup.drives.emplace_back('A', scratch.root() / "A");
@@ -60,19 +59,19 @@ std::string StateFileTarget(Input input) {
   setup.commands.push_back(host::DumpCommand{});
   host::RunCommand run;
   run.name = "HOSTTEST";
-  run.script = pc98::ParseKeyScript("<CR>", pc98::kNormalScreen).events;
+  run.script = pc98::ParseKeyScript("<CR>", pc98::kNormalScreen).value();
   run.report = true;
   setup.commands.push_back(run);
   // FITLEGEND takes the host's fit result as it stands (its keys are its own).
   host::RunCommand legend = run;
   legend.name = "FITLEGEND";
-  legend.script = pc98::ParseKeyScript("<CR>x", pc98::kNormalScreen).events;
+  legend.script = pc98::ParseKeyScript("<CR>x", pc98::kNormalScreen).value();
   legend.screen = true;
   setup.commands.push_back(legend);
   // KEY shows the host's key table as it stands, then "Abort" keeps it.
   host::RunCommand keys = legend;
   keys.name = "KEY";
-  keys.script = pc98::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).events;
+  keys.script = pc98::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).value();
   setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
   std::ostringstream out, err;
@@ -81,15 +80,17 @@ std::string StateFileTarget(Input input) {
   if (!err.str().empty()) return "the host said: " + err.str();
   if (std::string bad = CheckTerminalText(out.str(), true); !bad.empty()) return "the output: " + bad;
 
-  const state::StateLoad saved = state::LoadStateFile(state);
-  if (!saved.error.empty()) return "the saved state does not load: " + saved.error;
-  if (std::string changed = ChangedOutside(load.bytes, saved.bytes, LifeChanges()); !changed.empty()) {
+  const util::Result<state::StateImage> saved = state::LoadStateFile(state);
+  if (!saved.ok()) return "the saved state does not load: " + saved.error();
+  if (!*saved) return "the saved state is gone";
+  const std::vector<uint8_t>& savedBytes = **saved;
+  if (std::string changed = ChangedOutside(loaded, savedBytes, LifeChanges()); !changed.empty()) {
     return changed;
   }
 
   // CALC's fit item on the same fit result.
   pc98::Memory image;
-  image.Write({0, 0}, saved.bytes.data(), saved.bytes.size());
+  image.Write({0, 0}, savedBytes.data(), savedBytes.size());
   addinrt::HostArea area;
   const auto text = calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");
   if (text && text->size() > 255) return "CALC's fit expression has " + std::to_string(text->size()) + " bytes";

@@ -24,54 +24,49 @@ std::string Number(double v, int digits = 15) {
 
 }  // namespace
 
-std::string ReadEntryPoints(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
-                            std::vector<double>& x, std::vector<double>& y) {
+util::Result<EntryPoints> ReadEntryPoints(const state::HostSegment& segment,
+                                          const pc98::DosFiles& files, int entry) {
   const addinrt::DataFileTableView table = segment.dataFileTable();
   if (entry < 1 || entry > table.count() || entry > addinrt::DataFileTableView::kMaxFiles) {
-    return "no entry " + std::to_string(entry) + " (the table holds " +
-           std::to_string(table.count()) + ")";
+    return util::Status::Error("no entry " + std::to_string(entry) + " (the table holds " +
+                               std::to_string(table.count()) + ")");
   }
   const addinrt::DataFileEntryView e = table.entry(entry);
   const std::string path = pc98::SjisToUtf8(e.path());
   const std::optional<std::string> bytes = ReadDosFile(files, e.path());
-  if (!bytes) return path + " cannot be read";
+  if (!bytes) return util::Status::Error(path + " cannot be read");
   const PlotData data = ReadPlotData(*bytes, RequestOf(e));
-  if (!data.error.empty()) return path + ": " + pc98::SjisToUtf8(data.error);
+  if (!data.stopped.ok()) return util::Status::Error(path + ": " + pc98::SjisToUtf8(data.stopped.message()));
+  EntryPoints points;
   for (const PlotPoint& p : data.points) {
-    x.push_back(p.valid ? p.x : NAN);
-    y.push_back(p.valid ? p.y : NAN);
+    points.x.push_back(p.valid ? p.x : NAN);
+    points.y.push_back(p.valid ? p.y : NAN);
   }
-  return "";
+  return points;
 }
 
-FitOutcome FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
-                    const FitRequest& request) {
-  const std::string name = "fit " + std::to_string(entry) + " " + FitModelName(request) + ": ";
-  std::vector<double> x, y;
-  FitOutcome fit;
-  const std::string why = ReadEntryPoints(segment, files, entry, x, y);
-  if (!why.empty()) {
-    fit.error = name + why;
-    return fit;
-  }
-  fit = FitLeastSquares(x, y, request);
-  if (!fit.ok()) {
-    fit.error = name + fit.error;
-    return fit;
-  }
-  StoreFitResult(segment.fitResult(), fit);
+util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
+                                       const pc98::DosFiles& files, int entry,
+                                       const FitRequest& request) {
+  const std::string name = "fit " + std::to_string(entry) + " " + FitModelName(request);
+  util::Result<EntryPoints> points = ReadEntryPoints(segment, files, entry);
+  if (!points) return points.status().Context(name);
+  util::Result<LeastSquaresFit> fit = FitLeastSquares(points->x, points->y, request);
+  if (!fit) return fit.status().Context(name);
+  StoreFitResult(segment.fitResult(), *fit);
   return fit;
 }
 
-std::string RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                   const FitCommand& command, std::ostream& out) {
-  const FitOutcome fit = FitEntry(segment, files, command.entry, command.request);
-  if (!fit.ok()) return fit.error;
-  out << FitSummary(command.entry, command.request, fit) << "\n";
-  return "";
+util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
+                    const FitCommand& command, std::ostream& out) {
+  const util::Result<LeastSquaresFit> fit = FitEntry(segment, files, command.entry, command.request);
+  if (!fit) return fit.status();
+  out << FitSummary(command.entry, command.request, *fit) << "\n";
+  return {};
 }
 
-std::string FitSummary(int entry, const FitRequest& request, const FitOutcome& fit, int digits) {
+std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
+                       int digits) {
   std::ostringstream out;
   out << "fit " << entry << " " << FitModelName(request) << ": fitKind " << fit.fitKind
       << ", coefficients";
@@ -81,26 +76,26 @@ std::string FitSummary(int entry, const FitRequest& request, const FitOutcome& f
   return out.str();
 }
 
-std::string RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const PlotCommand& command, int columns, int rows, std::ostream& out) {
+util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
+                     const PlotCommand& command, int columns, int rows, std::ostream& out) {
   const PlotScene scene = BuildPlotScene(segment, files);
   if (command.text) {
     for (const std::string& line : RenderGraph(scene, columns, rows).Lines()) out << line << "\n";
-    return "";
+    return {};
   }
   const std::string svg = SvgPlot(scene);
   if (command.outPath.empty()) {
     out << svg;
-    return "";
+    return {};
   }
   std::ofstream file(command.outPath, std::ios::binary | std::ios::trunc);
   file << svg;
   file.close();
-  if (!file) return "plot: cannot write \"" + command.outPath + "\"";
+  if (!file) return util::Status::Error("plot: cannot write \"" + command.outPath + "\"");
   for (const PlotSeries& s : scene.series) {
     if (!s.note.empty()) out << "plot: entry " << s.entry << ": " << s.note << "\n";
   }
-  return "";
+  return {};
 }
 
 }  // namespace graph

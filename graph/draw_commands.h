@@ -28,27 +28,31 @@ struct FitCommand {
   FitRequest request;
 };
 
-// The points of entry k (1..count) as the graph shows them; "" or why it
-// cannot be read in full.
-std::string ReadEntryPoints(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
-                            std::vector<double>& x, std::vector<double>& y);
+// The X and Y values of entry k (1..count) as the graph shows them (NaN
+// for a gap), or why it cannot be read in full.
+struct EntryPoints {
+  std::vector<double> x, y;
+};
+util::Result<EntryPoints> ReadEntryPoints(const state::HostSegment& segment,
+                                          const pc98::DosFiles& files, int entry);
 
 // Fits entry k and, when the fit succeeds, fills FitResult (what the
-// host's Fit item does). The outcome's error names the entry.
-FitOutcome FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
-                    const FitRequest& request);
+// host's Fit item does). A failure names the entry and the model.
+util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
+                                       const pc98::DosFiles& files, int entry,
+                                       const FitRequest& request);
 
 // The line a successful fit prints: "fit ENTRY MODEL: fitKind K,
 // coefficients p0 p1 ..., r R, N points", numbers to `digits` digits.
-std::string FitSummary(int entry, const FitRequest& request, const FitOutcome& fit,
+std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
                        int digits = 15);
 
-// Run a command inside the host's life: "" or the one-line failure. The
-// fit prints its result, the plot with --out its notes, on `out`.
-std::string RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const PlotCommand& command, int columns, int rows, std::ostream& out);
-std::string RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                   const FitCommand& command, std::ostream& out);
+// Run a command inside the host's life; a failure is one line. The fit
+// prints its result, the plot with --out its notes, on `out`.
+util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
+                     const PlotCommand& command, int columns, int rows, std::ostream& out);
+util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
+                    const FitCommand& command, std::ostream& out);
 
 }  // namespace graph
 

@@ -255,13 +255,10 @@ double Value(const Node& n, const ExpressionInputs& in) {
 
 }  // namespace
 
-std::optional<Expression> Expression::Parse(std::string_view text, std::string* error) {
+util::Result<Expression> Expression::Parse(std::string_view text) {
   Parser parser(text);
   std::unique_ptr<Node> root = parser.Whole();
-  if (!root) {
-    if (error) *error = parser.error();
-    return std::nullopt;
-  }
+  if (!root) return util::Status::Error(parser.error());
   Expression e;
   e.root_ = std::move(root);
   e.maxColumn_ = parser.maxColumn;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/status.h"
+
 namespace graph {
 
 // What a column expression is computed from, for one data line.
@@ -26,8 +28,8 @@ class Expression {
  public:
   struct Node;
 
-  // The parsed form, or nullopt with `error` naming the 1-based position.
-  static std::optional<Expression> Parse(std::string_view text, std::string* error);
+  // The parsed form, or a failure naming the 1-based position.
+  static util::Result<Expression> Parse(std::string_view text);
 
   // The value, or nullopt where it is undefined (LN of a negative number,
   // a division by zero, an overflow): that point is a gap in the plot.

@@ -12,9 +12,8 @@ const double kColumns[] = {2, 3, -8};
 const ExpressionInputs kInputs{4, kColumns, 0.5};
 
 double ValueOf(std::string_view text) {
-  std::string error;
-  std::optional<Expression> e = Expression::Parse(text, &error);
-  EXPECT_TRUE(e) << text << ": " << error;
+  util::Result<Expression> e = Expression::Parse(text);
+  EXPECT_TRUE(e) << text << ": " << e.error();
   if (!e) return NAN;
   std::optional<double> v = e->Evaluate(kInputs);
   EXPECT_TRUE(v) << text;
@@ -50,7 +49,7 @@ TEST(ExpressionTest, ComputesTheNotationTheAddInsWrite) {
 TEST(ExpressionTest, UndefinedValuesAreGapsNotFailures) {
   for (const char* text : {"LN(-1)", "LN(0)", "SQRT(%03)", "1/(X-0.5)", "(-8)^0.5", "EXP(1000)",
                            "%05"}) {
-    std::optional<Expression> e = Expression::Parse(text, nullptr);
+    util::Result<Expression> e = Expression::Parse(text);
     ASSERT_TRUE(e) << text;
     EXPECT_FALSE(e->Evaluate(kInputs)) << text;
   }
@@ -73,29 +72,27 @@ TEST(ExpressionTest, AnExpressionItCannotReadNamesThePosition) {
       {"MAX(1)", "position 1: unknown name \"MAX\""},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Expression::Parse(c.text, &error)) << c.text;
+    const std::string error = Expression::Parse(c.text).error();
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.text << " -> " << error;
   }
 }
 
 TEST(ExpressionTest, DeepNestingIsRefusedNotAStackOverflow) {
-  std::string error;
-  EXPECT_FALSE(Expression::Parse(std::string(100000, '('), &error));
+  const std::string error = Expression::Parse(std::string(100000, '(')).error();
   EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
-  EXPECT_FALSE(Expression::Parse(std::string(100000, '-') + "1", &error));
-  EXPECT_TRUE(Expression::Parse(std::string(100, '(') + "1" + std::string(100, ')'), &error));
+  EXPECT_FALSE(Expression::Parse(std::string(100000, '-') + "1"));
+  EXPECT_TRUE(Expression::Parse(std::string(100, '(') + "1" + std::string(100, ')')));
 }
 
 TEST(ExpressionTest, SaysWhichColumnsAndWhetherXItReads) {
-  std::optional<Expression> e = Expression::Parse("%00+%07*x-%02", nullptr);
+  util::Result<Expression> e = Expression::Parse("%00+%07*x-%02");
   ASSERT_TRUE(e);
   EXPECT_EQ(e->maxColumn(), 7);
   EXPECT_TRUE(e->usesX());
   EXPECT_TRUE(e->usesColumn(2));
   EXPECT_FALSE(e->usesColumn(3));
   EXPECT_FALSE(e->usesColumn(0));  // %00 is the line number, not a column
-  e = Expression::Parse("%00", nullptr);
+  e = Expression::Parse("%00");
   ASSERT_TRUE(e);
   EXPECT_EQ(e->maxColumn(), 0);
   EXPECT_FALSE(e->usesX());

@@ -59,16 +59,15 @@ double Polynomial(const std::vector<double>& p, double x) {
   return v;
 }
 
-// Fits a polynomial of the degree to (u, v) and fills the outcome's
+// Fits a polynomial of the degree to (u, v) and fills the fit's
 // coefficients and correlation.
-void FitPolynomial(const std::vector<double>& u, const std::vector<double>& v, int degree,
-                   FitOutcome& out) {
+util::Status FitPolynomial(const std::vector<double>& u, const std::vector<double>& v, int degree,
+                           LeastSquaresFit& out) {
   const size_t terms = static_cast<size_t>(degree) + 1;
   out.pointsUsed = static_cast<int>(u.size());
   if (u.size() < terms) {
-    out.error = "needs at least " + std::to_string(terms) + " points, has " +
-                std::to_string(u.size());
-    return;
+    return util::Status::Error("needs at least " + std::to_string(terms) + " points, has " +
+                               std::to_string(u.size()));
   }
   std::vector<std::vector<double>> a(terms, std::vector<double>(u.size()));
   for (size_t i = 0; i < u.size(); ++i) {
@@ -76,9 +75,7 @@ void FitPolynomial(const std::vector<double>& u, const std::vector<double>& v, i
     for (size_t k = 0; k < terms; ++k, power *= u[i]) a[k][i] = power;
   }
   if (!SolveLeastSquares(std::move(a), v, out.coefficients)) {
-    out.error = "the points do not determine it (too few different X values)";
-    out.coefficients.clear();
-    return;
+    return util::Status::Error("the points do not determine it (too few different X values)");
   }
   double mean = 0;
   for (double w : v) mean += w;
@@ -92,6 +89,7 @@ void FitPolynomial(const std::vector<double>& u, const std::vector<double>& v, i
   double r = ssTot == 0 ? 1.0 : std::sqrt(std::clamp(1.0 - ssRes / ssTot, 0.0, 1.0));
   if (degree == 1 && out.coefficients[1] < 0) r = -r;
   out.correlation = r;
+  return {};
 }
 
 }  // namespace
@@ -118,9 +116,9 @@ std::string FitModelName(const FitRequest& request) {
   return "";
 }
 
-FitOutcome FitLeastSquares(std::span<const double> x, std::span<const double> y,
-                           const FitRequest& request) {
-  FitOutcome out;
+util::Result<LeastSquaresFit> FitLeastSquares(std::span<const double> x, std::span<const double> y,
+                                              const FitRequest& request) {
+  LeastSquaresFit out;
   const bool logX = request.model == FitModel::kPower || request.model == FitModel::kLogarithmic;
   const bool logY = request.model == FitModel::kPower || request.model == FitModel::kExponential;
   std::vector<double> u, v;
@@ -136,23 +134,20 @@ FitOutcome FitLeastSquares(std::span<const double> x, std::span<const double> y,
   }
   if (request.model == FitModel::kPolynomial) {
     if (request.degree < 1 || request.degree > kMaxPolynomialDegree) {
-      out.error = "a polynomial's degree is 1 to 5";
-      return out;
+      return util::Status::Error("a polynomial's degree is 1 to 5");
     }
-    FitPolynomial(u, v, request.degree, out);
-    if (out.ok()) out.fitKind = static_cast<int16_t>(request.degree);
+    if (util::Status s = FitPolynomial(u, v, request.degree, out); !s.ok()) return s;
+    out.fitKind = static_cast<int16_t>(request.degree);
     return out;
   }
-  FitPolynomial(u, v, 1, out);
-  if (out.ok()) {
-    out.fitKind = request.model == FitModel::kPower         ? kFitKindPower
-                  : request.model == FitModel::kExponential ? kFitKindExponential
-                                                            : kFitKindLogarithmic;
-  }
+  if (util::Status s = FitPolynomial(u, v, 1, out); !s.ok()) return s;
+  out.fitKind = request.model == FitModel::kPower         ? kFitKindPower
+                : request.model == FitModel::kExponential ? kFitKindExponential
+                                                          : kFitKindLogarithmic;
   return out;
 }
 
-void StoreFitResult(const addinrt::FitResultView& result, const FitOutcome& fit) {
+void StoreFitResult(const addinrt::FitResultView& result, const LeastSquaresFit& fit) {
   result.set_fitKind(fit.fitKind);
   result.set_coefficientCount(static_cast<int16_t>(fit.coefficients.size()));
   for (int k = 0; k < addinrt::FitResultView::kMaxCoefficients; ++k) {

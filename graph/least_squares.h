@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addinrt/fit_result.h"
+#include "util/status.h"
 
 namespace graph {
 
@@ -27,14 +28,12 @@ struct FitRequest {
 std::optional<FitRequest> ParseFitModel(std::string_view name);
 std::string FitModelName(const FitRequest& request);
 
-struct FitOutcome {
-  std::string error;  // empty when the fit succeeded
+struct LeastSquaresFit {
   int16_t fitKind = -1;
   std::vector<double> coefficients;  // p0, p1, ...
   double correlation = 0;
   int pointsUsed = 0;
   int pointsSkipped = 0;  // gaps, and values the model's logarithms cannot take
-  bool ok() const { return error.empty(); }
 };
 
 // Least squares over the points (x[i], y[i]); non-finite values are
@@ -46,12 +45,12 @@ struct FitOutcome {
 // logarithms, and r is the correlation of those; points with x <= 0 (power,
 // logarithmic) or y <= 0 (power, exponential) are skipped. When every y is
 // the same the fit is exact and r is 1.
-FitOutcome FitLeastSquares(std::span<const double> x, std::span<const double> y,
-                           const FitRequest& request);
+util::Result<LeastSquaresFit> FitLeastSquares(std::span<const double> x, std::span<const double> y,
+                                              const FitRequest& request);
 
 // fitKind, coefficientCount, coefficients and correlation; the coefficients
 // the fit does not use are cleared, the fit settings are left alone.
-void StoreFitResult(const addinrt::FitResultView& result, const FitOutcome& fit);
+void StoreFitResult(const addinrt::FitResultView& result, const LeastSquaresFit& fit);
 
 }  // namespace graph
 

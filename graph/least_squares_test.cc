@@ -31,23 +31,23 @@ TEST(LeastSquaresTest, ExactPolynomialsComeBackTo1e9WithRIsOne) {
       for (int k = degree; k >= 0; --k) s = s * v + p[k];
       y.push_back(s);
     }
-    FitOutcome fit = FitLeastSquares(x, y, {FitModel::kPolynomial, degree});
-    ASSERT_TRUE(fit.ok()) << fit.error;
-    EXPECT_EQ(fit.fitKind, degree);
-    ASSERT_EQ(fit.coefficients.size(), p.size());
-    for (size_t k = 0; k < p.size(); ++k) EXPECT_NEAR(fit.coefficients[k], p[k], 1e-9) << degree;
-    EXPECT_NEAR(fit.correlation, degree == 1 ? -1.0 : 1.0, 1e-12);  // a falling line has r = -1
+    util::Result<LeastSquaresFit> fit = FitLeastSquares(x, y, {FitModel::kPolynomial, degree});
+    ASSERT_TRUE(fit.ok()) << fit.error();
+    EXPECT_EQ(fit->fitKind, degree);
+    ASSERT_EQ(fit->coefficients.size(), p.size());
+    for (size_t k = 0; k < p.size(); ++k) EXPECT_NEAR(fit->coefficients[k], p[k], 1e-9) << degree;
+    EXPECT_NEAR(fit->correlation, degree == 1 ? -1.0 : 1.0, 1e-12);  // a falling line has r = -1
   }
 }
 
 TEST(LeastSquaresTest, NoisyLineGivesTheTextbookLine) {
   // x 1..5, y 2 4 5 4 5: slope 0.6, intercept 2.2, r = 0.7746.
-  FitOutcome fit = FitLeastSquares(std::vector<double>{1, 2, 3, 4, 5},
+  util::Result<LeastSquaresFit> fit = FitLeastSquares(std::vector<double>{1, 2, 3, 4, 5},
                                    std::vector<double>{2, 4, 5, 4, 5}, {FitModel::kPolynomial, 1});
   ASSERT_TRUE(fit.ok());
-  EXPECT_NEAR(fit.coefficients[0], 2.2, 1e-12);
-  EXPECT_NEAR(fit.coefficients[1], 0.6, 1e-12);
-  EXPECT_NEAR(fit.correlation, std::sqrt(0.6), 1e-12);
+  EXPECT_NEAR(fit->coefficients[0], 2.2, 1e-12);
+  EXPECT_NEAR(fit->coefficients[1], 0.6, 1e-12);
+  EXPECT_NEAR(fit->correlation, std::sqrt(0.6), 1e-12);
 }
 
 TEST(LeastSquaresTest, TheLogarithmicFormsFitTheirCurves) {
@@ -64,24 +64,24 @@ TEST(LeastSquaresTest, TheLogarithmicFormsFitTheirCurves) {
   for (const auto& c : cases) {
     std::vector<double> y;
     for (double v : x) y.push_back(c.f(v));
-    FitOutcome fit = FitLeastSquares(x, y, {c.model, 1});
-    ASSERT_TRUE(fit.ok()) << fit.error;
-    EXPECT_EQ(fit.fitKind, c.kind);
-    ASSERT_EQ(fit.coefficients.size(), 2u);
-    EXPECT_NEAR(fit.coefficients[0], 0.5, 1e-9) << c.kind;
-    EXPECT_NEAR(fit.coefficients[1], 2, 1e-9) << c.kind;
-    EXPECT_NEAR(fit.correlation, 1, 1e-12);
+    util::Result<LeastSquaresFit> fit = FitLeastSquares(x, y, {c.model, 1});
+    ASSERT_TRUE(fit.ok()) << fit.error();
+    EXPECT_EQ(fit->fitKind, c.kind);
+    ASSERT_EQ(fit->coefficients.size(), 2u);
+    EXPECT_NEAR(fit->coefficients[0], 0.5, 1e-9) << c.kind;
+    EXPECT_NEAR(fit->coefficients[1], 2, 1e-9) << c.kind;
+    EXPECT_NEAR(fit->correlation, 1, 1e-12);
   }
 }
 
 TEST(LeastSquaresTest, SkipsWhatTheModelCannotTakeAndRefusesTooLittle) {
   // Gaps and, for the power form, values whose logarithm is undefined.
-  FitOutcome fit = FitLeastSquares(std::vector<double>{-1, 0, 1, 2, NAN, 4},
+  util::Result<LeastSquaresFit> fit = FitLeastSquares(std::vector<double>{-1, 0, 1, 2, NAN, 4},
                                    std::vector<double>{1, 1, 3, 12, 5, -1}, {FitModel::kPower, 1});
-  ASSERT_TRUE(fit.ok()) << fit.error;
-  EXPECT_EQ(fit.pointsUsed, 2);
-  EXPECT_EQ(fit.pointsSkipped, 4);
-  EXPECT_NEAR(fit.coefficients[1], 2, 1e-12);  // 3 x^2 through (1, 3), (2, 12)
+  ASSERT_TRUE(fit.ok()) << fit.error();
+  EXPECT_EQ(fit->pointsUsed, 2);
+  EXPECT_EQ(fit->pointsSkipped, 4);
+  EXPECT_NEAR(fit->coefficients[1], 2, 1e-12);  // 3 x^2 through (1, 3), (2, 12)
 
   const struct {
     std::vector<double> x, y;
@@ -95,9 +95,9 @@ TEST(LeastSquaresTest, SkipsWhatTheModelCannotTakeAndRefusesTooLittle) {
       {{1, 2}, {1, 2}, {FitModel::kPolynomial, 6}, "a polynomial's degree is 1 to 5"},
   };
   for (const auto& c : bad) {
-    FitOutcome f = FitLeastSquares(c.x, c.y, c.request);
-    EXPECT_EQ(f.error.substr(0, std::string(c.error).size()), c.error) << f.error;
-    EXPECT_EQ(f.fitKind, -1);
+    util::Result<LeastSquaresFit> f = FitLeastSquares(c.x, c.y, c.request);
+    ASSERT_FALSE(f.ok());
+    EXPECT_EQ(f.error().substr(0, std::string(c.error).size()), c.error) << f.error();
   }
 }
 
@@ -121,7 +121,7 @@ TEST(LeastSquaresTest, StoresTheResultWhereTheAddInsReadIt) {
   addinrt::FitResultView result = segment.fitResult();
   result.set_coefficient(7, 9.5);  // left over from an earlier fit
   result.set_fitReal152(1.25);     // a fit setting
-  FitOutcome fit;
+  LeastSquaresFit fit;
   fit.fitKind = 2;
   fit.coefficients = {1, -2, 0.5};
   fit.correlation = 1;

@@ -82,19 +82,20 @@ void Need(Plan& plan, int column) {
   if (column > plan.maxColumn) plan.maxColumn = column;
 }
 
-std::string MakePlan(const PlotRequest& r, Plan& plan) {
+util::Status MakePlan(const PlotRequest& r, Plan& plan) {
   plan.columns.assign(kMaxColumn + 1, false);
   for (auto [column, name] : {std::pair{r.xColumn, "X"}, std::pair{r.yColumn, "Y"}}) {
     if (column < 0 || column > kMaxColumn) {
-      return std::string(name) + " column " + std::to_string(column) + " is not 0..99";
+      return util::Status::Error(std::string(name) + " column " + std::to_string(column) +
+                                 " is not 0..99");
     }
   }
-  std::string why;
   for (auto [text, expr, name] : {std::tuple{&r.xExpression, &plan.x, "X"},
                                   std::tuple{&r.yExpression, &plan.y, "Y"}}) {
     if (util::IsBlankDataLine(*text)) continue;
-    *expr = Expression::Parse(*text, &why);
-    if (!*expr) return std::string(name) + " expression " + why;
+    util::Result<Expression> parsed = Expression::Parse(*text);
+    if (!parsed) return util::Status::Error(std::string(name) + " expression " + parsed.error());
+    *expr = std::move(parsed).value();
     for (int k = 1; k <= (*expr)->maxColumn(); ++k) {
       if ((*expr)->usesColumn(k)) Need(plan, k);
     }
@@ -103,7 +104,7 @@ std::string MakePlan(const PlotRequest& r, Plan& plan) {
   plan.rawY = !plan.y;
   if (plan.rawX) Need(plan, r.xColumn);
   if (plan.rawY) Need(plan, r.yColumn);
-  return "";
+  return {};
 }
 
 double Finite(std::optional<double> v) { return v && std::isfinite(*v) ? *v : NAN; }
@@ -125,8 +126,8 @@ PlotRequest RequestOf(const addinrt::DataFileEntryView& entry) {
 PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
   PlotData out;
   Plan plan;
-  out.error = MakePlan(request, plan);
-  if (!out.error.empty()) return out;
+  out.stopped = MakePlan(request, plan);
+  if (!out.stopped.ok()) return out;
 
   Cursor in(bytes);
   for (int32_t i = 0; i < request.skipLines && !in.Eof(); ++i) in.PassLine();
@@ -141,16 +142,16 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
     if (util::IsDataLine(line)) {
       SplitFields(line, plan.maxColumn, fields);
       if (static_cast<int>(fields.size()) < plan.maxColumn) {
-        out.error = "line " + std::to_string(in.line()) + ": fewer than " +
-                    std::to_string(plan.maxColumn) + " columns";
+        out.stopped = util::Status::Error("line " + std::to_string(in.line()) + ": fewer than " +
+                                          std::to_string(plan.maxColumn) + " columns");
         return out;
       }
       for (int k = 1; k <= plan.maxColumn; ++k) {
         if (!plan.columns[k]) continue;
         const std::optional<double> v = FieldValue(fields[k - 1], fieldScratch);
         if (!v) {
-          out.error = "line " + std::to_string(in.line()) + ": column " + std::to_string(k) +
-                      " is not a number";
+          out.stopped = util::Status::Error("line " + std::to_string(in.line()) + ": column " +
+                                            std::to_string(k) + " is not a number");
           return out;
         }
         columns[k - 1] = *v;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addinrt/data_file_table.h"
+#include "util/status.h"
 
 namespace pc98 {
 class DosFiles;
@@ -41,7 +42,7 @@ struct PlotData {
   std::vector<PlotPoint> points;
   // Why reading stopped early (a bad expression, a line short of a column,
   // a column that is not a number); the points before it stay.
-  std::string error;
+  util::Status stopped;
 };
 
 // Reads the bytes of a data file as the column reader does: head lines

@@ -30,7 +30,7 @@ TEST(PlotDataTest, ReadsTheSpectrumFileAsFftRegistersIt) {
   r.skipLines = 1;
   r.xExpression = "(%00-1)* 5.00000000000000E-0001";
   PlotData real = ReadPlotData(file, r);
-  EXPECT_EQ(real.error, "");
+  EXPECT_TRUE(real.stopped.ok()) << real.stopped.message();
   EXPECT_EQ(Xs(real), (std::vector<double>{0, 0.5, 1}));
   EXPECT_EQ(Ys(real), (std::vector<double>{3, -6, 0}));
 
@@ -50,7 +50,7 @@ TEST(PlotDataTest, ComputesYFromXForTheFunctionFile) {
   r.xExpression = "X";
   r.yExpression = "SIN( X ) * 2";
   PlotData d = ReadPlotData(file, r);
-  EXPECT_EQ(d.error, "");
+  EXPECT_TRUE(d.stopped.ok()) << d.stopped.message();
   EXPECT_EQ(Xs(d), (std::vector<double>{0, 0.5, 1}));
   EXPECT_EQ(Ys(d), (std::vector<double>{0, 2 * std::sin(0.5), 2 * std::sin(1.0)}));
 }
@@ -87,7 +87,7 @@ TEST(PlotDataTest, FieldsAreSplitAndConvertedLikeTheColumnReader) {
   // Quotes, parentheses and commas separate; D exponents and bare points
   // are numbers; column 3 is never converted, so it may be text.
   PlotData d = ReadPlotData("(.25, \"-.5\") name 1.5D-3\r\n7. 2 x 1\r\n", r);
-  EXPECT_EQ(d.error, "");
+  EXPECT_TRUE(d.stopped.ok()) << d.stopped.message();
   EXPECT_EQ(Xs(d), (std::vector<double>{0.25, 7}));
   EXPECT_EQ(Ys(d), (std::vector<double>{0.0015, 1}));
 }
@@ -106,7 +106,7 @@ PlotRequest WithXColumn(int16_t column) {
 
 TEST(PlotDataTest, UndefinedValuesAreGapsAndBadLinesStopWithTheLine) {
   PlotData d = ReadPlotData("1 1\r\n2 -1\r\n3 1\r\n", WithY("LN(%02)"));
-  EXPECT_EQ(d.error, "");
+  EXPECT_TRUE(d.stopped.ok()) << d.stopped.message();
   ASSERT_EQ(d.points.size(), 3u);
   EXPECT_TRUE(d.points[0].valid);
   EXPECT_FALSE(d.points[1].valid);
@@ -128,7 +128,8 @@ TEST(PlotDataTest, UndefinedValuesAreGapsAndBadLinesStopWithTheLine) {
   for (const auto& c : cases) {
     PlotData bad = ReadPlotData(c.file, c.request);
     EXPECT_EQ(bad.points.size(), c.kept) << c.error;
-    EXPECT_EQ(bad.error.substr(0, std::string(c.error).size()), c.error) << bad.error;
+    const std::string& why = bad.stopped.message();
+    EXPECT_EQ(why.substr(0, std::string(c.error).size()), c.error) << why;
   }
 }
 

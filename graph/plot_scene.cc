@@ -65,7 +65,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     if (std::optional<std::string> bytes = ReadDosFile(files, path)) {
       PlotData data = ReadPlotData(*bytes, RequestOf(entry));
       s.points = std::move(data.points);
-      if (!data.error.empty()) s.note = Printable(path) + ": " + Printable(data.error);
+      if (!data.stopped.ok()) s.note = Printable(path) + ": " + Printable(data.stopped.message());
     } else {
       s.note = Printable(path) + ": cannot be read";
     }

@@ -157,10 +157,10 @@ CommandGrammar::Chosen CommandGrammar::Take(const pc98::ScreenGeometry& geometry
     }
     pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
     if (!keys.ok()) {
-      out.error = keys.error;
+      out.error = keys.error();
       return out;
     }
-    run.script = std::move(keys.events);
+    run.script = std::move(keys).value();
     out.command = std::move(run);
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) {

@@ -31,9 +31,9 @@ const std::vector<std::string> kFitPreset = {
 class SavedState {
  public:
   bool Load(const fs::path& file) {
-    state::StateLoad load = state::LoadStateFile(file);
-    if (!load.found || !load.error.empty()) return false;
-    state::HostSegment(memory_, kSeg).LoadImage(load.bytes);
+    util::Result<state::StateImage> load = state::LoadStateFile(file);
+    if (!load.ok() || !*load) return false;
+    state::HostSegment(memory_, kSeg).LoadImage(**load);
     return true;
   }
   state::HostSegment segment() { return state::HostSegment(memory_, kSeg); }
@@ -180,7 +180,7 @@ int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) 
     RunCommand run;
     run.name = t.addIn;
     pc98::KeyScript keys = pc98::ParseKeyScript(t.keys, pc98::kNormalScreen);
-    run.script = keys.events;
+    run.script = keys.value();
     setup.commands = {run};
     std::ostringstream quiet;
     const int status = RunHost(setup, quiet, err);

@@ -46,9 +46,9 @@ TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
   for (const char* name : {"NOISE.DAT", "SAMPLE53.DPM", "SAMPLE53.PRM", "SINE.DAT"}) {
     EXPECT_EQ(fs::file_size(first.dir / name), fs::file_size(samples_ / name)) << name;
   }
-  state::StateLoad state = state::LoadStateFile(first.state);
-  EXPECT_TRUE(state.found);
-  EXPECT_EQ(state.error, "");
+  util::Result<state::StateImage> state = state::LoadStateFile(first.state);
+  ASSERT_TRUE(state.ok()) << state.error();
+  EXPECT_TRUE(state->has_value());
 
   EXPECT_NE(MakeDemoFolder(dir_ / "none", dir_).error, "");
 }

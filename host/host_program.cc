@@ -19,8 +19,8 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   int dosError = 0;
   const uint16_t seg = machine.dosMemory().Allocate(state::HostSegment::kParagraphs, psp, &dosError);
   if (seg == 0) {
-    outcome_.error = "the host cannot allocate its data segment (DOS error " +
-                     std::to_string(dosError) + ")";
+    outcome_.failure = util::Status::Error("the host cannot allocate its data segment (DOS error " +
+                     std::to_string(dosError) + ")");
     return 1;
   }
   outcome_.psp = psp;
@@ -55,9 +55,9 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   DrawHostScreen(machine.console(), segment);
 
   // The host's own commands end its life when they fail.
-  auto done = [this](const std::string& why) {
-    if (!why.empty()) outcome_.error = why;
-    return why.empty();
+  auto done = [this](util::Status status) {
+    if (!status.ok()) outcome_.failure = std::move(status);
+    return outcome_.failure.ok();
   };
   for (const HostCommand& command : config_.commands) {
     bool goOn = std::visit(
@@ -107,13 +107,13 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
 
   if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
   if (r.dosError != 0) {
-    outcome_.error = "cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")";
+    outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
     return false;
   }
   if (r.faulted) {
-    outcome_.error = r.faultKind == pc98::FaultKind::kInputExhausted
+    outcome_.failure = util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted
                          ? "input script exhausted while " + run.name + " waits for input"
-                         : run.name + ": " + r.fault;
+                         : run.name + ": " + r.fault);
     return false;
   }
   if (run.report) *config_.out << run.name << " exit " << r.exitCode << "\n";
@@ -130,9 +130,9 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     machine.keyboard().Flush();  // keys the program left are dropped
     AddInEnd end;
     if (r.dosError != 0) {
-      outcome_.error = "cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")";
+      outcome_.failure = util::Status::Error("cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")");
     } else if (r.faulted) {
-      outcome_.error = name + ": " + r.fault;
+      outcome_.failure = util::Status::Error(name + ": " + r.fault);
     } else {
       end = {true, r.exitCode, r.resident};
       outcome_.status = r.exitCode;
@@ -149,9 +149,9 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
 
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
-    std::string why = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
-    if (!why.empty()) {
-      outcome_.error = "set " + why;
+    util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
+    if (!set.ok()) {
+      outcome_.failure = util::Status::Error("set " + set.message());
       outcome_.saveState = false;
       return false;
     }

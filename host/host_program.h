@@ -11,6 +11,7 @@
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/program.h"
+#include "util/status.h"
 
 namespace pc98 {
 class Machine;
@@ -32,7 +33,7 @@ struct HostConfig {
 // What it came to.
 struct HostOutcome {
   int status = 0;           // the last add-in's exit code
-  std::string error;        // the host's own failure, one line
+  util::Status failure;     // the host's own failure, one line
   bool saveState = true;    // false after a refused `set`
   std::vector<uint8_t> image;  // the data segment as the host ended
   uint16_t psp = 0, dataSeg = 0;

@@ -18,8 +18,8 @@ RunCommand RunOf(const std::string& name, const std::string& keys, bool screen =
   RunCommand r;
   r.name = name;
   pc98::KeyScript s = pc98::ParseKeyScript(keys, pc98::kNormalScreen);
-  EXPECT_TRUE(s.ok()) << s.error;
-  r.script = s.events;
+  EXPECT_TRUE(s.ok()) << s.error();
+  r.script = s.value();
   r.screen = screen;
   r.report = true;
   return r;
@@ -74,7 +74,7 @@ class HostProgramTest : public ::testing::Test {
 TEST_F(HostProgramTest, WhatOneProgramWritesTheNextOneReads) {
   pc98::ExecResult r = Live({RunOf(kHostTestName, "<CR>"), RunOf(kHostTestName, "exit 7<CR>")});
   ASSERT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome_.error, "");
+  EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   EXPECT_EQ(out_.str(), "HOSTTEST exit 0\nHOSTTEST exit 7\n");
   EXPECT_EQ(outcome_.status, 7);
   state::HostSegment s = Ended();
@@ -137,7 +137,7 @@ TEST_F(HostProgramTest, ExhaustedScriptEndsTheLifeWithTheScreenFirst) {
   // host included, once the host has ended.
   Live({RunOf(kHostTestName, "abc", /*screen=*/true), RunOf(kHostTestName, "<CR>")});
   ASSERT_FALSE(outcome_.image.empty());
-  EXPECT_NE(outcome_.error.find("input script exhausted"), std::string::npos) << outcome_.error;
+  EXPECT_NE(outcome_.failure.message().find("input script exhausted"), std::string::npos) << outcome_.failure.message();
   std::string out = out_.str();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 25);
   EXPECT_NE(out.find("\nHOSTTEST"), std::string::npos);
@@ -167,7 +167,7 @@ TEST_F(HostProgramTest, RefusedSetKeepsTheStateFromBeingSaved) {
   SetCommand good{{"fitResult.fitKind=3"}}, bad{{"fitResult.fitText160=toolong"}};
   pc98::ExecResult r = Live({good, bad, DumpCommand{}});
   ASSERT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome_.error.rfind("set fitResult.fitText160:", 0), 0u) << outcome_.error;
+  EXPECT_EQ(outcome_.failure.message().rfind("set fitResult.fitText160:", 0), 0u) << outcome_.failure.message();
   EXPECT_FALSE(outcome_.saveState);
   EXPECT_EQ(out_.str(), "");  // the dump after it did not run
 }

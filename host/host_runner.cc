@@ -83,9 +83,9 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   }
 
   if (setup.statePath) {
-    state::StateLoad load = state::LoadStateFile(*setup.statePath);
-    if (!load.error.empty()) return Fail(err, load.error);
-    if (load.found) config.state = std::move(load.bytes);
+    util::Result<state::StateImage> load = state::LoadStateFile(*setup.statePath);
+    if (!load.ok()) return Fail(err, load.error());
+    if (*load) config.state = std::move(**load);
   }
 
   HostOutcome outcome;
@@ -102,10 +102,10 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
   if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
-    std::string saved = state::SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
-    if (!saved.empty()) return Fail(err, saved);
+    util::Status saved = state::SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
+    if (!saved.ok()) return Fail(err, saved.message());
   }
-  if (!outcome.error.empty()) return Fail(err, outcome.error);
+  if (!outcome.failure.ok()) return Fail(err, outcome.failure.message());
   return outcome.status;
 }
 

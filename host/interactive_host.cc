@@ -237,10 +237,11 @@ InteractiveHost::Next InteractiveHost::FitChosen() {
   const int entry = view_.selectedFile + 1;
   const std::string& model = fitModels_[static_cast<size_t>(view_.pullItem)].name;
   const graph::FitRequest request = graph::ParseFitModel(model).value_or(graph::FitRequest{});
-  const graph::FitOutcome fit = graph::FitEntry(segment_, machine_.files(), entry, request);
+  const util::Result<graph::LeastSquaresFit> fit =
+      graph::FitEntry(segment_, machine_.files(), entry, request);
   view_.focus = Focus::kFiles;
   // Digits enough to read in the status line; FITLEGEND shows them all.
-  view_.status = pc98::Utf8ToSjis(fit.ok() ? graph::FitSummary(entry, request, fit, 6) : fit.error);
+  view_.status = pc98::Utf8ToSjis(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
   return Next::kGoOn;
 }
 

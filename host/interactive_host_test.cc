@@ -39,8 +39,8 @@ class InteractiveHostTest : public ::testing::Test {
   // every <SCREEN> keeps the screen as it was then.
   pc98::ExecResult Live(const std::string& keys) {
     pc98::KeyScript script = pc98::ParseKeyScript(keys, machine_.screen());
-    EXPECT_TRUE(script.ok()) << script.error;
-    pc98::ScriptedInput input(script.events);
+    EXPECT_TRUE(script.ok()) << script.error();
+    pc98::ScriptedInput input(script.value());
     input.SetScreenHook([this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
     config_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
@@ -66,7 +66,7 @@ bool Has(const Screen& s, int row, const std::string& text) {
 TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
   pc98::ExecResult r = Live("<SCREEN>a<SCREEN>p<CR><ESC><SCREEN><F10>q<SCREEN><CR>");
   ASSERT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome_.error, "");
+  EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 4u);
 
   const Screen& start = screens_[0];
@@ -147,7 +147,7 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><MOVE 54 1><SCREEN><CLICK " + prmconv +
                             "><WAIT 400><MOVE " + prmconv + "><ESC><SCREEN><CLICK 60 1><MOVE 60 1>");
   ASSERT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome_.error, "");
+  EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
   EXPECT_TRUE(Has(screens_[0], 25, pc98::SjisToUtf8(pc98::Utf8ToSjis("MOUSE: exit code 0 (resident 常駐)"))))
       << screens_[0][24];
@@ -207,7 +207,7 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   pc98::ExecResult r = Live("<F10><LEFT><LEFT><LEFT><CR><SCREEN><DOWN><CR><SCREEN>"
                             "<DOWN><F10><CR><CR><SCREEN>af<CR><CR> q<CR>");
   ASSERT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome_.error, "");
+  EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
 
   const Screen& menu = screens_[0];

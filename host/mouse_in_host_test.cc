@@ -68,7 +68,7 @@ class HostBatchTest : public ::testing::Test {
     config_.commands = batch.commands;
     pc98::ExecResult r = machine_.processes().Exec(host::HostProgram::kName, "");
     ASSERT_FALSE(r.faulted) << r.fault;
-    ASSERT_EQ(outcome_.error, "");
+    ASSERT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
     std::istringstream in(out_.str());
     for (std::string line; std::getline(in, line);) lines_.push_back(line);
   }

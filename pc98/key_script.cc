@@ -140,7 +140,6 @@ class Parser {
   Parser(std::string_view script, const pc98::ScreenGeometry& g) : s_(script), g_(g) {}
 
   KeyScript Run() {
-    KeyScript result;
     size_t i = 0;
     while (i < s_.size() && error_.empty()) {
       char c = s_[i];
@@ -158,9 +157,8 @@ class Parser {
         i += Text(i);
       }
     }
-    if (error_.empty()) result.events = out_.Take();
-    result.error = error_;
-    return result;
+    if (!error_.empty()) return util::Status::Error(error_);
+    return out_.Take();
   }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "pc98/scripted_input.h"
 #include "pc98/text_screen.h"
+#include "util/status.h"
 
 namespace pc98 {
 
@@ -36,11 +37,7 @@ namespace pc98 {
 //
 // Token names are upper case; anything else between "<" and ">" is an
 // error, as is a "<" without its ">".
-struct KeyScript {
-  std::vector<pc98::ScriptEvent> events;
-  std::string error;  // empty when the script parsed
-  bool ok() const { return error.empty(); }
-};
+using KeyScript = util::Result<std::vector<ScriptEvent>>;
 
 // `geometry` turns text cells into pixels. An error names the 1-based byte
 // position of the offending token or character.

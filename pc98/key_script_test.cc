@@ -78,15 +78,15 @@ TEST(KeyScriptTest, EveryTokenGivesItsEvents) {
   };
   for (const Case& c : cases) {
     KeyScript s = ParseKeyScript(c.script, pc98::kNormalScreen);
-    ASSERT_TRUE(s.ok()) << c.script << ": " << s.error;
-    EXPECT_EQ(s.events, c.events) << c.script;
+    ASSERT_TRUE(s.ok()) << c.script << ": " << s.error();
+    EXPECT_EQ(s.value(), c.events) << c.script;
   }
 }
 
 TEST(KeyScriptTest, CellsFollowTheHighResolutionGeometry) {
   KeyScript s = ParseKeyScript("<MOVE 80 31>", pc98::kHiResScreen);
-  ASSERT_TRUE(s.ok()) << s.error;
-  EXPECT_EQ(s.events, std::vector<ScriptEvent>{Move(79 * 14 + 7, 30 * 24 + 12)});
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(s.value(), std::vector<ScriptEvent>{Move(79 * 14 + 7, 30 * 24 + 12)});
   // Row 31 exists only there.
   EXPECT_FALSE(ParseKeyScript("<MOVE 80 31>", pc98::kNormalScreen).ok());
 }
@@ -122,8 +122,7 @@ TEST(KeyScriptTest, BadTokensAreRefusedWithTheirPosition) {
   for (const Bad& c : cases) {
     KeyScript s = ParseKeyScript(c.script, pc98::kNormalScreen);
     EXPECT_FALSE(s.ok()) << c.script;
-    EXPECT_NE(s.error.find(c.position), std::string::npos) << c.script << ": " << s.error;
-    EXPECT_TRUE(s.events.empty()) << c.script;
+    EXPECT_NE(s.error().find(c.position), std::string::npos) << c.script << ": " << s.error();
   }
 }
 
@@ -140,7 +139,7 @@ TEST(KeyScriptTest, ErrorsSpellControlBytesTheScriptsWay) {
   };
   for (const auto& c : cases) {
     KeyScript s = ParseKeyScript(c.script, pc98::kNormalScreen);
-    EXPECT_NE(s.error.find(c.shows), std::string::npos) << s.error;
+    EXPECT_NE(s.error().find(c.shows), std::string::npos) << s.error();
   }
 }
 

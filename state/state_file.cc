@@ -32,69 +32,67 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
 
 }  // namespace
 
-std::string CheckStateImage(std::span<const uint8_t> image) {
+util::Status CheckStateImage(std::span<const uint8_t> image) {
   if (image.size() != kStateSize) {
-    return std::to_string(image.size()) + " bytes, not the " + std::to_string(kStateSize) +
-           " of a host data segment";
+    return util::Status::Error(std::to_string(image.size()) + " bytes, not the " +
+                               std::to_string(kStateSize) + " of a host data segment");
   }
   size_t at = addinrt::HostOffset(addinrt::HostPointer::kHostInfo) + addinrt::HostInfoView::kSignature;
   std::string_view want = addinrt::kExpectedSignature;
   bool ok = image[at] == want.size() &&
             std::memcmp(&image[at + 1], want.data(), want.size()) == 0;
-  if (!ok) return "not a host data segment (no \"" + std::string(want) + "\" signature in hostInfo)";
-  return "";
+  if (!ok) {
+    return util::Status::Error("not a host data segment (no \"" + std::string(want) +
+                               "\" signature in hostInfo)");
+  }
+  return {};
 }
 
-StateLoad LoadStateFile(const std::filesystem::path& path) {
-  StateLoad r;
+util::Result<StateImage> LoadStateFile(const std::filesystem::path& path) {
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return r;
-  r.found = true;
+  if (!std::filesystem::exists(status)) return StateImage();
   if (!std::filesystem::is_regular_file(status)) {
-    r.error = "state file " + Quoted(path) + " is not a file";
-    return r;
+    return util::Status::Error("state file " + Quoted(path) + " is not a file");
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    r.error = "cannot read the state file " + Quoted(path) + ": " + std::strerror(errno);
-    return r;
+    return util::Status::Error("cannot read the state file " + Quoted(path) + ": " +
+                               std::strerror(errno));
   }
   // One byte more than a state holds is enough to tell a wrong size.
-  r.bytes.resize(kStateSize + 1);
-  in.read(reinterpret_cast<char*>(r.bytes.data()), static_cast<std::streamsize>(r.bytes.size()));
-  if (in.bad()) {
-    r.error = "cannot read the state file " + Quoted(path);
-    return r;
-  }
-  r.bytes.resize(static_cast<size_t>(in.gcount()));
-  std::string why = CheckStateImage(r.bytes);
-  if (!why.empty()) {
+  std::vector<uint8_t> bytes(kStateSize + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return util::Status::Error("cannot read the state file " + Quoted(path));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (util::Status check = CheckStateImage(bytes); !check.ok()) {
+    std::string why = check.message();
     std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (r.bytes.size() != kStateSize && !ec) {
+    if (bytes.size() != kStateSize && !ec) {
       why = std::to_string(size) + " bytes, not the " + std::to_string(kStateSize) +
             " of a host data segment";
     }
-    r.error = "state file " + Quoted(path) + " is " + why;
+    return util::Status::Error("state file " + Quoted(path) + " is " + why);
   }
-  return r;
+  return StateImage(std::move(bytes));
 }
 
-std::string SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
+util::Status SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
                           std::optional<uint64_t> room) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   auto fail = [&](const std::string& what) {
-    std::string e = "cannot save the state file " + Quoted(path) + ": " + what + ": " +
-                    std::strerror(errno);
+    util::Status e = util::Status::Error("cannot save the state file " + Quoted(path) + ": " +
+                                         what + ": " + std::strerror(errno));
     if (fd >= 0) ::close(fd);
     ::unlink(tmpl.c_str());
     return e;
   };
   if (fd < 0) {
-    return "cannot save the state file " + Quoted(path) + ": " + std::strerror(errno);
+    return util::Status::Error("cannot save the state file " + Quoted(path) + ": " +
+                               std::strerror(errno));
   }
   // Keep the mode of the file being replaced; a new one gets the usual mode.
   struct stat st;
@@ -125,7 +123,7 @@ std::string SaveStateFile(const std::filesystem::path& path, std::span<const uin
     ::fsync(dfd);
     ::close(dfd);
   }
-  return "";
+  return {};
 }
 
 }  // namespace state

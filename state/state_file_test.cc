@@ -46,23 +46,22 @@ class StateFileTest : public ::testing::Test {
 TEST_F(StateFileTest, SavedImageLoadsBackByteForByte) {
   std::vector<uint8_t> image = FreshImage();
   fs::path p = dir_ / "state";
-  ASSERT_EQ(SaveStateFile(p, image), "");
+  ASSERT_TRUE(SaveStateFile(p, image).ok());
   EXPECT_EQ(fs::file_size(p), kStateSize);
-  StateLoad load = LoadStateFile(p);
-  EXPECT_TRUE(load.found);
-  EXPECT_EQ(load.error, "");
-  EXPECT_EQ(load.bytes, image);
+  util::Result<StateImage> load = LoadStateFile(p);
+  ASSERT_TRUE(load.ok()) << load.error();
+  EXPECT_EQ(*load, image);
   // Saving again replaces the file and leaves no temporary file behind.
   image[5] = 0x55;
-  ASSERT_EQ(SaveStateFile(p, image), "");
-  EXPECT_EQ(LoadStateFile(p).bytes, image);
+  ASSERT_TRUE(SaveStateFile(p, image).ok());
+  EXPECT_EQ(*LoadStateFile(p), image);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(StateFileTest, MissingFileMeansDefaults) {
-  StateLoad load = LoadStateFile(dir_ / "none");
-  EXPECT_FALSE(load.found);
-  EXPECT_EQ(load.error, "");
+  util::Result<StateImage> load = LoadStateFile(dir_ / "none");
+  ASSERT_TRUE(load.ok()) << load.error();
+  EXPECT_FALSE(load->has_value());
 }
 
 TEST_F(StateFileTest, WrongSizeOrKindIsRefusedAndLeftAlone) {
@@ -82,17 +81,17 @@ TEST_F(StateFileTest, WrongSizeOrKindIsRefusedAndLeftAlone) {
   for (const Case& c : cases) {
     fs::path p = dir_ / "state";
     Write(p, c.bytes);
-    StateLoad load = LoadStateFile(p);
-    EXPECT_TRUE(load.found);
-    EXPECT_NE(load.error.find(c.says), std::string::npos) << load.error;
+    util::Result<StateImage> load = LoadStateFile(p);
+    EXPECT_FALSE(load.ok());
+    EXPECT_NE(load.error().find(c.says), std::string::npos) << load.error();
     EXPECT_EQ(Read(p), c.bytes);
   }
   fs::create_directories(dir_ / "folder");
-  EXPECT_NE(LoadStateFile(dir_ / "folder").error, "");
+  EXPECT_FALSE(LoadStateFile(dir_ / "folder").ok());
 }
 
 TEST_F(StateFileTest, SaveIntoAMissingFolderFails) {
-  EXPECT_NE(SaveStateFile(dir_ / "no" / "state", FreshImage()), "");
+  EXPECT_FALSE(SaveStateFile(dir_ / "no" / "state", FreshImage()).ok());
   EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 

@@ -162,17 +162,18 @@ struct Leaf {
   bool unnamed = false;
 };
 
-std::string Resolve(std::string_view path, Leaf& leaf) {
+util::Result<Leaf> Resolve(std::string_view path) {
+  Leaf leaf;
   auto segs = SplitPath(path);
-  if (!segs) return "not a field path";
+  if (!segs) return util::Status::Error("not a field path");
   const TableLayout* table = FindTable((*segs)[0].name);
-  if (!table) return "no table named \"" + std::string((*segs)[0].name) + "\"";
+  if (!table) return util::Status::Error("no table named \"" + std::string((*segs)[0].name) + "\"");
   uint32_t base = table->offset();
   std::span<const Field> fields = table->fields;
   size_t next = 0;  // segment to match against `fields`
 
   if (table->form == TableForm::kObject) {
-    if ((*segs)[0].index) return "the table is not an array";
+    if ((*segs)[0].index) return util::Status::Error("the table is not an array");
     next = 1;
     if (segs->size() == 3 && (*segs)[1].name == "unnamed" && !(*segs)[1].index &&
         !(*segs)[2].index) {
@@ -181,10 +182,10 @@ std::string Resolve(std::string_view path, Leaf& leaf) {
           leaf.unnamed = true;
           leaf.offset = base + off;
           leaf.bytes = len;
-          return "";
+          return leaf;
         }
       }
-      return "no unnamed run starts at " + std::string((*segs)[2].name);
+      return util::Status::Error("no unnamed run starts at " + std::string((*segs)[2].name));
     }
   } else {
     // The table is its one field: the path's first segment names it.
@@ -194,19 +195,19 @@ std::string Resolve(std::string_view path, Leaf& leaf) {
   }
 
   while (true) {
-    if (next >= segs->size()) return "names a record; add one of its fields";
+    if (next >= segs->size()) return util::Status::Error("names a record; add one of its fields");
     const Segment& s = (*segs)[next];
     auto f = std::find_if(fields.begin(), fields.end(), [&](const Field& x) { return x.name == s.name; });
-    if (f == fields.end()) return "no field named \"" + std::string(s.name) + "\"";
+    if (f == fields.end()) return util::Status::Error("no field named \"" + std::string(s.name) + "\"");
     uint32_t at = base + f->offset;
     if (f->count > 0) {
-      if (!s.index) return "an index [0-" + std::to_string(f->count - 1) + "] is needed";
+      if (!s.index) return util::Status::Error("an index [0-" + std::to_string(f->count - 1) + "] is needed");
       if (*s.index < 0 || *s.index >= f->count) {
-        return "index " + std::to_string(*s.index) + " is outside 0-" + std::to_string(f->count - 1);
+        return util::Status::Error("index " + std::to_string(*s.index) + " is outside 0-" + std::to_string(f->count - 1));
       }
       at += static_cast<uint32_t>(*s.index) * f->stride;
     } else if (s.index) {
-      return "\"" + std::string(s.name) + "\" is not an array";
+      return util::Status::Error("\"" + std::string(s.name) + "\" is not an array");
     }
     ++next;
     if (f->type == T::kRecord) {
@@ -214,10 +215,10 @@ std::string Resolve(std::string_view path, Leaf& leaf) {
       fields = f->record->fields;
       continue;
     }
-    if (next != segs->size()) return "\"" + std::string(s.name) + "\" has no fields";
+    if (next != segs->size()) return util::Status::Error("\"" + std::string(s.name) + "\" has no fields");
     leaf.field = *f;
     leaf.offset = at;
-    return "";
+    return leaf;
   }
 }
 
@@ -263,22 +264,22 @@ std::optional<std::string> Sjis(std::string_view utf8) {
   return sj;
 }
 
-std::string WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view value) {
+util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view value) {
   if (leaf.unnamed) {
-    if (value.size() % 2 != 0) return "an even number of hex digits is needed";
+    if (value.size() % 2 != 0) return util::Status::Error("an even number of hex digits is needed");
     if (value.size() / 2 > leaf.bytes) {
-      return std::to_string(value.size() / 2) + " bytes do not fit the run of " +
-             std::to_string(leaf.bytes);
+      return util::Status::Error(std::to_string(value.size() / 2) + " bytes do not fit the run of " +
+             std::to_string(leaf.bytes));
     }
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < value.size(); i += 2) {
       unsigned b = 0;
       auto [end, ec] = std::from_chars(value.data() + i, value.data() + i + 2, b, 16);
-      if (ec != std::errc() || end != value.data() + i + 2) return "not hex bytes";
+      if (ec != std::errc() || end != value.data() + i + 2) return util::Status::Error("not hex bytes");
       bytes.push_back(static_cast<uint8_t>(b));
     }
     for (size_t i = 0; i < bytes.size(); ++i) v.SetU8(static_cast<int>(i), bytes[i]);
-    return "";
+    return {};
   }
   const Field& f = leaf.field;
   auto integer = [&](long long lo, long long hi) -> std::optional<long long> {
@@ -292,50 +293,50 @@ std::string WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view 
   switch (f.type) {
     case T::kU8: {
       auto n = integer(0, 255);
-      if (!n) return range(0, 255);
+      if (!n) return util::Status::Error(range(0, 255));
       v.SetU8(0, static_cast<uint8_t>(*n));
-      return "";
+      return {};
     }
     case T::kI16: {
       auto n = integer(-32768, 32767);
-      if (!n) return range(-32768, 32767);
+      if (!n) return util::Status::Error(range(-32768, 32767));
       v.SetI16(0, static_cast<int16_t>(*n));
-      return "";
+      return {};
     }
     case T::kU16: {
       auto n = integer(0, 65535);
-      if (!n) return range(0, 65535);
+      if (!n) return util::Status::Error(range(0, 65535));
       v.SetU16(0, static_cast<uint16_t>(*n));
-      return "";
+      return {};
     }
     case T::kI32: {
       auto n = integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-      if (!n) return range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      if (!n) return util::Status::Error(range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
       v.SetI32(0, static_cast<int32_t>(*n));
-      return "";
+      return {};
     }
     case T::kReal: {
       auto r = RealValue(value);
-      if (!r) return "a number is needed";
+      if (!r) return util::Status::Error("a number is needed");
       v.SetReal(0, *r);
-      return "";
+      return {};
     }
     case T::kChar:
     case T::kText: {
       auto sj = Sjis(value);
-      if (!sj) return "the text has a character that Shift-JIS lacks";
+      if (!sj) return util::Status::Error("the text has a character that Shift-JIS lacks");
       size_t cap = f.type == T::kChar ? 1 : f.capacity;
-      if (f.type == T::kChar && sj->size() != 1) return "one single-byte character is needed";
+      if (f.type == T::kChar && sj->size() != 1) return util::Status::Error("one single-byte character is needed");
       if (sj->size() > cap) {
-        return "the text is " + std::to_string(sj->size()) + " bytes in Shift-JIS; the field holds " +
-               std::to_string(cap);
+        return util::Status::Error("the text is " + std::to_string(sj->size()) + " bytes in Shift-JIS; the field holds " +
+               std::to_string(cap));
       }
       if (f.type == T::kChar) {
         v.SetU8(0, static_cast<uint8_t>((*sj)[0]));
       } else {
         v.SetText(0, f.capacity, *sj);
       }
-      return "";
+      return {};
     }
     case T::kFarPtr: {
       size_t colon = value.find(':');
@@ -348,13 +349,13 @@ std::string WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view 
         ok = r1.ec == std::errc() && r1.ptr == value.data() + colon && r2.ec == std::errc() &&
              r2.ptr == value.data() + value.size();
       }
-      if (!ok) return "a far pointer SSSS:OOOO in hex is needed";
+      if (!ok) return util::Status::Error("a far pointer SSSS:OOOO in hex is needed");
       v.SetPointer(0, {static_cast<uint16_t>(seg), static_cast<uint16_t>(off)});
-      return "";
+      return {};
     }
     case T::kRecord: break;
   }
-  return "cannot be set";
+  return util::Status::Error("cannot be set");
 }
 
 }  // namespace
@@ -384,20 +385,17 @@ std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
   return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {
+util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {
   size_t eq = assignment.find('=');
   if (eq == std::string_view::npos) {
-    return std::string(assignment) + ": PATH=VALUE expected";
+    return util::Status::Error(std::string(assignment) + ": PATH=VALUE expected");
   }
   std::string_view path = assignment.substr(0, eq);
   std::string_view value = assignment.substr(eq + 1);
-  Leaf leaf;
-  std::string why = Resolve(path, leaf);
-  if (why.empty()) {
-    addinrt::MemoryView v(memory, {dataSeg, static_cast<uint16_t>(leaf.offset)});
-    why = WriteLeaf(v, leaf, value);
-  }
-  return why.empty() ? "" : std::string(path) + ": " + why;
+  util::Result<Leaf> leaf = Resolve(path);
+  if (!leaf.ok()) return leaf.status().Context(path);
+  addinrt::MemoryView v(memory, {dataSeg, static_cast<uint16_t>(leaf->offset)});
+  return WriteLeaf(v, *leaf, value).Context(path);
 }
 
 }  // namespace state

@@ -9,6 +9,7 @@
 
 #include "state/state_layout.h"
 #include "pc98/memory.h"
+#include "util/status.h"
 
 namespace state {
 
@@ -22,9 +23,9 @@ std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg);
 
 // Applies one "PATH=VALUE" with a path as the dump prints it
 // ("fitResult.coefficients[1]", "legendStringTable[3].stringText",
-// "hostInfo.unnamed.0x0013"). Answers "" or what is wrong, naming the path.
-// A value that does not fit its field changes nothing.
-std::string SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment);
+// "hostInfo.unnamed.0x0013"). A failure names the path; a value that does
+// not fit its field changes nothing.
+util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment);
 
 }  // namespace state
 

@@ -17,7 +17,7 @@ constexpr uint16_t kSeg = 0x2000;
 class StateJsonTest : public ::testing::Test {
  protected:
   StateJsonTest() : segment_(memory_, kSeg) { segment_.FillDefaults(); }
-  std::string Set(const std::string& a) { return SetStateField(memory_, kSeg, a); }
+  std::string Set(const std::string& a) { return SetStateField(memory_, kSeg, a).message(); }
 
   pc98::Memory memory_;
   HostSegment segment_;

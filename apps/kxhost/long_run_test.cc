@@ -97,8 +97,8 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
 
   auto script = [](std::string_view keys) {
     pc98::KeyScript s = pc98::ParseKeyScript(keys, pc98::kNormalScreen);
-    EXPECT_TRUE(s.ok()) << s.error;
-    return s.events;
+    EXPECT_TRUE(s.ok()) << s.error();
+    return s.value();
   };
   host::RunCommand check{"CHECK", {}, false, false, false};
   // FFT: the data file as input, execute, overwrite the last spectrum.
@@ -124,7 +124,7 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
                                [&] { return std::make_unique<host::HostProgram>(config, outcome); });
   const pc98::ExecResult r = machine.processes().Exec(host::HostProgram::kName, "");
   EXPECT_FALSE(r.faulted) << r.fault;
-  EXPECT_EQ(outcome.error, "");
+  EXPECT_TRUE(outcome.failure.ok()) << outcome.failure.message();
   EXPECT_EQ(watch.checks, runs + 1);
   for (const std::string& f : watch.failures) ADD_FAILURE() << f;
 
