@@ -28,18 +28,21 @@ std::optional<std::string> ReadKeysFile(const std::string& path) {
 
 // Words CLI11 left over: an option nobody knows, or words a command does
 // not take.
-std::string ExtrasText(const CLI::App& app) {
+util::Status CheckNoExtras(const CLI::App& app) {
   const std::vector<std::string> extras = app.remaining();
-  if (extras.empty()) return "";
+  if (extras.empty()) return {};
   const std::string& first = extras.front();
   const bool option = first.size() > 1 && first[0] == '-';
   if (app.get_parent() == nullptr) {
-    return option ? "unknown option \"" + first + "\"" : "unknown command \"" + first + "\"";
+    return util::Status::Error(option ? "unknown option \"" + first + "\""
+                                      : "unknown command \"" + first + "\"");
   }
   const std::string name = app.get_name();
-  if (option) return name + ": unknown option \"" + first + "\"";
-  const bool takesWords = !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
-  return takesWords ? name + ": unexpected \"" + first + "\"" : name + " takes no arguments";
+  if (option) return util::Status::Error(name + ": unknown option \"" + first + "\"");
+  const bool takesWords =
+      !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
+  return util::Status::Error(takesWords ? name + ": unexpected \"" + first + "\""
+                                        : name + " takes no arguments");
 }
 
 }  // namespace
@@ -114,92 +117,55 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
 
 CommandGrammar::~CommandGrammar() = default;
 
-CommandGrammar::Chosen CommandGrammar::Take(const pc98::ScreenGeometry& geometry) const {
+util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeometry& geometry) const {
   const Values& v = *values_;
   Chosen out;
-  if (std::string why = ExtrasText(*v.top); !why.empty()) {
-    out.error = why;
-    return out;
-  }
+  if (util::Status none = CheckNoExtras(*v.top); !none.ok()) return none;
   for (const CLI::App* sub : v.all) {
     if (!sub->parsed()) continue;
-    if (std::string why = ExtrasText(*sub); !why.empty()) {
-      out.error = why;
-      return out;
-    }
+    if (util::Status none = CheckNoExtras(*sub); !none.ok()) return none;
   }
 
   if (v.run->parsed()) {
-    if (v.runName.empty()) {
-      out.error = "run needs an add-in name";
-      return out;
-    }
+    if (v.runName.empty()) return util::Status::Error("run needs an add-in name");
     RunCommand run;
     run.name = AddInName(v.runName);
-    if (run.name.empty()) {
-      out.error = "unknown add-in \"" + v.runName + "\" (" + kAddIns + ")";
-      return out;
-    }
+    if (run.name.empty()) return util::Status::Error("unknown add-in \"" + v.runName + "\" (" + kAddIns + ")");
     run.screen = v.screen;
     run.attrs = v.attrs;
     std::string script = v.keys;
     if (!v.keysFile.empty()) {
-      if (!v.keys.empty()) {
-        out.error = "run: give --keys or --keys-file, not both";
-        return out;
-      }
+      if (!v.keys.empty()) return util::Status::Error("run: give --keys or --keys-file, not both");
       std::optional<std::string> text = ReadKeysFile(v.keysFile);
-      if (!text) {
-        out.error = "cannot read the key script \"" + v.keysFile + "\"";
-        return out;
-      }
+      if (!text) return util::Status::Error("cannot read the key script \"" + v.keysFile + "\"");
       script = std::move(*text);
     }
     pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
-    if (!keys.ok()) {
-      out.error = keys.error();
-      return out;
-    }
+    if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
     out.command = std::move(run);
   } else if (v.batch != nullptr && v.batch->parsed()) {
-    if (v.batchFile.empty()) {
-      out.error = "batch needs a file (- for standard input)";
-      return out;
-    }
+    if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");
     out.batchFile = v.batchFile;
   } else if (v.dump->parsed()) {
     out.command = DumpCommand{};
   } else if (v.set != nullptr && v.set->parsed()) {
-    if (v.assignments.empty()) {
-      out.error = "set needs PATH=VALUE";
-      return out;
-    }
+    if (v.assignments.empty()) return util::Status::Error("set needs PATH=VALUE");
     out.command = SetCommand{v.assignments};
   } else if (v.plot->parsed()) {
-    if (v.plotText && !v.plotOut.empty()) {
-      out.error = "plot: give --out or --text, not both";
-      return out;
-    }
+    if (v.plotText && !v.plotOut.empty()) return util::Status::Error("plot: give --out or --text, not both");
     out.command = graph::PlotCommand{v.plotOut, v.plotText};
   } else if (v.fit->parsed()) {
-    if (v.fitEntry.empty() || v.fitModel.empty()) {
-      out.error = std::string("fit needs ENTRY and MODEL (") + kModels + ")";
-      return out;
-    }
+    if (v.fitEntry.empty() || v.fitModel.empty()) return util::Status::Error(std::string("fit needs ENTRY and MODEL (") + kModels + ")");
     graph::FitCommand fit;
     const std::string& e = v.fitEntry;
     const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), fit.entry);
     if (ec != std::errc() || end != e.data() + e.size() || fit.entry < 1 ||
         fit.entry > addinrt::DataFileTableView::kMaxFiles) {
-      out.error = "fit: the entry is a number from 1 to 20, not \"" + e + "\"";
-      return out;
+      return util::Status::Error("fit: the entry is a number from 1 to 20, not \"" + e + "\"");
     }
     std::optional<graph::FitRequest> request = graph::ParseFitModel(v.fitModel);
-    if (!request) {
-      out.error = "fit: unknown model \"" + v.fitModel + "\" (" + kModels + ")";
-      return out;
-    }
+    if (!request) return util::Status::Error("fit: unknown model \"" + v.fitModel + "\" (" + kModels + ")");
     fit.request = *request;
     out.command = fit;
   } else if (v.demo != nullptr && v.demo->parsed()) {

@@ -8,6 +8,7 @@
 
 #include "host/host_commands.h"
 #include "pc98/text_screen.h"
+#include "util/status.h"
 
 namespace CLI {
 class App;
@@ -38,9 +39,9 @@ class CommandGrammar {
     std::optional<HostCommand> command;  // none: no command was given
     std::optional<std::string> batchFile;  // "batch FILE" ("-": standard input)
     bool demo = false;
-    std::string error;  // a usage error, one line
   };
-  Chosen Take(const pc98::ScreenGeometry& geometry) const;
+  // A usage error is one line.
+  util::Result<Chosen> Take(const pc98::ScreenGeometry& geometry) const;
 
  private:
   struct Values;

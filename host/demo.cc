@@ -118,45 +118,40 @@ const std::vector<TourStep>& Tour() {
 
 }  // namespace
 
-DemoFolder MakeDemoFolder(const fs::path& samples, const fs::path& parent) {
+util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path& parent) {
   DemoFolder f;
   std::error_code ec;
   if (!fs::is_directory(samples, ec)) {
-    f.error = "no samples in " + samples.string();
-    return f;
+    return util::Status::Error("no samples in " + samples.string());
   }
   for (int n = 1; n < 1000 && f.dir.empty(); ++n) {
     fs::path dir = parent / (n == 1 ? std::string("kx-demo") : "kx-demo-" + std::to_string(n));
     if (fs::exists(dir, ec)) continue;
     if (!fs::create_directory(dir, ec)) {
       if (ec) {
-        f.error = "cannot make " + dir.string() + ": " + ec.message();
-        return f;
+        return util::Status::Error("cannot make " + dir.string() + ": " + ec.message());
       }
       continue;  // made by someone else just now
     }
     f.dir = dir;
   }
   if (f.dir.empty()) {
-    f.error = "no free kx-demo folder name in " + parent.string();
-    return f;
+    return util::Status::Error("no free kx-demo folder name in " + parent.string());
   }
   for (const fs::directory_entry& e : fs::directory_iterator(samples, ec)) {
     if (!e.is_regular_file()) continue;
     if (!fs::copy_file(e.path(), f.dir / e.path().filename(), ec)) {
-      f.error = "cannot copy " + e.path().string() + ": " + ec.message();
-      return f;
+      return util::Status::Error("cannot copy " + e.path().string() + ": " + ec.message());
     }
   }
   if (ec) {
-    f.error = "cannot read " + samples.string() + ": " + ec.message();
-    return f;
+    return util::Status::Error("cannot read " + samples.string() + ": " + ec.message());
   }
   f.state = f.dir / kStateName;
   HostSetup setup = DemoSetup(f);
   setup.commands = {SetCommand{kFitPreset}};
   std::ostringstream out, err;
-  if (RunHost(setup, out, err) != 0) f.error = err.str();
+  if (RunHost(setup, out, err) != 0) return util::Status::Error(err.str());
   return f;
 }
 

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "host/host_runner.h"
+#include "util/status.h"
 
 namespace host {
 
 // What `kxhost demo` works on: a fresh copy of the bundled samples.
 struct DemoFolder {
-  std::filesystem::path dir;    // "" when it could not be made
+  std::filesystem::path dir;
   std::filesystem::path state;  // the host's state file in it
-  std::string error;
 };
 
 // Makes a new folder under `parent` (kx-demo, or kx-demo-2, kx-demo-3, ...
 // when the name is taken: never into an existing folder), copies the
 // files of `samples` into it and writes the host's state there: the
 // defaults with a polynomial fit result preset.
-DemoFolder MakeDemoFolder(const std::filesystem::path& samples,
-                          const std::filesystem::path& parent);
+util::Result<DemoFolder> MakeDemoFolder(const std::filesystem::path& samples,
+                                        const std::filesystem::path& parent);
 
 // The host set up on a demo folder: A: is the folder, the state is kept there.
 HostSetup DemoSetup(const DemoFolder& folder);

@@ -34,11 +34,13 @@ TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
   std::ofstream(dir_ / "kx-demo" / "NOISE.DAT") << "mine";
   std::ofstream(dir_ / "kx-demo-2") << "a file of that name";
 
-  DemoFolder first = MakeDemoFolder(samples_, dir_);
-  ASSERT_EQ(first.error, "");
+  util::Result<DemoFolder> made = MakeDemoFolder(samples_, dir_);
+  ASSERT_TRUE(made.ok()) << made.error();
+  const DemoFolder first = *made;
   EXPECT_EQ(first.dir, dir_ / "kx-demo-3");
-  DemoFolder second = MakeDemoFolder(samples_, dir_);
-  EXPECT_EQ(second.dir, dir_ / "kx-demo-4");
+  util::Result<DemoFolder> second = MakeDemoFolder(samples_, dir_);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(second->dir, dir_ / "kx-demo-4");
 
   std::ifstream mine(dir_ / "kx-demo" / "NOISE.DAT");
   std::string text((std::istreambuf_iterator<char>(mine)), {});
@@ -50,12 +52,13 @@ TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
   ASSERT_TRUE(state.ok()) << state.error();
   EXPECT_TRUE(state->has_value());
 
-  EXPECT_NE(MakeDemoFolder(dir_ / "none", dir_).error, "");
+  EXPECT_FALSE(MakeDemoFolder(dir_ / "none", dir_).ok());
 }
 
 TEST_F(DemoTest, TourRunsEachStepAndSaysWhatItDid) {
-  DemoFolder f = MakeDemoFolder(samples_, dir_);
-  ASSERT_EQ(f.error, "");
+  util::Result<DemoFolder> made = MakeDemoFolder(samples_, dir_);
+  ASSERT_TRUE(made.ok()) << made.error();
+  const DemoFolder f = *made;
   std::ostringstream out, err;
   EXPECT_EQ(RunDemoTour(f, out, err), 0) << err.str();
   EXPECT_EQ(err.str(), "");

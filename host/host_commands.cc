@@ -53,36 +53,38 @@ std::vector<std::string> LineWords(std::string_view line, const CLI::App& gramma
   return words;
 }
 
-std::string ParseLine(std::string_view line, const pc98::ScreenGeometry& g, BatchParse& out) {
+// The command of one line; none for a blank line or a comment.
+util::Result<std::optional<HostCommand>> ParseLine(std::string_view line,
+                                                   const pc98::ScreenGeometry& g) {
   std::string_view rest = line;
   std::string_view first = TakeWord(rest);
-  if (first.empty() || first[0] == '#') return "";
+  if (first.empty() || first[0] == '#') return std::optional<HostCommand>();
   CLI::App app{"batch line", "batch"};
   CommandGrammar grammar(app, CommandGrammar::Where::kBatchLine);
   std::vector<std::string> words = LineWords(line, app);
   const auto named = [&](const CLI::App* sub) { return sub->check_name(words[0]); };
   if (app.get_subcommands(named).empty()) {
-    return "unknown command \"" + words[0] + "\"";
+    return util::Status::Error("unknown command \"" + words[0] + "\"");
   }
   std::reverse(words.begin(), words.end());
   try {
     app.parse(words);
   } catch (const CLI::CallForHelp&) {
-    return "\"" + words.back() + " --help\" is for the command line";
+    return util::Status::Error("\"" + words.back() + " --help\" is for the command line");
   } catch (const CLI::ParseError& e) {
-    return UsageErrorText(e, app);
+    return util::Status::Error(UsageErrorText(e, app));
   }
-  CommandGrammar::Chosen chosen = grammar.Take(g);
-  if (!chosen.error.empty()) return chosen.error;
-  if (auto* run = std::get_if<RunCommand>(&*chosen.command)) run->report = true;
-  out.commands.push_back(std::move(*chosen.command));
-  return "";
+  util::Result<CommandGrammar::Chosen> chosen = grammar.Take(g);
+  if (!chosen) return chosen.status();
+  if (auto* run = std::get_if<RunCommand>(&*chosen->command)) run->report = true;
+  return std::move(chosen->command);
 }
 
 }  // namespace
 
-BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry) {
-  BatchParse out;
+util::Result<std::vector<HostCommand>> ParseBatch(std::string_view text,
+                                                  const pc98::ScreenGeometry& geometry) {
+  std::vector<HostCommand> commands;
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -90,14 +92,11 @@ BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometr
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string why = ParseLine(line, geometry, out);
-    if (!why.empty()) {
-      out.commands.clear();
-      out.error = "batch line " + std::to_string(number) + ": " + why;
-      return out;
-    }
+    util::Result<std::optional<HostCommand>> command = ParseLine(line, geometry);
+    if (!command) return command.status().Context("batch line " + std::to_string(number));
+    if (*command) commands.push_back(std::move(**command));
   }
-  return out;
+  return commands;
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "graph/draw_commands.h"
 #include "pc98/scripted_input.h"
 #include "pc98/text_screen.h"
+#include "util/status.h"
 
 namespace host {
 
@@ -32,10 +33,6 @@ struct InteractiveCommand {};
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
                                  InteractiveCommand, graph::PlotCommand, graph::FitCommand>;
 
-struct BatchParse {
-  std::vector<HostCommand> commands;
-  std::string error;  // names the line
-};
 
 // One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
 // "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL", read by
@@ -43,7 +40,9 @@ struct BatchParse {
 // starting with "#" are skipped. The script is the rest of the line after
 // the options. Every line is checked (add-in names and scripts too) before
 // anything runs.
-BatchParse ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);
+// A failure names the line.
+util::Result<std::vector<HostCommand>> ParseBatch(std::string_view text,
+                                                  const pc98::ScreenGeometry& geometry);
 
 }  // namespace host
 

@@ -6,7 +6,7 @@ namespace host {
 namespace {
 
 TEST(BatchTest, LinesBecomeCommands) {
-  BatchParse b = ParseBatch(
+  util::Result<std::vector<HostCommand>> b = ParseBatch(
       "# a comment\r\n"
       "\n"
       "run hosttest --screen --attrs  a<CR>\n"
@@ -15,9 +15,9 @@ TEST(BatchTest, LinesBecomeCommands) {
       "dump\n"
       "exit",
       pc98::kNormalScreen);
-  ASSERT_EQ(b.error, "");
-  ASSERT_EQ(b.commands.size(), 5u);
-  const auto& first = std::get<RunCommand>(b.commands[0]);
+  ASSERT_TRUE(b.ok()) << b.error();
+  ASSERT_EQ(b->size(), 5u);
+  const auto& first = std::get<RunCommand>((*b)[0]);
   EXPECT_EQ(first.name, "HOSTTEST");
   EXPECT_TRUE(first.screen);
   EXPECT_TRUE(first.attrs);
@@ -26,12 +26,12 @@ TEST(BatchTest, LinesBecomeCommands) {
   ASSERT_EQ(first.script.size(), 3u);
   EXPECT_EQ(first.script[0].key.ch, ' ');
   EXPECT_EQ(first.script[2].key.ch, 0x0D);
-  const auto& second = std::get<RunCommand>(b.commands[1]);
+  const auto& second = std::get<RunCommand>((*b)[1]);
   EXPECT_FALSE(second.screen);
   EXPECT_TRUE(second.script.empty());
-  EXPECT_TRUE(std::holds_alternative<ScreenCommand>(b.commands[2]));
-  EXPECT_TRUE(std::holds_alternative<DumpCommand>(b.commands[3]));
-  EXPECT_TRUE(std::holds_alternative<ExitCommand>(b.commands[4]));
+  EXPECT_TRUE(std::holds_alternative<ScreenCommand>((*b)[2]));
+  EXPECT_TRUE(std::holds_alternative<DumpCommand>((*b)[3]));
+  EXPECT_TRUE(std::holds_alternative<ExitCommand>((*b)[4]));
 }
 
 TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
@@ -47,9 +47,9 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
       {"dump now\n", "batch line 1: dump takes no arguments"},
   };
   for (const Case& c : cases) {
-    BatchParse b = ParseBatch(c.text, pc98::kNormalScreen);
-    EXPECT_EQ(b.error, c.says);
-    EXPECT_TRUE(b.commands.empty());
+    util::Result<std::vector<HostCommand>> b = ParseBatch(c.text, pc98::kNormalScreen);
+    EXPECT_FALSE(b.ok());
+    EXPECT_EQ(b.error(), c.says);
   }
 }
 

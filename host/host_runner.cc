@@ -26,29 +26,29 @@ int DriveOf(std::string& path, int current) {
   return current;
 }
 
-// Maps the drives and sets the current directory; answers "" or the error.
-std::string SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
+// Maps the drives and sets the current directory.
+util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
   bool driveA = false;
   for (const auto& [letter, dir] : setup.drives) {
     char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     driveA = driveA || up == 'A';
-    if (up < 'A' || up > 'Z') return "--drive " + std::string(1, letter) + "=: not a drive letter";
+    if (up < 'A' || up > 'Z') return util::Status::Error("--drive " + std::string(1, letter) + "=: not a drive letter");
     if (!files.MapDrive(up - 'A', dir)) {
-      return "--drive " + std::string(1, up) + "=" + dir.string() + ": no such folder";
+      return util::Status::Error("--drive " + std::string(1, up) + "=" + dir.string() + ": no such folder");
     }
   }
   if (!driveA) {
     std::error_code ec;
     std::filesystem::path here = std::filesystem::current_path(ec);
-    if (ec || !files.MapDrive(0, here)) return "cannot map drive A: to the current folder";
+    if (ec || !files.MapDrive(0, here)) return util::Status::Error("cannot map drive A: to the current folder");
   }
   std::string cwd = pc98::Utf8ToSjis(setup.cwd.empty() ? "A:\\" : setup.cwd);
   int drive = DriveOf(cwd, files.CurrentDrive());
-  if (drive < 0 || !files.IsMapped(drive)) return "--cwd " + setup.cwd + ": no such drive";
+  if (drive < 0 || !files.IsMapped(drive)) return util::Status::Error("--cwd " + setup.cwd + ": no such drive");
   files.SelectDrive(drive);
   if (cwd.empty()) cwd = "\\";
-  if (files.ChangeDirectory(cwd) != 0) return "--cwd " + setup.cwd + ": no such directory";
-  return "";
+  if (files.ChangeDirectory(cwd) != 0) return util::Status::Error("--cwd " + setup.cwd + ": no such directory");
+  return {};
 }
 
 }  // namespace
@@ -61,8 +61,9 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   pc98::Machine machine(options);
   machine.files().faults() = setup.faults;
 
-  std::string why = SetUpFiles(machine.files(), setup);
-  if (!why.empty()) return Fail(err, why);
+  if (util::Status files = SetUpFiles(machine.files(), setup); !files.ok()) {
+    return Fail(err, files.message());
+  }
 
   HostConfig config;
   config.hiRes = setup.hiRes;

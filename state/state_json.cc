@@ -156,7 +156,7 @@ std::optional<std::vector<Segment>> SplitPath(std::string_view path) {
 
 // The field a path names: its layout and where it lies in the segment.
 struct Leaf {
-  Field field;
+  Field field{};
   uint32_t offset = 0;   // from the start of the data segment
   uint16_t bytes = 0;    // unnamed runs: their length
   bool unnamed = false;

@@ -10,12 +10,12 @@
 namespace term {
 
 int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) {
-  std::string why;
-  std::unique_ptr<TerminalSession> session = TerminalSession::Open(&why);
-  if (!session) {
-    err << "kxhost: the interactive host needs a terminal: " << why << "\n";
+  util::Result<std::unique_ptr<TerminalSession>> opened = TerminalSession::Open();
+  if (!opened) {
+    err << "kxhost: the interactive host needs a terminal: " << opened.error() << "\n";
     return host::kFailureStatus;
   }
+  std::unique_ptr<TerminalSession> session = std::move(opened).value();
   TerminalInput input(*session);
   TerminalGraph graph(*session, input);
   setup.terminal = &input;

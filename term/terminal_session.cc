@@ -123,14 +123,12 @@ void SetUpColors() {
 
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<TerminalSession> TerminalSession::Open(std::string* error) {
+util::Result<std::unique_ptr<TerminalSession>> TerminalSession::Open() {
   if (!HaveTerminal()) {
-    *error = "standard input and output are not a terminal";
-    return nullptr;
+    return util::Status::Error("standard input and output are not a terminal");
   }
   if (tcgetattr(STDIN_FILENO, &gSaved) != 0) {
-    *error = "cannot read the terminal's settings";
-    return nullptr;
+    return util::Status::Error("cannot read the terminal's settings");
   }
   UseUtf8Locale();
   // Ours before curses starts, so curses leaves these signals to us.
@@ -139,8 +137,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string* error) {
   if (screen == nullptr) {
     RemoveHandlers();
     const char* t = getenv("TERM");
-    *error = std::string("curses cannot drive the terminal (TERM=") + (t ? t : "") + ")";
-    return nullptr;
+    return util::Status::Error(std::string("curses cannot drive the terminal (TERM=") + (t ? t : "") + ")");
   }
   std::unique_ptr<TerminalSession> s(new TerminalSession);
   s->screen_ = screen;

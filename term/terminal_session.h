@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "util/status.h"
+
 namespace term {
 
 // The real terminal on standard input and output, taken over for the life
@@ -14,9 +16,9 @@ namespace term {
 // SIGABRT, after which the signal takes its usual course.
 class TerminalSession {
  public:
-  // nullptr and the reason when standard input or output is no terminal or
-  // curses cannot drive it.
-  static std::unique_ptr<TerminalSession> Open(std::string* error);
+  // Fails when standard input or output is no terminal or curses cannot
+  // drive it.
+  static util::Result<std::unique_ptr<TerminalSession>> Open();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

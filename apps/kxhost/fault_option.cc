@@ -18,35 +18,35 @@ std::optional<uint64_t> Number(std::string_view s) {
 
 }  // namespace
 
-std::string AddFault(std::string_view option, host::HostSetup& setup) {
+util::Status AddFault(std::string_view option, host::HostSetup& setup) {
   const std::string shown = "--fault " + std::string(option) + ": ";
   const size_t eq = option.find('=');
-  if (eq == std::string_view::npos) return shown + "KIND=VALUE expected";
+  if (eq == std::string_view::npos) return util::Status::Error(shown + "KIND=VALUE expected");
   const std::string_view kind = option.substr(0, eq), value = option.substr(eq + 1);
   if (kind == "disk-full" || kind == "state-disk-full") {
     const auto bytes = Number(value);
-    if (!bytes) return shown + "a number of bytes expected";
+    if (!bytes) return util::Status::Error(shown + "a number of bytes expected");
     if (kind == "disk-full") {
       setup.faults.DiskFullAfter(*bytes);
     } else {
       setup.stateRoom = *bytes;
     }
-    return "";
+    return {};
   }
   if (kind == "fail-open") {
     // The pattern itself holds the drive's ":", so the code follows the last.
     const size_t colon = value.rfind(':');
     const auto code = colon == std::string_view::npos ? std::nullopt : Number(value.substr(colon + 1));
-    if (!code || *code < 1 || *code > 255 || colon == 0) return shown + "PATTERN:CODE expected (CODE 1-255)";
+    if (!code || *code < 1 || *code > 255 || colon == 0) return util::Status::Error(shown + "PATTERN:CODE expected (CODE 1-255)");
     setup.faults.FailOpen(pc98::Utf8ToSjis(value.substr(0, colon)), static_cast<int>(*code));
-    return "";
+    return {};
   }
   if (kind == "vanish") {
-    if (value.empty()) return shown + "a pattern expected";
+    if (value.empty()) return util::Status::Error(shown + "a pattern expected");
     setup.faults.VanishOnOpen(pc98::Utf8ToSjis(value));
-    return "";
+    return {};
   }
-  return shown + "unknown fault (disk-full, fail-open, vanish, state-disk-full)";
+  return util::Status::Error(shown + "unknown fault (disk-full, fail-open, vanish, state-disk-full)");
 }
 
 }  // namespace kxhost

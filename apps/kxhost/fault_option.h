@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/host_runner.h"
+#include "util/status.h"
 
 namespace kxhost {
 
@@ -17,8 +18,8 @@ namespace kxhost {
 constexpr std::string_view kFaultUsage =
     "disk-full=BYTES, fail-open=PATTERN:CODE, vanish=PATTERN, state-disk-full=BYTES";
 
-// Adds one fault to `setup`; answers "" or what is wrong with `option`.
-std::string AddFault(std::string_view option, host::HostSetup& setup);
+// Adds one fault to `setup`, or says what is wrong with `option`.
+util::Status AddFault(std::string_view option, host::HostSetup& setup);
 
 }  // namespace kxhost
 

@@ -46,11 +46,12 @@ int RunDemo(const host::HostSetup& options) {
     return host::kFailureStatus;
   }
   std::error_code ec;
-  host::DemoFolder folder = host::MakeDemoFolder(SamplesFolder(), fs::current_path(ec));
-  if (!folder.error.empty()) {
-    std::cerr << "kxhost: demo: " << folder.error << "\n";
+  util::Result<host::DemoFolder> made = host::MakeDemoFolder(SamplesFolder(), fs::current_path(ec));
+  if (!made) {
+    std::cerr << "kxhost: demo: " << made.error() << "\n";
     return host::kFailureStatus;
   }
+  const host::DemoFolder& folder = *made;
   const std::string where = folder.dir.filename().string() + "/";
   host::HostSetup setup = host::DemoSetup(folder);
   setup.hiRes = options.hiRes;

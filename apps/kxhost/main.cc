@@ -85,21 +85,21 @@ int main(int argc, char** argv) {
     setup.drives.emplace_back(d[0], d.substr(2));
   }
   for (const std::string& f : faults) {
-    if (std::string why = kxhost::AddFault(f, setup); !why.empty()) return UsageError(why);
+    if (util::Status added = kxhost::AddFault(f, setup); !added.ok()) return UsageError(added.message());
   }
 
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
-  host::CommandGrammar::Chosen chosen = grammar.Take(g);
-  if (!chosen.error.empty()) return UsageError(chosen.error);
-  if (chosen.demo) return kxhost::RunDemo(setup);
-  if (chosen.batchFile) {
-    std::optional<std::string> text = ReadAll(*chosen.batchFile);
-    if (!text) return UsageError("cannot read the batch file \"" + *chosen.batchFile + "\"");
-    host::BatchParse batch = host::ParseBatch(*text, g);
-    if (!batch.error.empty()) return UsageError(batch.error);
-    setup.commands = std::move(batch.commands);
-  } else if (chosen.command) {
-    setup.commands.push_back(std::move(*chosen.command));
+  util::Result<host::CommandGrammar::Chosen> chosen = grammar.Take(g);
+  if (!chosen) return UsageError(chosen.error());
+  if (chosen->demo) return kxhost::RunDemo(setup);
+  if (chosen->batchFile) {
+    std::optional<std::string> text = ReadAll(*chosen->batchFile);
+    if (!text) return UsageError("cannot read the batch file \"" + *chosen->batchFile + "\"");
+    util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(*text, g);
+    if (!batch) return UsageError(batch.error());
+    setup.commands = std::move(batch).value();
+  } else if (chosen->command) {
+    setup.commands.push_back(std::move(*chosen->command));
   } else {
     return kxhost::RunInteractiveHost(setup);
   }
