@@ -1,13 +1,12 @@
 #include "graph/plot_data.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "graph/expression.h"
 #include "pc98/dos_files.h"
 #include "util/data_file_lines.h"
 #include "util/number_syntax.h"
+#include "util/whole_file.h"
 
 namespace graph {
 namespace {
@@ -175,19 +174,10 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
   return out;
 }
 
-std::optional<std::string> ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 std::optional<std::string> ReadDosFile(const pc98::DosFiles& files, std::string_view dosPath) {
   const std::optional<std::filesystem::path> host = files.Resolve(dosPath);
-  std::error_code ec;
-  if (!host || std::filesystem::is_directory(*host, ec)) return std::nullopt;
-  return ReadHostFile(*host);
+  if (!host) return std::nullopt;
+  return util::ReadWholeFile(*host);
 }
 
 }  // namespace graph

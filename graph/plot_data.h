@@ -53,10 +53,9 @@ struct PlotData {
 // precision.
 PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request);
 
-// A file's bytes from a DOS path through the drive mapping, or from the
-// host's own file system; nullopt when it cannot be read.
+// A file's bytes from a DOS path through the drive mapping; nullopt when
+// it cannot be read.
 std::optional<std::string> ReadDosFile(const pc98::DosFiles& files, std::string_view dosPath);
-std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
 
 }  // namespace graph
 

@@ -3,28 +3,18 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "addinrt/data_file_table.h"
 #include "graph/least_squares.h"
 #include "host/add_ins.h"
 #include "pc98/key_script.h"
+#include "util/whole_file.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kModels = "poly1..poly5, power, exp, log";
 constexpr const char* kAddIns = "fft, calc, prmconv, fitlegend, color, key, mouse";
-
-std::optional<std::string> ReadKeysFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
-}
 
 // Words CLI11 left over: an option nobody knows, or words a command does
 // not take.
@@ -136,7 +126,7 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     std::string script = v.keys;
     if (!v.keysFile.empty()) {
       if (!v.keys.empty()) return util::Status::Error("run: give --keys or --keys-file, not both");
-      std::optional<std::string> text = ReadKeysFile(v.keysFile);
+      std::optional<std::string> text = util::ReadWholeFile(v.keysFile);
       if (!text) return util::Status::Error("cannot read the key script \"" + v.keysFile + "\"");
       script = std::move(*text);
     }

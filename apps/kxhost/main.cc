@@ -1,11 +1,9 @@
 // kxhost: the stand-in for the plotting host on the command line.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,19 +13,14 @@
 #include "host/host_commands.h"
 #include "host/host_runner.h"
 #include "pc98/text_screen.h"
+#include "util/whole_file.h"
 
 namespace {
 
-std::optional<std::string> ReadAll(const std::string& path) {
-  if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+// A batch file, or standard input for "-".
+std::optional<std::string> ReadBatchText(const std::string& path) {
+  if (path != "-") return util::ReadWholeFile(path);
+  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
 int UsageError(const std::string& why) {
@@ -93,7 +86,7 @@ int main(int argc, char** argv) {
   if (!chosen) return UsageError(chosen.error());
   if (chosen->demo) return kxhost::RunDemo(setup);
   if (chosen->batchFile) {
-    std::optional<std::string> text = ReadAll(*chosen->batchFile);
+    std::optional<std::string> text = ReadBatchText(*chosen->batchFile);
     if (!text) return UsageError("cannot read the batch file \"" + *chosen->batchFile + "\"");
     util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(*text, g);
     if (!batch) return UsageError(batch.error());
