@@ -21,6 +21,9 @@ class AxisRecordView : public MemoryView {
   void set_axisReal8(double v) const { SetReal(kReal8, v); }
   double axisReal16() const { return Real(kReal16); }
   void set_axisReal16(double v) const { SetReal(kReal16, v); }
+  uint8_t axisByte24() const { return U8(kByte24); }
+  uint8_t axisByte25() const { return U8(kByte25); }
+  uint8_t axisByte26() const { return U8(kByte26); }
   int16_t axisLog() const { return I16(kLog); }
   void set_axisLog(int16_t v) const { SetI16(kLog, v); }
   // Where text j (0..11, four characters each) and value j (0..6, I16)

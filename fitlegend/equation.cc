@@ -8,6 +8,9 @@ namespace fitlegend {
 
 namespace {
 
+// Enough coefficients for any polynomial that fits into 255 bytes.
+constexpr int kCoefficientsRead = 32;
+
 void Append(std::string& text, std::string_view piece) {
   if (text.size() >= kMaxText) return;
   text.append(piece.substr(0, kMaxText - text.size()));
@@ -45,6 +48,16 @@ void AppendUserFunction(std::string& equation, const FitValues& fit) {
 }
 
 }  // namespace
+
+FitValues ReadFitValues(const addinrt::FitResultView& fit) {
+  FitValues v;
+  v.fitKind = fit.fitKind();
+  v.coefficientCount = fit.coefficientCount();
+  for (int k = 0; k < kCoefficientsRead; ++k) v.coefficients.push_back(fit.coefficient(k));
+  v.correlation = fit.correlation();
+  v.userFunction = fit.userFunction();
+  return v;
+}
 
 std::string CompactNumber(double x) {
   std::string t = addinrt::SciText(x, 15);

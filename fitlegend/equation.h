@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "addinrt/fit_result.h"
+
 namespace fitlegend {
 
 // The host's last fit as the equation needs it.
@@ -15,6 +17,9 @@ struct FitValues {
   double correlation = 0;
   std::string userFunction;  // "%0d" stands for coefficient d (0..6)
 };
+
+// What the host's FitResult holds, as the equation reads it.
+FitValues ReadFitValues(const addinrt::FitResultView& fit);
 
 constexpr int16_t kNoFit = -1;
 constexpr int16_t kUserFunction = 9;

@@ -13,22 +13,9 @@ namespace {
 
 namespace colors = addinrt::color_offset;
 
-// Enough coefficients for any polynomial that fits into 255 bytes.
-constexpr int kCoefficientsRead = 32;
-
 constexpr int kMenuItemWidth = 23;
 constexpr size_t kItemLabelBytes = 13;  // "フィット結果:"
 enum MenuItem : int { kEditItem = 0, kPlaceItem = 1, kAbortItem = 2 };
-
-FitValues ReadFit(const addinrt::FitResultView& fit) {
-  FitValues v;
-  v.fitKind = fit.fitKind();
-  v.coefficientCount = fit.coefficientCount();
-  for (int k = 0; k < kCoefficientsRead; ++k) v.coefficients.push_back(fit.coefficient(k));
-  v.correlation = fit.correlation();
-  v.userFunction = fit.userFunction();
-  return v;
-}
 
 class FitLegendProgram : public pc98::Program {
  public:
@@ -38,7 +25,7 @@ class FitLegendProgram : public pc98::Program {
     rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
 
-    FitValues fit = ReadFit(rt.link().fitResult());
+    FitValues fit = ReadFitValues(rt.link().fitResult());
     if (fit.fitKind == kNoFit) return 0;
     std::string equation = BuildEquation(fit);
 

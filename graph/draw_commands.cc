@@ -1,12 +1,18 @@
 #include "graph/draw_commands.h"
 
+#include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "graph/graph_view.h"
+#include "graph/mapped_file.h"
+#include "graph/png_plot.h"
+#include "graph/progress.h"
 #include "graph/plot_data.h"
 #include "graph/plot_scene.h"
 #include "graph/svg_plot.h"
@@ -24,42 +30,68 @@ std::string Number(double v, int digits = 15) {
 
 }  // namespace
 
-util::Result<EntryPoints> ReadEntryPoints(const state::HostSegment& segment,
-                                          const pc98::DosFiles& files, int entry) {
-  const addinrt::DataFileTableView table = segment.dataFileTable();
-  if (entry < 1 || entry > table.count() || entry > addinrt::DataFileTableView::kMaxFiles) {
-    return util::Status::Error("no entry " + std::to_string(entry) + " (the table holds " +
-                               std::to_string(table.count()) + ")");
+namespace {
+
+class FitSink : public PointSink {
+ public:
+  explicit FitSink(const FitRequest& request) : fit(request) {}
+  void Take(std::span<const PlotPoint> points) override {
+    for (const PlotPoint& p : points) fit.Add(p.valid ? p.x : NAN, p.valid ? p.y : NAN);
   }
-  const addinrt::DataFileEntryView e = table.entry(entry);
-  const std::string path = pc98::SjisToUtf8(e.path());
-  const std::optional<std::string> bytes = ReadDosFile(files, e.path());
-  if (!bytes) return util::Status::Error(path + " cannot be read");
-  const PlotData data = ReadPlotData(*bytes, RequestOf(e));
-  if (!data.stopped.ok()) return util::Status::Error(path + ": " + pc98::SjisToUtf8(data.stopped.message()));
-  EntryPoints points;
-  for (const PlotPoint& p : data.points) {
-    points.x.push_back(p.valid ? p.x : NAN);
-    points.y.push_back(p.valid ? p.y : NAN);
-  }
-  return points;
+  FitAccumulator fit;
+};
+
+enum class PictureFormat { kSvg, kPng };
+
+std::optional<PictureFormat> FormatOf(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".svg") return PictureFormat::kSvg;
+  if (ext == ".png") return PictureFormat::kPng;
+  return std::nullopt;
 }
+
+}  // namespace
 
 util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
                                        const pc98::DosFiles& files, int entry,
-                                       const FitRequest& request) {
+                                       const FitRequest& request, Progress* progress) {
   const std::string name = "fit " + std::to_string(entry) + " " + FitModelName(request);
-  util::Result<EntryPoints> points = ReadEntryPoints(segment, files, entry);
-  if (!points) return points.status().Context(name);
-  util::Result<LeastSquaresFit> fit = FitLeastSquares(points->x, points->y, request);
+  const addinrt::DataFileTableView table = segment.dataFileTable();
+  if (entry < 1 || entry > table.count() || entry > addinrt::DataFileTableView::kMaxFiles) {
+    return util::Status::Error("no entry " + std::to_string(entry) + " (the table holds " +
+                               std::to_string(table.count()) + ")")
+        .Context(name);
+  }
+  const addinrt::DataFileEntryView e = table.entry(entry);
+  const std::string path = pc98::SjisToUtf8(e.path());
+  std::optional<MappedFile> file;
+  if (std::optional<std::filesystem::path> host = HostPathOf(files, e.path())) {
+    if (util::Result<MappedFile> mapped = MappedFile::Open(*host)) file = std::move(mapped).value();
+  }
+  if (!file) return util::Status::Error(path + " cannot be read").Context(name);
+  ReadControl control;
+  control.progress = progress;
+  control.release = [&file](size_t from, size_t to) { file->Release(from, to); };
+  StreamOutcome read = StreamPlotData(
+      file->bytes(), RequestOf(e), [&] { return std::make_unique<FitSink>(request); }, control);
+  if (progress) progress->Finish();
+  if (read.cancelled) return util::Status::Error("cancelled").Context(name);
+  if (!read.stopped.ok()) {
+    return util::Status::Error(path + ": " + pc98::SjisToUtf8(read.stopped.message())).Context(name);
+  }
+  FitAccumulator all(request);
+  for (std::unique_ptr<PointSink>& part : read.parts) all.Merge(static_cast<FitSink&>(*part).fit);
+  util::Result<LeastSquaresFit> fit = all.Solve();
   if (!fit) return fit.status().Context(name);
   StoreFitResult(segment.fitResult(), *fit);
   return fit;
 }
 
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out) {
-  const util::Result<LeastSquaresFit> fit = FitEntry(segment, files, command.entry, command.request);
+                    const FitCommand& command, std::ostream& out, Progress* progress) {
+  const util::Result<LeastSquaresFit> fit =
+      FitEntry(segment, files, command.entry, command.request, progress);
   if (!fit) return fit.status();
   out << FitSummary(command.entry, command.request, *fit) << "\n";
   return {};
@@ -77,8 +109,26 @@ std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresF
 }
 
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                     const PlotCommand& command, int columns, int rows, std::ostream& out) {
-  const PlotScene scene = BuildPlotScene(segment, files);
+                     const PlotCommand& command, int columns, int rows, std::ostream& out,
+                     Progress* progress) {
+  std::optional<PictureFormat> format = PictureFormat::kSvg;
+  if (!command.outPath.empty() && !command.text) {
+    format = FormatOf(command.outPath);
+    if (!format) {
+      return util::Status::Error("plot: \"" + command.outPath +
+                                 "\": the picture is FILE.svg or FILE.png");
+    }
+  }
+  if (segment.dataFileTable().count() <= 0) return util::Status::Error("plot: no data file");
+  SceneOptions options;
+  options.progress = progress;
+  if (!command.text) {
+    const SvgArea area = SvgPlotArea(AxesInUse(segment));
+    options.columns = area.columns;
+    options.rows = area.rows;
+  }
+  const PlotScene scene = BuildPlotScene(segment, files, options);
+  if (scene.cancelled) return util::Status::Error("plot: cancelled");
   if (command.text) {
     for (const std::string& line : RenderGraph(scene, columns, rows).Lines()) out << line << "\n";
     return {};
@@ -88,13 +138,20 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
     out << svg;
     return {};
   }
-  std::ofstream file(command.outPath, std::ios::binary | std::ios::trunc);
-  file << svg;
-  file.close();
-  if (!file) return util::Status::Error("plot: cannot write \"" + command.outPath + "\"");
+  if (*format == PictureFormat::kPng) {
+    if (util::Status written = WritePng(svg, command.outPath); !written.ok()) {
+      return written.Context("plot");
+    }
+  } else {
+    std::ofstream file(command.outPath, std::ios::binary | std::ios::trunc);
+    file << svg;
+    file.close();
+    if (!file) return util::Status::Error("plot: cannot write \"" + command.outPath + "\"");
+  }
   for (const PlotSeries& s : scene.series) {
     if (!s.note.empty()) out << "plot: entry " << s.entry << ": " << s.note << "\n";
   }
+  if (!scene.fitNote.empty()) out << "plot: " << scene.fitNote << "\n";
   return {};
 }
 

@@ -14,9 +14,12 @@ class DosFiles;
 
 namespace graph {
 
-// "plot [--out FILE.svg] [--text]": the graph of the data-file table as SVG,
-// into the file (a host path) or onto the output; --text prints the
-// terminal graph instead.
+class Progress;
+
+// "plot [--out FILE.svg|FILE.png] [--text]": the graph of the data-file
+// table as SVG (or PNG, by the file's extension), into the file (a host
+// path) or as SVG onto the output; --text prints the terminal graph
+// instead.
 struct PlotCommand {
   std::string outPath;  // "" for the output
   bool text = false;
@@ -28,31 +31,27 @@ struct FitCommand {
   FitRequest request;
 };
 
-// The X and Y values of entry k (1..count) as the graph shows them (NaN
-// for a gap), or why it cannot be read in full.
-struct EntryPoints {
-  std::vector<double> x, y;
-};
-util::Result<EntryPoints> ReadEntryPoints(const state::HostSegment& segment,
-                                          const pc98::DosFiles& files, int entry);
-
-// Fits entry k and, when the fit succeeds, fills FitResult (what the
+// Fits entry k (1..count) over its points as the graph shows them,
+// streaming the file, and when the fit succeeds fills FitResult (what the
 // host's Fit item does). A failure names the entry and the model.
 util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
                                        const pc98::DosFiles& files, int entry,
-                                       const FitRequest& request);
+                                       const FitRequest& request, Progress* progress = nullptr);
 
 // The line a successful fit prints: "fit ENTRY MODEL: fitKind K,
 // coefficients p0 p1 ..., r R, N points", numbers to `digits` digits.
 std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
                        int digits = 15);
 
-// Run a command inside the host's life; a failure is one line. The fit
-// prints its result, the plot with --out its notes, on `out`.
+// Run a command inside the host's life; a failure is one line (no data
+// file, an output that is neither .svg nor .png, a cancelled read). The
+// fit prints its result, the plot with --out its notes, on `out`; a long
+// read reports to `progress`.
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                     const PlotCommand& command, int columns, int rows, std::ostream& out);
+                     const PlotCommand& command, int columns, int rows, std::ostream& out,
+                     Progress* progress = nullptr);
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out);
+                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr);
 
 }  // namespace graph
 

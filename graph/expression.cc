@@ -66,6 +66,7 @@ class Parser {
   const std::string& error() const { return error_; }
   int maxColumn = 0;
   bool usesX = false;
+  bool usesLine = false;
   std::vector<bool> columns = std::vector<bool>(100, false);
 
  private:
@@ -178,7 +179,10 @@ class Parser {
     }
     const int k = (text_[pos_] - '0') * 10 + (text_[pos_ + 1] - '0');
     pos_ += 2;
-    if (k == 0) return Leaf(Op::kLine);
+    if (k == 0) {
+      usesLine = true;
+      return Leaf(Op::kLine);
+    }
     columns[k] = true;
     if (k > maxColumn) maxColumn = k;
     auto n = Leaf(Op::kColumn);
@@ -263,6 +267,7 @@ util::Result<Expression> Expression::Parse(std::string_view text) {
   e.root_ = std::move(root);
   e.maxColumn_ = parser.maxColumn;
   e.usesX_ = parser.usesX;
+  e.usesLine_ = parser.usesLine;
   e.columns_ = std::move(parser.columns);
   return e;
 }

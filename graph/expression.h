@@ -39,6 +39,8 @@ class Expression {
   // reads X.
   int maxColumn() const { return maxColumn_; }
   bool usesX() const { return usesX_; }
+  // True when %00, the line number, is read.
+  bool usesLineNumber() const { return usesLine_; }
   // True when column k (1..99) is read.
   bool usesColumn(int k) const;
 
@@ -46,6 +48,7 @@ class Expression {
   std::shared_ptr<const Node> root_;
   int maxColumn_ = 0;
   bool usesX_ = false;
+  bool usesLine_ = false;
   std::vector<bool> columns_;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graph/legend_markup.h"
+#include "graph/plot_paths.h"
 #include "util/utf8.h"
 
 namespace graph {
@@ -129,6 +131,41 @@ class Dots {
   std::vector<uint8_t> bits_, colours_;
 };
 
+// The dots a mark sets around its point, by the kind's shape and fill.
+std::vector<std::pair<int, int>> MarkDots(const PlotKind& kind) {
+  using D = std::vector<std::pair<int, int>>;
+  const bool filled = kind.fill == Fill::kFilled;
+  const D ring = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  D out;
+  switch (kind.shape) {
+    case Shape::kCircle:
+    case Shape::kSquare:
+      out = ring;
+      if (filled) out.push_back({0, 0});
+      return out;
+    case Shape::kDoubleCircle:
+      out = ring;
+      out.push_back({0, 0});
+      return out;
+    case Shape::kDiamond:
+      out = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+      if (filled) out.push_back({0, 0});
+      return out;
+    case Shape::kTriangle:
+    case Shape::kInvertedTriangle: {
+      out = {{0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+      if (filled) out.push_back({0, 0});
+      if (kind.shape == Shape::kInvertedTriangle) {
+        for (auto& [x, y] : out) y = -y;
+      }
+      return out;
+    }
+    case Shape::kCross: return {{0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}};
+    case Shape::kX: return {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}};
+    default: return {{0, 0}};
+  }
+}
+
 // The legend items flowed into rows of `columns` cells, then one row per note.
 struct InfoRow {
   std::vector<std::pair<std::string, uint8_t>> parts;
@@ -147,9 +184,14 @@ std::vector<InfoRow> InfoRows(const PlotScene& scene, int columns) {
     rows.back().parts.emplace_back(item, GraphColour(i));
     used += w;
   }
+  if (scene.fit) rows.push_back({{{"┄┄ " + PlainMarkupText(ParseLegendMarkup(scene.fit->label)), kWhite}}});
+  for (const std::string& text : scene.legendStrings) {
+    rows.push_back({{{PlainMarkupText(ParseLegendMarkup(text)), kWhite}}});
+  }
   for (const PlotSeries& s : scene.series) {
     if (!s.note.empty()) rows.push_back({{{"! " + s.note, kRed}}});
   }
+  if (!scene.fitNote.empty()) rows.push_back({{{"! " + scene.fitNote, kRed}}});
   return rows;
 }
 
@@ -248,29 +290,68 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
   }
 
   // Plots.
+  const Box dotBox{0, 0, static_cast<double>(dots.width() - 1), static_cast<double>(dots.height() - 1)};
+  auto pixels = [&](const AxisScale& ax, const AxisScale& ay, const std::vector<PlotPoint>& points) {
+    std::vector<std::optional<Pixel>> out;
+    out.reserve(points.size());
+    for (const PlotPoint& p : points) {
+      const double fx = p.valid ? ax.Fraction(p.x) : NAN, fy = p.valid ? ay.Fraction(p.y) : NAN;
+      if (std::isnan(fx) || std::isnan(fy)) {
+        out.push_back(std::nullopt);
+      } else {
+        out.push_back(Pixel{fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)});
+      }
+    }
+    return out;
+  };
+  auto drawPaths = [&](const std::vector<Path>& paths, uint8_t colour) {
+    for (const Path& path : ClipPaths(paths, dotBox)) {
+      for (size_t k = 0; k < path.size(); ++k) {
+        const int x = static_cast<int>(std::lround(path[k].x)), y = static_cast<int>(std::lround(path[k].y));
+        if (k == 0) {
+          dots.Set(x, y, colour);
+        } else {
+          dots.Line(static_cast<int>(std::lround(path[k - 1].x)), static_cast<int>(std::lround(path[k - 1].y)),
+                    x, y, colour);
+        }
+      }
+    }
+  };
   for (size_t i = 0; i < scene.series.size(); ++i) {
     const PlotSeries& s = scene.series[i];
     const uint8_t colour = GraphColour(i);
-    bool have = false;
-    long lastX = 0, lastY = 0;
-    for (const PlotPoint& p : s.points) {
-      const double fx = p.valid ? scene.axes[s.xAxis].Fraction(p.x) : NAN;
-      const double fy = p.valid ? scene.axes[s.yAxis].Fraction(p.y) : NAN;
-      if (std::isnan(fx) || std::isnan(fy)) {
-        have = false;
-        continue;
+    const PlotKind kind = s.kind();
+    const AxisScale& ax = scene.axes[s.xAxis];
+    const AxisScale& ay = scene.axes[s.yAxis];
+    const std::vector<std::optional<Pixel>> at = pixels(ax, ay, s.points);
+    if (kind.line()) {
+      drawPaths(LinePaths(kind.shape, at), colour);
+      continue;
+    }
+    if (kind.bar()) {
+      const bool vertical = kind.shape == Shape::kVerticalBar;
+      const AxisScale& a = vertical ? ay : ax;
+      const double f = !a.log && a.lo <= 0 && a.hi >= 0 ? a.Fraction(0) : 0;
+      const double base = vertical ? (1 - f) * (dots.height() - 1) : f * (dots.width() - 1);
+      std::vector<Path> bars;
+      for (const std::optional<Pixel>& p : at) {
+        if (!p) continue;
+        for (int side = 0; side < (kind.fill == Fill::kFilled ? 2 : 1); ++side) {
+          bars.push_back(vertical ? Path{{p->x + side, base}, {p->x + side, p->y}}
+                                  : Path{{base, p->y + side}, {p->x, p->y + side}});
+        }
       }
-      const long x = px(scene.axes[s.xAxis], p.x), y = py(scene.axes[s.yAxis], p.y);
-      if (have && s.drawnAsLine()) {
-        dots.Line(static_cast<int>(lastX), static_cast<int>(lastY), static_cast<int>(x),
-                  static_cast<int>(y), colour);
-      } else {
-        dots.Set(static_cast<int>(x), static_cast<int>(y), colour);
-      }
-      have = true;
-      lastX = x, lastY = y;
+      drawPaths(bars, colour);
+      continue;
+    }
+    const std::vector<std::pair<int, int>> mark = MarkDots(kind);
+    for (const std::optional<Pixel>& p : at) {
+      if (!p || p->x < -2 || p->y < -2 || p->x > dots.width() + 1 || p->y > dots.height() + 1) continue;
+      const int x = static_cast<int>(std::lround(p->x)), y = static_cast<int>(std::lround(p->y));
+      for (const auto& [dx, dy] : mark) dots.Set(x + dx, y + dy, colour);
     }
   }
+  if (scene.fit) drawPaths(LinePaths(Shape::kLine, pixels(scene.axes[0], scene.axes[1], scene.fit->points)), kWhite);
   dots.Paint(canvas, plotLeft, top);
 
   // Legend and notes.

@@ -3,96 +3,299 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace graph {
 namespace {
 
-// Solves min |A p - b| for the m x n matrix A (column-major) by Householder
-// QR. The columns are scaled to unit length first, so polynomial terms of
-// very different sizes stay well conditioned. False when A has not full
-// column rank.
-bool SolveLeastSquares(std::vector<std::vector<double>> a, std::vector<double> b,
-                       std::vector<double>& p) {
-  const size_t n = a.size(), m = b.size();
-  std::vector<double> scale(n, 1.0);
-  for (size_t j = 0; j < n; ++j) {
-    double norm = 0;
-    for (double v : a[j]) norm = std::hypot(norm, v);
-    if (norm == 0) return false;
-    scale[j] = norm;
-    for (double& v : a[j]) v /= norm;
-  }
-  std::vector<double> diag(n);
-  for (size_t k = 0; k < n; ++k) {
-    double norm = 0;
-    for (size_t i = k; i < m; ++i) norm = std::hypot(norm, a[k][i]);
-    // Scaled columns have length 1: what is left of one is its part that
-    // the earlier columns do not already give.
-    if (norm < 1e-12) return false;
-    const double alpha = a[k][k] > 0 ? -norm : norm;
-    a[k][k] -= alpha;  // v = x - alpha e1, kept in place of the column
-    double vv = 0;
-    for (size_t i = k; i < m; ++i) vv += a[k][i] * a[k][i];
-    auto reflect = [&](std::vector<double>& c) {
-      double dot = 0;
-      for (size_t i = k; i < m; ++i) dot += a[k][i] * c[i];
-      const double f = 2 * dot / vv;
-      for (size_t i = k; i < m; ++i) c[i] -= f * a[k][i];
-    };
-    for (size_t j = k + 1; j < n; ++j) reflect(a[j]);
-    reflect(b);
-    diag[k] = alpha;
-  }
-  p.assign(n, 0);
-  for (size_t k = n; k-- > 0;) {
-    double s = b[k];
-    for (size_t j = k + 1; j < n; ++j) s -= a[j][k] * p[j];
-    p[k] = s / diag[k];
-  }
-  for (size_t j = 0; j < n; ++j) p[j] /= scale[j];
-  return true;
+// Sums and the solve in extended precision; the carry back to the power
+// basis in quadruple precision where the compiler has it.
+using Wide = long double;
+#ifdef __SIZEOF_FLOAT128__
+using Quad = __float128;
+#else
+using Quad = long double;
+#endif
+
+constexpr int kMaxPower = 2 * kMaxPolynomialDegree;
+constexpr size_t kBlock = 1024;
+
+constexpr int Binomial(int n, int k) {
+  int r = 1;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
 }
 
-double Polynomial(const std::vector<double>& p, double x) {
-  double v = 0;
-  for (size_t k = p.size(); k-- > 0;) v = v * x + p[k];
-  return v;
+// The smallest power of two at or above x (1 for 0 or what is not finite).
+double Pow2AtLeast(double x) {
+  if (!(x > 0) || !std::isfinite(x)) return 1;
+  int e = 0;
+  const double m = std::frexp(x, &e);
+  return m == 0.5 ? x : std::ldexp(1.0, e);
 }
 
-// Fits a polynomial of the degree to (u, v) and fills the fit's
-// coefficients and correlation.
-util::Status FitPolynomial(const std::vector<double>& u, const std::vector<double>& v, int degree,
-                           LeastSquaresFit& out) {
-  const size_t terms = static_cast<size_t>(degree) + 1;
-  out.pointsUsed = static_cast<int>(u.size());
-  if (u.size() < terms) {
-    return util::Status::Error("needs at least " + std::to_string(terms) + " points, has " +
-                               std::to_string(u.size()));
+// value = centre + scale * w; the scale a power of two, so dividing by it
+// is exact.
+struct Frame {
+  double centre = 0, scale = 1;
+  // The frame whose w runs over -1..1 on [lo, hi].
+  static Frame Over(double lo, double hi) {
+    return {lo / 2 + hi / 2, Pow2AtLeast(hi / 2 - lo / 2)};
   }
-  std::vector<std::vector<double>> a(terms, std::vector<double>(u.size()));
-  for (size_t i = 0; i < u.size(); ++i) {
-    double power = 1;
-    for (size_t k = 0; k < terms; ++k, power *= u[i]) a[k][i] = power;
+  bool Holds(double lo, double hi) const {
+    return lo >= centre - scale && hi <= centre + scale;
   }
-  if (!SolveLeastSquares(std::move(a), v, out.coefficients)) {
-    return util::Status::Error("the points do not determine it (too few different X values)");
+};
+
+// Sums of w^k q^l over points in frames (fu for x, fv for y): l = 0 for
+// k up to 2d, l = 1 for k up to d, l = 2 for k = 0: what the normal
+// equations and the residual need.
+struct Grid {
+  Wide s[kMaxPower + 1][3] = {};
+};
+
+bool Needed(int k, int l, int degree) {
+  return (l == 0 && k <= 2 * degree) || (l == 1 && k <= degree) || (l == 2 && k == 0);
+}
+
+// The sums of `in`, taken in frames (fu1, fv1), in frames (fu2, fv2).
+Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu2,
+             const Frame& fv2, int degree) {
+  const Wide alpha = static_cast<Wide>(fu1.scale) / fu2.scale;
+  const Wide beta = (static_cast<Wide>(fu1.centre) - fu2.centre) / fu2.scale;
+  const Wide gamma = static_cast<Wide>(fv1.scale) / fv2.scale;
+  const Wide delta = (static_cast<Wide>(fv1.centre) - fv2.centre) / fv2.scale;
+  Wide aPow[kMaxPower + 1], bPow[kMaxPower + 1], gPow[3], dPow[3];
+  aPow[0] = bPow[0] = gPow[0] = dPow[0] = 1;
+  for (int i = 1; i <= kMaxPower; ++i) aPow[i] = aPow[i - 1] * alpha, bPow[i] = bPow[i - 1] * beta;
+  for (int i = 1; i < 3; ++i) gPow[i] = gPow[i - 1] * gamma, dPow[i] = dPow[i - 1] * delta;
+  Grid out;
+  for (int k = 0; k <= kMaxPower; ++k) {
+    for (int l = 0; l < 3; ++l) {
+      if (!Needed(k, l, degree)) continue;
+      Wide sum = 0;
+      for (int j = 0; j <= k; ++j) {
+        for (int m = 0; m <= l; ++m) {
+          sum += Binomial(k, j) * Binomial(l, m) * aPow[j] * bPow[k - j] * gPow[m] *
+                 dPow[l - m] * in.s[j][m];
+        }
+      }
+      out.s[k][l] = sum;
+    }
   }
-  double mean = 0;
-  for (double w : v) mean += w;
-  mean /= static_cast<double>(v.size());
-  double ssTot = 0, ssRes = 0;
-  for (size_t i = 0; i < u.size(); ++i) {
-    ssTot += (v[i] - mean) * (v[i] - mean);
-    const double r = v[i] - Polynomial(out.coefficients, u[i]);
-    ssRes += r * r;
-  }
-  double r = ssTot == 0 ? 1.0 : std::sqrt(std::clamp(1.0 - ssRes / ssTot, 0.0, 1.0));
-  if (degree == 1 && out.coefficients[1] < 0) r = -r;
-  out.correlation = r;
-  return {};
+  return out;
 }
 
 }  // namespace
+
+struct FitAccumulator::Sums {
+  FitRequest request;
+  int degree = 1;
+  bool logX = false, logY = false;
+  std::vector<double> u, v;  // the block being filled
+  // What the blocks so far add up to.
+  bool any = false;
+  Frame fu, fv;
+  double loU = 0, hiU = 0, loV = 0, hiV = 0;
+  Grid grid;
+  int64_t used = 0, skipped = 0;
+  std::vector<double> distinct;  // different X values, as many as the model has terms
+
+  size_t terms() const { return static_cast<size_t>(degree) + 1; }
+
+  void Note(double x) {
+    if (distinct.size() < terms() && std::find(distinct.begin(), distinct.end(), x) == distinct.end()) {
+      distinct.push_back(x);
+    }
+  }
+
+  // Adds sums taken in frames (bu, bv) over the ranges given.
+  void Take(const Grid& g, const Frame& bu, const Frame& bv, double lu, double hu, double lv,
+            double hv) {
+    if (!any) {
+      any = true;
+      grid = g, fu = bu, fv = bv;
+      loU = lu, hiU = hu, loV = lv, hiV = hv;
+      return;
+    }
+    loU = std::min(loU, lu), hiU = std::max(hiU, hu);
+    loV = std::min(loV, lv), hiV = std::max(hiV, hv);
+    if (!fu.Holds(loU, hiU) || !fv.Holds(loV, hiV)) {
+      const Frame nu = fu.Holds(loU, hiU) ? fu : Frame::Over(loU, hiU);
+      const Frame nv = fv.Holds(loV, hiV) ? fv : Frame::Over(loV, hiV);
+      grid = Reframe(grid, fu, fv, nu, nv, degree);
+      fu = nu, fv = nv;
+    }
+    const Grid moved = Reframe(g, bu, bv, fu, fv, degree);
+    for (int k = 0; k <= kMaxPower; ++k) {
+      for (int l = 0; l < 3; ++l) grid.s[k][l] += moved.s[k][l];
+    }
+  }
+
+  void Flush() {
+    if (u.empty()) return;
+    const auto [lu, hu] = std::minmax_element(u.begin(), u.end());
+    const auto [lv, hv] = std::minmax_element(v.begin(), v.end());
+    const Frame bu = Frame::Over(*lu, *hu), bv = Frame::Over(*lv, *hv);
+    double s[kMaxPower + 1][3] = {};
+    const int top = 2 * degree;
+    for (size_t i = 0; i < u.size(); ++i) {
+      const double w = (u[i] - bu.centre) / bu.scale, q = (v[i] - bv.centre) / bv.scale;
+      double power = 1;
+      for (int k = 0; k <= top; ++k, power *= w) {
+        s[k][0] += power;
+        if (k <= degree) s[k][1] += power * q;
+      }
+      s[0][2] += q * q;
+    }
+    Grid g;
+    for (int k = 0; k <= kMaxPower; ++k) {
+      for (int l = 0; l < 3; ++l) g.s[k][l] = s[k][l];
+    }
+    Take(g, bu, bv, *lu, *hu, *lv, *hv);
+    u.clear();
+    v.clear();
+  }
+};
+
+FitAccumulator::FitAccumulator(const FitRequest& request) : sums_(std::make_unique<Sums>()) {
+  sums_->request = request;
+  sums_->degree = request.model == FitModel::kPolynomial
+                      ? std::clamp(request.degree, 1, kMaxPolynomialDegree)
+                      : 1;
+  sums_->logX = request.model == FitModel::kPower || request.model == FitModel::kLogarithmic;
+  sums_->logY = request.model == FitModel::kPower || request.model == FitModel::kExponential;
+  sums_->u.reserve(kBlock);
+  sums_->v.reserve(kBlock);
+}
+
+FitAccumulator::FitAccumulator(FitAccumulator&&) noexcept = default;
+FitAccumulator& FitAccumulator::operator=(FitAccumulator&&) noexcept = default;
+FitAccumulator::~FitAccumulator() = default;
+
+void FitAccumulator::Add(double x, double y) {
+  Sums& s = *sums_;
+  if (!std::isfinite(x) || !std::isfinite(y) || (s.logX && x <= 0) || (s.logY && y <= 0)) {
+    ++s.skipped;
+    return;
+  }
+  const double u = s.logX ? std::log(x) : x, v = s.logY ? std::log(y) : y;
+  if (!std::isfinite(u) || !std::isfinite(v)) {
+    ++s.skipped;
+    return;
+  }
+  ++s.used;
+  s.Note(u);
+  s.u.push_back(u);
+  s.v.push_back(v);
+  if (s.u.size() == kBlock) s.Flush();
+}
+
+void FitAccumulator::Merge(FitAccumulator& other) {
+  Sums& s = *sums_;
+  Sums& o = *other.sums_;
+  o.Flush();
+  s.used += o.used;
+  s.skipped += o.skipped;
+  for (double x : o.distinct) s.Note(x);
+  if (o.any) s.Take(o.grid, o.fu, o.fv, o.loU, o.hiU, o.loV, o.hiV);
+}
+
+util::Result<LeastSquaresFit> FitAccumulator::Solve() {
+  Sums& s = *sums_;
+  s.Flush();
+  const FitRequest& request = s.request;
+  if (request.model == FitModel::kPolynomial &&
+      (request.degree < 1 || request.degree > kMaxPolynomialDegree)) {
+    return util::Status::Error("a polynomial's degree is 1 to 5");
+  }
+  LeastSquaresFit out;
+  out.pointsUsed = static_cast<int>(std::min<int64_t>(s.used, INT32_MAX));
+  out.pointsSkipped = static_cast<int>(std::min<int64_t>(s.skipped, INT32_MAX));
+  const int degree = s.degree;
+  const size_t terms = s.terms();
+  if (static_cast<size_t>(s.used) < terms) {
+    return util::Status::Error("needs at least " + std::to_string(terms) + " points, has " +
+                               std::to_string(s.used));
+  }
+  if (s.distinct.size() < terms) {
+    return util::Status::Error("the points do not determine it (too few different X values)");
+  }
+
+  // The normal equations in the frame, each row and column scaled by its
+  // diagonal, solved by Cholesky.
+  const Grid& g = s.grid;
+  std::vector<std::vector<Wide>> a(terms, std::vector<Wide>(terms));
+  std::vector<Wide> b(terms), d(terms);
+  for (size_t i = 0; i < terms; ++i) d[i] = std::sqrt(g.s[2 * i][0]);
+  for (size_t i = 0; i < terms; ++i) {
+    for (size_t j = 0; j < terms; ++j) a[i][j] = g.s[i + j][0] / (d[i] * d[j]);
+    b[i] = g.s[i][1] / d[i];
+  }
+  for (size_t k = 0; k < terms; ++k) {
+    Wide pivot = a[k][k];
+    for (size_t m = 0; m < k; ++m) pivot -= a[k][m] * a[k][m];
+    // What is left of a unit column once the earlier ones are taken out.
+    if (!(pivot > 1e-15L)) {
+      return util::Status::Error("the points do not determine it (the X values lie too close together)");
+    }
+    a[k][k] = std::sqrt(pivot);
+    for (size_t i = k + 1; i < terms; ++i) {
+      Wide v = a[i][k];
+      for (size_t m = 0; m < k; ++m) v -= a[i][m] * a[k][m];
+      a[i][k] = v / a[k][k];
+    }
+  }
+  std::vector<Wide> c(terms);
+  for (size_t i = 0; i < terms; ++i) {
+    Wide v = b[i];
+    for (size_t m = 0; m < i; ++m) v -= a[i][m] * c[m];
+    c[i] = v / a[i][i];
+  }
+  for (size_t i = terms; i-- > 0;) {
+    Wide v = c[i];
+    for (size_t m = i + 1; m < terms; ++m) v -= a[m][i] * c[m];
+    c[i] = v / a[i][i];
+  }
+  Wide fitted = 0;  // a . b, the part of the sum of squares the fit explains
+  for (size_t i = 0; i < terms; ++i) fitted += c[i] * b[i], c[i] /= d[i];
+
+  const Wide n = g.s[0][0], sy = g.s[0][1], syy = g.s[0][2];
+  const Wide ssTot = syy - sy * sy / n, ssRes = syy - fitted;
+  Wide r = ssTot <= 0 ? 1.0L : std::sqrt(std::clamp<Wide>(1 - ssRes / ssTot, 0, 1));
+  if (degree == 1 && c[1] < 0) r = -r;
+  out.correlation = static_cast<double>(r);
+
+  // y = cv + sv * sum c_k z^k with z = (u - cu) / su, carried to
+  // sum p_j u^j from the top: each p_j rounded to a double and what it
+  // then stands for taken out, so its rounding falls on the lower terms.
+  std::vector<Quad> rest(terms);
+  for (size_t i = 0; i < terms; ++i) rest[i] = static_cast<Quad>(s.fv.scale) * static_cast<Quad>(c[i]);
+  rest[0] += s.fv.centre;
+  const Quad cu = s.fu.centre, su = s.fu.scale;
+  out.coefficients.assign(terms, 0);
+  for (size_t j = terms; j-- > 0;) {
+    Quad suPow = 1;
+    for (size_t i = 0; i < j; ++i) suPow *= su;
+    const double p = static_cast<double>(rest[j] / suPow);
+    out.coefficients[j] = p;
+    // p u^j = p sum_i C(j, i) cu^(j-i) su^i z^i
+    Quad suI = 1;
+    for (size_t i = 0; i <= j; ++i, suI *= su) {
+      Quad cuPow = 1;
+      for (size_t m = 0; m < j - i; ++m) cuPow *= cu;
+      rest[i] -= static_cast<Quad>(p) * Binomial(static_cast<int>(j), static_cast<int>(i)) * cuPow * suI;
+    }
+  }
+  out.fitKind = request.model == FitModel::kPolynomial    ? static_cast<int16_t>(degree)
+                : request.model == FitModel::kPower       ? kFitKindPower
+                : request.model == FitModel::kExponential ? kFitKindExponential
+                                                          : kFitKindLogarithmic;
+  for (double v : out.coefficients) {
+    if (!std::isfinite(v)) return util::Status::Error("the coefficients are beyond the range of a real");
+  }
+  return out;
+}
 
 std::optional<FitRequest> ParseFitModel(std::string_view name) {
   std::string n;
@@ -118,33 +321,10 @@ std::string FitModelName(const FitRequest& request) {
 
 util::Result<LeastSquaresFit> FitLeastSquares(std::span<const double> x, std::span<const double> y,
                                               const FitRequest& request) {
-  LeastSquaresFit out;
-  const bool logX = request.model == FitModel::kPower || request.model == FitModel::kLogarithmic;
-  const bool logY = request.model == FitModel::kPower || request.model == FitModel::kExponential;
-  std::vector<double> u, v;
+  FitAccumulator fit(request);
   const size_t n = std::min(x.size(), y.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || (logX && x[i] <= 0) ||
-        (logY && y[i] <= 0)) {
-      ++out.pointsSkipped;
-      continue;
-    }
-    u.push_back(logX ? std::log(x[i]) : x[i]);
-    v.push_back(logY ? std::log(y[i]) : y[i]);
-  }
-  if (request.model == FitModel::kPolynomial) {
-    if (request.degree < 1 || request.degree > kMaxPolynomialDegree) {
-      return util::Status::Error("a polynomial's degree is 1 to 5");
-    }
-    if (util::Status s = FitPolynomial(u, v, request.degree, out); !s.ok()) return s;
-    out.fitKind = static_cast<int16_t>(request.degree);
-    return out;
-  }
-  if (util::Status s = FitPolynomial(u, v, 1, out); !s.ok()) return s;
-  out.fitKind = request.model == FitModel::kPower         ? kFitKindPower
-                : request.model == FitModel::kExponential ? kFitKindExponential
-                                                          : kFitKindLogarithmic;
-  return out;
+  for (size_t i = 0; i < n; ++i) fit.Add(x[i], y[i]);
+  return fit.Solve();
 }
 
 void StoreFitResult(const addinrt::FitResultView& result, const LeastSquaresFit& fit) {

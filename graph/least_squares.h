@@ -2,6 +2,7 @@
 #define GRAPH_LEAST_SQUARES_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,15 +37,39 @@ struct LeastSquaresFit {
   int pointsSkipped = 0;  // gaps, and values the model's logarithms cannot take
 };
 
-// Least squares over the points (x[i], y[i]); non-finite values are
-// skipped. Polynomial: y = p0 + p1 x + ... + pd x^d, solved by Householder
-// QR on the scaled Vandermonde matrix; r is the multiple correlation
+// Least squares over a stream of points, one pass, memory independent of
+// their number. Points are taken in blocks, each shifted to its middle and
+// scaled by a power of two before its sums are formed; the blocks' sums are
+// carried into one frame in extended precision. The solve happens in that
+// frame, centred and scaled on the data, so X values far from 0 (time
+// stamps) lose nothing; the coefficients are then carried back to the
+// power basis in quadruple precision, each rounding absorbed by the lower
+// terms, so the stored doubles describe the fitted curve.
+//
+// Polynomial: y = p0 + p1 x + ... + pd x^d; r is the multiple correlation
 // sqrt(1 - SSres/SStot), signed like p1 for a straight line.
 // Power y = exp(p0 + p1 ln x), exponential y = exp(p0 + p1 x) and
 // logarithmic y = p0 + p1 ln x are fitted as straight lines through the
 // logarithms, and r is the correlation of those; points with x <= 0 (power,
-// logarithmic) or y <= 0 (power, exponential) are skipped. When every y is
-// the same the fit is exact and r is 1.
+// logarithmic) or y <= 0 (power, exponential) are skipped, as are
+// non-finite values. When every y is the same the fit is exact and r is 1.
+class FitAccumulator {
+ public:
+  explicit FitAccumulator(const FitRequest& request);
+  FitAccumulator(FitAccumulator&&) noexcept;
+  FitAccumulator& operator=(FitAccumulator&&) noexcept;
+  ~FitAccumulator();
+
+  void Add(double x, double y);
+  // Takes the sums of another accumulator of the same request.
+  void Merge(FitAccumulator& other);
+  util::Result<LeastSquaresFit> Solve();
+
+ private:
+  struct Sums;
+  std::unique_ptr<Sums> sums_;
+};
+
 util::Result<LeastSquaresFit> FitLeastSquares(std::span<const double> x, std::span<const double> y,
                                               const FitRequest& request);
 

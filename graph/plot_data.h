@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +53,46 @@ struct PlotData {
 // point, fields split at blanks, quotes, parentheses and commas, numbers
 // with "D" exponents and bare points allowed. Unlike the add-in's reader
 // there is no limit on the number of points, and values keep full double
-// precision.
+// precision. Every point is kept: for small files and tests; the graph and
+// the fit stream instead.
 PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request);
 
-// A file's bytes from a DOS path through the drive mapping; nullopt when
-// it cannot be read.
-std::optional<std::string> ReadDosFile(const pc98::DosFiles& files, std::string_view dosPath);
+// Takes the points of a file in their order, a batch at a time.
+class PointSink {
+ public:
+  virtual ~PointSink() = default;
+  virtual void Take(std::span<const PlotPoint> points) = 0;
+};
+
+class Progress;
+
+struct ReadControl {
+  Progress* progress = nullptr;             // told the share of the bytes read
+  double progressFrom = 0, progressTo = 1;  // the part of the whole job this read is
+  int threads = 0;                          // 0: as many as pay off
+  // Called with byte ranges the reader is done with (a mapping lets go).
+  std::function<void(size_t from, size_t to)> release;
+};
+
+struct StreamOutcome {
+  // One sink per part of the file, in the file's order; together they
+  // took every point before the stop.
+  std::vector<std::unique_ptr<PointSink>> parts;
+  util::Status stopped;  // as PlotData's
+  bool cancelled = false;  // the progress asked to stop; the parts are incomplete
+};
+
+// The same reading without holding the points: each part of the file
+// goes to a sink of its own from `makeSink`. A large file whose lines need
+// no running number or count is read in parts on several threads; the
+// sinks are then merged in order by the caller.
+StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
+                             const ReadControl& control = {});
+
+// The host path of a DOS path through the drive mapping; nullopt when
+// there is none.
+std::optional<std::filesystem::path> HostPathOf(const pc98::DosFiles& files, std::string_view dosPath);
 
 }  // namespace graph
 

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "graph/fit_curve.h"
+#include "graph/mapped_file.h"
+#include "graph/point_summary.h"
+#include "graph/progress.h"
 #include "pc98/dos_files.h"
 #include "pc98/sjis.h"
 
 namespace graph {
 namespace {
+
+// Points a part of a file may hold while its ranges are found; a file
+// with no more than these is read once.
+constexpr size_t kKeptPoints = size_t{1} << 17;
 
 // UTF-8 of a host text with its control bytes dropped.
 std::string Printable(std::string_view sjis) {
@@ -21,37 +30,170 @@ std::string NameOf(std::string_view dosPath) {
   return std::string(cut == std::string_view::npos ? dosPath : dosPath.substr(cut + 1));
 }
 
-}  // namespace
+// Lowest and highest values, and the lowest above 0 for a log axis.
+struct Extent {
+  double lo = INFINITY, hi = -INFINITY, loPositive = INFINITY;
+  void Add(double v) {
+    lo = std::min(lo, v), hi = std::max(hi, v);
+    if (v > 0) loPositive = std::min(loPositive, v);
+  }
+  void Add(const Extent& e) {
+    lo = std::min(lo, e.lo), hi = std::max(hi, e.hi);
+    loPositive = std::min(loPositive, e.loPositive);
+  }
+};
 
-bool PlotSeries::drawnAsLine() const {
-  // Straight line, polygon, the splines and the two steps; the rest mark
-  // each point.
-  return (plotType >= 0 && plotType <= 6) || plotType == 34 || plotType == 35;
+struct Ranges {
+  Extent x, y;
+};
+
+// The first pass: the ranges, and the points while there are few.
+class RangeSink : public PointSink {
+ public:
+  void Take(std::span<const PlotPoint> points) override {
+    count += static_cast<int64_t>(points.size());
+    for (const PlotPoint& p : points) {
+      if (!p.valid) continue;
+      ranges.x.Add(p.x);
+      ranges.y.Add(p.y);
+    }
+    if (overflow) return;
+    if (kept.size() + points.size() > kKeptPoints) {
+      overflow = true;
+      kept = {};
+      return;
+    }
+    kept.insert(kept.end(), points.begin(), points.end());
+  }
+  void Append(RangeSink& later) {
+    count += later.count;
+    ranges.x.Add(later.ranges.x);
+    ranges.y.Add(later.ranges.y);
+    if (overflow || later.overflow || kept.size() + later.kept.size() > kKeptPoints) {
+      overflow = true;
+      kept = {};
+    } else {
+      kept.insert(kept.end(), later.kept.begin(), later.kept.end());
+    }
+  }
+  Ranges ranges;
+  std::vector<PlotPoint> kept;
+  bool overflow = false;
+  int64_t count = 0;
+};
+
+// One file of the table as it is read.
+struct Source {
+  std::optional<MappedFile> file;
+  PlotRequest request;
+  std::string path;  // UTF-8
+  Ranges ranges;
+  std::vector<PlotPoint> kept;
+  bool held = false;  // `kept` is every point
+};
+
+// The whole job's progress over every read, by the bytes read.
+class JobProgress {
+ public:
+  JobProgress(Progress* shown, double total) : shown_(shown), total_(std::max(total, 1.0)) {}
+  ReadControl Control(const MappedFile& file, double bytes, int threads) {
+    ReadControl c;
+    c.progress = shown_;
+    c.progressFrom = done_ / total_;
+    done_ += bytes;
+    c.progressTo = std::min(done_ / total_, 1.0);
+    c.threads = threads;
+    c.release = [&file](size_t from, size_t to) { file.Release(from, to); };
+    return c;
+  }
+
+ private:
+  Progress* shown_;
+  double total_;
+  double done_ = 0;
+};
+
+template <class Sink>
+std::unique_ptr<Sink> Joined(StreamOutcome& read) {
+  std::unique_ptr<Sink> all;
+  for (std::unique_ptr<PointSink>& part : read.parts) {
+    std::unique_ptr<Sink> p(static_cast<Sink*>(part.release()));
+    if (!all) {
+      all = std::move(p);
+    } else {
+      all->Append(*p);
+    }
+  }
+  return all;
 }
 
-void ScaleAxes(PlotScene& scene, const std::array<bool, 4>& log) {
-  std::array<double, 4> lo, hi;
-  lo.fill(INFINITY);
-  hi.fill(-INFINITY);
+bool Fixed(const AxisSetting& s) { return s.limits.lo && s.limits.hi; }
+
+AxisScale ScaleFor(const Extent& e, const AxisSetting& s) {
+  return MakeAxisScale(s.log ? e.loPositive : e.lo, e.hi, s.log, s.limits);
+}
+
+FitCurve SampleFit(const FitFunction& f, const AxisScale& axis, const Extent& x, int samples) {
+  FitCurve curve;
+  curve.label = f.label;
+  const double lo = axis.log ? x.loPositive : x.lo, hi = x.hi;
+  if (!(lo <= hi)) return curve;
+  const double from = axis.Fraction(lo), to = axis.Fraction(hi);
+  for (int i = 0; i <= samples; ++i) {
+    const double v = i == samples ? hi : i == 0 ? lo : axis.ValueAt(from + (to - from) * i / samples);
+    const std::optional<double> y = f.at(v);
+    curve.points.push_back(y ? PlotPoint{v, *y, true} : PlotPoint{});
+  }
+  return curve;
+}
+
+}  // namespace
+
+std::array<AxisSetting, 4> AxisSettings(const state::HostSegment& segment) {
+  std::array<AxisSetting, 4> out;
+  for (int a = 0; a < 4; ++a) {
+    const addinrt::AxisRecordView r = segment.axisTable().record(a);
+    out[a].log = r.axisLog() == 1;
+    if (r.axisByte24() != 0) out[a].limits.lo = r.axisReal0();
+    if (r.axisByte25() != 0) out[a].limits.hi = r.axisReal8();
+    if (r.axisByte26() != 0) out[a].limits.step = r.axisReal16();
+  }
+  return out;
+}
+
+std::array<bool, 4> AxesInUse(const state::HostSegment& segment) {
+  std::array<bool, 4> used = {true, true, false, false};
+  const addinrt::DataFileTableView table = segment.dataFileTable();
+  const int count = std::clamp<int>(table.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  for (int k = 1; k <= count; ++k) {
+    if (table.entry(k).xAxis() == 1) used[2] = true;
+    if (table.entry(k).yAxis() == 1) used[3] = true;
+  }
+  return used;
+}
+
+void ScaleAxes(PlotScene& scene, const std::array<AxisSetting, 4>& settings) {
+  std::array<Extent, 4> extent;
   scene.axisUsed = {true, true, false, false};
   for (const PlotSeries& s : scene.series) {
     scene.axisUsed[s.xAxis] = scene.axisUsed[s.yAxis] = true;
     for (const PlotPoint& p : s.points) {
       if (!p.valid) continue;
-      for (auto [axis, v] : {std::pair{s.xAxis, p.x}, std::pair{s.yAxis, p.y}}) {
-        if (log[axis] && v <= 0) continue;
-        lo[axis] = std::min(lo[axis], v);
-        hi[axis] = std::max(hi[axis], v);
-      }
+      extent[s.xAxis].Add(p.x);
+      extent[s.yAxis].Add(p.y);
     }
   }
-  for (int a = 0; a < 4; ++a) scene.axes[a] = MakeAxisScale(lo[a], hi[a], log[a]);
+  for (int a = 0; a < 4; ++a) scene.axes[a] = ScaleFor(extent[a], settings[a]);
 }
 
-PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files) {
+PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files,
+                         const SceneOptions& options) {
   PlotScene scene;
+  const std::array<AxisSetting, 4> settings = AxisSettings(segment);
   const addinrt::DataFileTableView table = segment.dataFileTable();
   const int count = std::clamp<int>(table.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  std::vector<Source> sources(static_cast<size_t>(count));
+  double totalBytes = 0;
   for (int k = 1; k <= count; ++k) {
     const addinrt::DataFileEntryView entry = table.entry(k);
     PlotSeries s;
@@ -62,18 +204,106 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     s.plotType = entry.plotType();
     s.xAxis = entry.xAxis() == 1 ? 2 : 0;
     s.yAxis = entry.yAxis() == 1 ? 3 : 1;
-    if (std::optional<std::string> bytes = ReadDosFile(files, path)) {
-      PlotData data = ReadPlotData(*bytes, RequestOf(entry));
-      s.points = std::move(data.points);
-      if (!data.stopped.ok()) s.note = Printable(path) + ": " + Printable(data.stopped.message());
-    } else {
-      s.note = Printable(path) + ": cannot be read";
+    Source& src = sources[static_cast<size_t>(k - 1)];
+    src.path = Printable(path);
+    src.request = RequestOf(entry);
+    if (std::optional<std::filesystem::path> host = HostPathOf(files, path)) {
+      if (util::Result<MappedFile> mapped = MappedFile::Open(*host)) src.file = std::move(mapped).value();
+    }
+    if (!src.file) s.note = src.path + ": cannot be read";
+    if (src.file) {
+      const double size = static_cast<double>(src.file->bytes().size());
+      const bool twice = !(Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis])) && size > (8 << 20);
+      totalBytes += twice ? 2 * size : size;
     }
     scene.series.push_back(std::move(s));
   }
-  std::array<bool, 4> log{};
-  for (int a = 0; a < 4; ++a) log[a] = segment.axisTable().record(a).axisLog() == 1;
-  ScaleAxes(scene, log);
+  JobProgress job(options.progress, totalBytes);
+  auto stop = [&](const StreamOutcome& read) {
+    if (read.cancelled) scene.cancelled = true;
+    return scene.cancelled;
+  };
+
+  // First: the ranges (and the points of files small enough to hold).
+  std::array<Extent, 4> extent;
+  scene.axisUsed = {true, true, false, false};
+  for (size_t i = 0; i < sources.size(); ++i) {
+    PlotSeries& s = scene.series[i];
+    Source& src = sources[i];
+    scene.axisUsed[s.xAxis] = scene.axisUsed[s.yAxis] = true;
+    if (!src.file || (Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis]))) continue;
+    const double size = static_cast<double>(src.file->bytes().size());
+    StreamOutcome read = StreamPlotData(src.file->bytes(), src.request,
+                                        [] { return std::make_unique<RangeSink>(); },
+                                        job.Control(*src.file, size, options.threads));
+    if (stop(read)) return scene;
+    if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());
+    if (std::unique_ptr<RangeSink> all = Joined<RangeSink>(read)) {
+      src.ranges = all->ranges;
+      src.held = !all->overflow;
+      src.kept = std::move(all->kept);
+      s.pointsRead = all->count;
+    } else {
+      src.held = true;
+    }
+    extent[s.xAxis].Add(src.ranges.x);
+    extent[s.yAxis].Add(src.ranges.y);
+  }
+  for (int a = 0; a < 4; ++a) scene.axes[a] = ScaleFor(extent[a], settings[a]);
+
+  // Then what each file draws at the resolution.
+  for (size_t i = 0; i < sources.size(); ++i) {
+    PlotSeries& s = scene.series[i];
+    Source& src = sources[i];
+    if (!src.file) continue;
+    const PixelMap map{&scene.axes[s.xAxis], &scene.axes[s.yAxis], std::max(options.columns, 1),
+                       std::max(options.rows, 1)};
+    const bool line = s.drawnAsLine();
+    if (src.held) {
+      PointSummary summary(map, line);
+      summary.Take(src.kept);
+      s.points = summary.Points();
+      src.kept = {};
+      continue;
+    }
+    const double size = static_cast<double>(src.file->bytes().size());
+    StreamOutcome read = StreamPlotData(
+        src.file->bytes(), src.request, [&] { return std::make_unique<PointSummary>(map, line); },
+        job.Control(*src.file, size, options.threads));
+    if (stop(read)) return scene;
+    if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());
+    if (std::unique_ptr<PointSummary> all = Joined<PointSummary>(read)) {
+      s.points = all->Points();
+      s.pointsRead = all->taken();
+    }
+  }
+  if (options.progress) options.progress->Finish();
+
+  for (int k = 1; k < addinrt::LegendStringTableView::kEntries; ++k) {
+    const std::string text = Printable(segment.legendStringTable().entry(k).stringText());
+    if (!text.empty()) scene.legendStrings.push_back(text);
+  }
+
+  if (segment.fitResult().fitKind() != -1) {
+    std::string why;
+    if (std::optional<FitFunction> f = FitFunctionOf(segment.fitResult(), &why)) {
+      Extent x;
+      for (size_t i = 0; i < sources.size(); ++i) {
+        if (scene.series[i].xAxis == 0) x.Add(sources[i].ranges.x);
+      }
+      // The ranges of files read once for their points only.
+      for (const PlotSeries& s : scene.series) {
+        if (s.xAxis != 0) continue;
+        for (const PlotPoint& p : s.points) {
+          if (p.valid) x.Add(p.x);
+        }
+      }
+      FitCurve curve = SampleFit(*f, scene.axes[0], x, std::max(options.columns, 1));
+      if (!curve.points.empty()) scene.fit = std::move(curve);
+    } else {
+      scene.fitNote = why;
+    }
+  }
   return scene;
 }
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
+
+#include "graph/legend_markup.h"
+#include "graph/plot_paths.h"
 
 namespace graph {
 namespace {
@@ -9,6 +13,8 @@ namespace {
 constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                     "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 constexpr int kRowHeight = 18;
+constexpr double kClipMargin = 2;
+constexpr double kBarWidth = 6;
 
 std::string Escaped(std::string_view text) {
   std::string out;
@@ -34,7 +40,19 @@ struct Frame {
   double left, top, width, height;
   double X(const AxisScale& a, double v) const { return left + a.Fraction(v) * width; }
   double Y(const AxisScale& a, double v) const { return top + (1 - a.Fraction(v)) * height; }
+  Box Clip() const {
+    return {left - kClipMargin, top - kClipMargin, left + width + kClipMargin, top + height + kClipMargin};
+  }
 };
+
+Frame FrameFor(const std::array<bool, 4>& axisUsed, SvgSize size) {
+  Frame f;
+  f.left = 70;
+  f.top = axisUsed[2] ? 40 : 20;
+  f.width = size.width - f.left - (axisUsed[3] ? 70 : 20);
+  f.height = size.height - f.top - 40;
+  return f;
+}
 
 void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal,
            bool far, const char* cls) {
@@ -61,64 +79,179 @@ void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizon
   }
 }
 
+// The mark of a kind, drawn around (0, 0), and how it is painted.
+std::string MarkShape(Shape shape) {
+  switch (shape) {
+    case Shape::kPoint: return "<circle r=\"1\"/>";
+    case Shape::kSmallCircle: return "<circle r=\"2\"/>";
+    case Shape::kCircle: return "<circle r=\"3.5\"/>";
+    case Shape::kDoubleCircle: return "<circle r=\"4.5\"/><circle r=\"2\"/>";
+    case Shape::kSquare: return "<rect x=\"-3.5\" y=\"-3.5\" width=\"7\" height=\"7\"/>";
+    case Shape::kDiamond: return "<path d=\"M0,-4.5L4.5,0L0,4.5L-4.5,0Z\"/>";
+    case Shape::kTriangle: return "<path d=\"M0,-4.5L4,3L-4,3Z\"/>";
+    case Shape::kInvertedTriangle: return "<path d=\"M0,4.5L4,-3L-4,-3Z\"/>";
+    case Shape::kCross: return "<path d=\"M-4,0H4M0,-4V4\"/>";
+    case Shape::kX: return "<path d=\"M-3.5,-3.5L3.5,3.5M-3.5,3.5L3.5,-3.5\"/>";
+    default: return "";
+  }
+}
+
+std::string Paint(const PlotKind& kind, const char* colour) {
+  const bool stroked = kind.shape == Shape::kCross || kind.shape == Shape::kX;
+  const std::string fill = stroked                       ? "none"
+                           : kind.fill == Fill::kFilled ? colour
+                           : kind.fill == Fill::kWhite  ? "white"
+                                                        : "none";
+  return " fill=\"" + fill + "\" stroke=\"" + colour + "\" stroke-width=\"1.2\"";
+}
+
+std::string MarkId(int16_t plotType) { return "mark-" + std::to_string(plotType); }
+
+void Polylines(std::string& svg, const std::vector<Path>& paths) {
+  for (const Path& path : paths) {
+    if (path.empty()) continue;
+    svg += "<polyline points=\"";
+    for (size_t i = 0; i < path.size(); ++i) {
+      if (i > 0) svg += ' ';
+      svg += Num(path[i].x) + "," + Num(path[i].y);
+    }
+    svg += "\"/>\n";
+  }
+}
+
+std::vector<std::optional<Pixel>> Pixels(const Frame& f, const AxisScale& ax, const AxisScale& ay,
+                                         const std::vector<PlotPoint>& points) {
+  std::vector<std::optional<Pixel>> out;
+  out.reserve(points.size());
+  for (const PlotPoint& p : points) {
+    const double x = p.valid ? f.X(ax, p.x) : NAN, y = p.valid ? f.Y(ay, p.y) : NAN;
+    if (std::isnan(x) || std::isnan(y)) {
+      out.push_back(std::nullopt);
+    } else {
+      out.push_back(Pixel{x, y});
+    }
+  }
+  return out;
+}
+
+// Where bars start: at 0 when the axis shows it, else at its low end.
+double Baseline(const AxisScale& a) {
+  return !a.log && a.lo <= 0 && a.hi >= 0 ? a.Fraction(0) : 0;
+}
+
 void Series(std::string& svg, const Frame& f, const PlotScene& scene, const PlotSeries& s,
             const char* colour) {
   const AxisScale& ax = scene.axes[s.xAxis];
   const AxisScale& ay = scene.axes[s.yAxis];
-  svg += "<g class=\"plot\" data-entry=\"" + std::to_string(s.entry) + "\" data-legend=\"" +
-         Escaped(s.legend) + "\" clip-path=\"url(#plot-area)\">\n";
-  std::string run;
-  int runPoints = 0;
-  auto flush = [&] {
-    if (runPoints > 0) {
-      svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
-             "\" stroke-width=\"1.5\" points=\"" + run + "\"/>\n";
+  const PlotKind kind = s.kind();
+  svg += "<g class=\"plot\" data-entry=\"" + std::to_string(s.entry) + "\" data-kind=\"" +
+         std::to_string(s.plotType) + "\" data-legend=\"" + Escaped(s.legend) +
+         "\" clip-path=\"url(#plot-area)\"";
+  const std::vector<std::optional<Pixel>> pixels = Pixels(f, ax, ay, s.points);
+  if (kind.line()) {
+    svg += " fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\">\n";
+    Polylines(svg, ClipPaths(LinePaths(kind.shape, pixels), f.Clip()));
+  } else if (kind.bar()) {
+    svg += Paint(kind, colour) + ">\n";
+    const bool vertical = kind.shape == Shape::kVerticalBar;
+    const double base = vertical ? f.top + (1 - Baseline(ay)) * f.height : f.left + Baseline(ax) * f.width;
+    const Box box = f.Clip();
+    for (const std::optional<Pixel>& p : pixels) {
+      if (!p) continue;
+      double x0 = vertical ? p->x - kBarWidth / 2 : std::min(base, p->x);
+      double x1 = vertical ? p->x + kBarWidth / 2 : std::max(base, p->x);
+      double y0 = vertical ? std::min(base, p->y) : p->y - kBarWidth / 2;
+      double y1 = vertical ? std::max(base, p->y) : p->y + kBarWidth / 2;
+      x0 = std::max(x0, box.left), x1 = std::min(x1, box.right);
+      y0 = std::max(y0, box.top), y1 = std::min(y1, box.bottom);
+      if (x1 < x0 || y1 < y0) continue;
+      svg += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(x1 - x0) +
+             "\" height=\"" + Num(y1 - y0) + "\"/>\n";
     }
-    run.clear();
-    runPoints = 0;
-  };
-  for (const PlotPoint& p : s.points) {
-    const double x = p.valid ? f.X(ax, p.x) : NAN, y = p.valid ? f.Y(ay, p.y) : NAN;
-    if (std::isnan(x) || std::isnan(y)) {
-      flush();
-      continue;
-    }
-    if (s.drawnAsLine()) {
-      if (runPoints++ > 0) run += ' ';
-      run += Num(x) + "," + Num(y);
-    } else {
-      svg += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"2.5\" fill=\"" + colour +
-             "\"/>\n";
+  } else {
+    svg += Paint(kind, colour) + ">\n";
+    const Box box = f.Clip();
+    const std::string use = "<use xlink:href=\"#" + MarkId(s.plotType) + "\" x=\"";
+    for (const std::optional<Pixel>& p : pixels) {
+      if (!p || p->x < box.left - 5 || p->x > box.right + 5 || p->y < box.top - 5 ||
+          p->y > box.bottom + 5) {
+        continue;
+      }
+      svg += use + Num(p->x) + "\" y=\"" + Num(p->y) + "\"/>\n";
     }
   }
-  flush();
   svg += "</g>\n";
+}
+
+// A text with the legend markup: raised runs as smaller, lifted tspans.
+std::string MarkupText(std::string_view utf8) {
+  std::string out;
+  bool raised = false;
+  for (const MarkupRun& run : ParseLegendMarkup(utf8)) {
+    if (run.raised) {
+      out += "<tspan class=\"raised\" dy=\"-4\" font-size=\"8.4\">" + Escaped(run.text) + "</tspan>";
+    } else if (raised) {
+      out += "<tspan dy=\"4\">" + Escaped(run.text) + "</tspan>";
+    } else {
+      out += Escaped(run.text);
+    }
+    raised = run.raised;
+  }
+  return out;
+}
+
+// The legend's sample of a plot: a piece of line, a bar or the mark.
+std::string Swatch(const PlotSeries& s, const char* colour, double x, double y) {
+  const PlotKind kind = s.kind();
+  if (kind.line()) {
+    return "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x + 20) + "\" y2=\"" +
+           Num(y) + "\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+  }
+  if (kind.bar()) {
+    return "<rect x=\"" + Num(x + 6) + "\" y=\"" + Num(y - 4) + "\" width=\"8\" height=\"8\"" +
+           Paint(kind, colour) + "/>\n";
+  }
+  return "<use xlink:href=\"#" + MarkId(s.plotType) + "\" x=\"" + Num(x + 10) + "\" y=\"" + Num(y) +
+         "\"" + Paint(kind, colour) + "/>\n";
 }
 
 }  // namespace
 
+const char kSvgFontFamilies[] =
+    "'Noto Sans CJK JP', 'Noto Sans JP', 'Source Han Sans JP', 'IPAexGothic', 'IPAGothic', "
+    "'TakaoGothic', 'VL Gothic', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
+
+SvgArea SvgPlotArea(const std::array<bool, 4>& axisUsed, SvgSize size) {
+  const Frame f = FrameFor(axisUsed, size);
+  return {std::max(1, static_cast<int>(f.width)), std::max(1, static_cast<int>(f.height))};
+}
+
 std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   const bool x2 = scene.axisUsed[2], y2 = scene.axisUsed[3];
-  Frame f;
-  f.left = 70;
-  f.top = x2 ? 40 : 20;
-  f.width = size.width - f.left - (y2 ? 70 : 20);
-  f.height = size.height - f.top - 40;
+  const Frame f = FrameFor(scene.axisUsed, size);
 
-  int notes = 0;
+  int notes = scene.fitNote.empty() ? 0 : 1;
   for (const PlotSeries& s : scene.series) notes += s.note.empty() ? 0 : 1;
-  const int rows = static_cast<int>(scene.series.size()) + notes;
+  const int rows = static_cast<int>(scene.series.size()) + (scene.fit ? 1 : 0) +
+                   static_cast<int>(scene.legendStrings.size()) + notes;
   const int height = size.height + rows * kRowHeight + 10;
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size.width) +
-         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-         std::to_string(size.width) + " " + std::to_string(height) +
-         "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+         std::to_string(size.width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+         std::to_string(size.width) + " " + std::to_string(height) + "\" font-family=\"" +
+         kSvgFontFamilies + "\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += "<clipPath id=\"plot-area\"><rect x=\"" + Num(f.left - 2) + "\" y=\"" + Num(f.top - 2) +
-         "\" width=\"" + Num(f.width + 4) + "\" height=\"" + Num(f.height + 4) +
-         "\"/></clipPath>\n";
+  svg += "<defs>\n<clipPath id=\"plot-area\"><rect x=\"" + Num(f.left - kClipMargin) + "\" y=\"" +
+         Num(f.top - kClipMargin) + "\" width=\"" + Num(f.width + 2 * kClipMargin) + "\" height=\"" +
+         Num(f.height + 2 * kClipMargin) + "\"/></clipPath>\n";
+  std::set<int16_t> marks;
+  for (const PlotSeries& s : scene.series) {
+    const PlotKind kind = s.kind();
+    if (kind.line() || kind.bar() || !marks.insert(s.plotType).second) continue;
+    svg += "<g id=\"" + MarkId(s.plotType) + "\">" + MarkShape(kind.shape) + "</g>\n";
+  }
+  svg += "</defs>\n";
   svg += "<rect class=\"frame\" x=\"" + Num(f.left) + "\" y=\"" + Num(f.top) + "\" width=\"" +
          Num(f.width) + "\" height=\"" + Num(f.height) +
          "\" fill=\"none\" stroke=\"black\"/>\n";
@@ -130,21 +263,45 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   for (size_t i = 0; i < scene.series.size(); ++i) {
     Series(svg, f, scene, scene.series[i], kPalette[i % std::size(kPalette)]);
   }
+  if (scene.fit) {
+    svg += "<g class=\"fit\" data-label=\"" + Escaped(scene.fit->label) +
+           "\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"black\" stroke-width=\"1.2\" "
+           "stroke-dasharray=\"6 3\">\n";
+    Polylines(svg, ClipPaths(LinePaths(Shape::kLine, Pixels(f, scene.axes[0], scene.axes[1],
+                                                             scene.fit->points)),
+                             f.Clip()));
+    svg += "</g>\n";
+  }
 
   double y = size.height + kRowHeight;
   svg += "<g class=\"legend\">\n";
   for (size_t i = 0; i < scene.series.size(); ++i, y += kRowHeight) {
-    svg += "<rect x=\"" + Num(f.left) + "\" y=\"" + Num(y - 10) + "\" width=\"20\" height=\"4\" fill=\"" +
-           kPalette[i % std::size(kPalette)] + "\"/>\n";
+    svg += Swatch(scene.series[i], kPalette[i % std::size(kPalette)], f.left, y - 4);
     svg += "<text x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
            Escaped(scene.series[i].legend) + "</text>\n";
   }
-  svg += "</g>\n<g class=\"notes\" fill=\"#a00\">\n";
-  for (const PlotSeries& s : scene.series) {
-    if (s.note.empty()) continue;
-    svg += "<text x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" + Escaped(s.note) + "</text>\n";
+  if (scene.fit) {
+    svg += "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(f.left + 20) +
+           "\" y2=\"" + Num(y - 4) + "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
+    svg += "<text class=\"fit-label\" x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
+           MarkupText(scene.fit->label) + "</text>\n";
     y += kRowHeight;
   }
+  svg += "</g>\n<g class=\"legend-strings\">\n";
+  for (const std::string& text : scene.legendStrings) {
+    svg += "<text class=\"legend-string\" x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" +
+           MarkupText(text) + "</text>\n";
+    y += kRowHeight;
+  }
+  svg += "</g>\n<g class=\"notes\" fill=\"#a00\">\n";
+  auto note = [&](const std::string& text) {
+    svg += "<text x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" + Escaped(text) + "</text>\n";
+    y += kRowHeight;
+  };
+  for (const PlotSeries& s : scene.series) {
+    if (!s.note.empty()) note(s.note);
+  }
+  if (!scene.fitNote.empty()) note(scene.fitNote);
   svg += "</g>\n</svg>\n";
   return svg;
 }

@@ -46,9 +46,10 @@ TEST(SvgPlotTest, PointsSitWhereTheTickLabelsSayAndGapsBreakTheLine) {
   EXPECT_NEAR(x.Value(runs[0][1].x), 2, 0.02);
   EXPECT_NEAR(y.Value(runs[0][1].y), 1, 0.02);
 
-  // Marks are circles, not a line.
+  // Marks are the kind's mark at each point, not a line.
   EXPECT_TRUE(svg_test::PlotRuns(svg, 2).empty());
-  EXPECT_NE(svg_test::PlotGroup(svg, 2).find("<circle"), std::string::npos);
+  EXPECT_EQ(svg_test::PlotMarks(svg, 2).size(), 2u);
+  EXPECT_NE(svg.find("<g id=\"mark-9\"><circle"), std::string::npos);
 
   // Texts from the host's tables cannot break the document.
   EXPECT_NE(svg.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
@@ -61,16 +62,15 @@ TEST(SvgPlotTest, SecondAxesLogScalesAndNotesAreShown) {
   PlotScene scene = Scene();
   scene.series[1].yAxis = 3;
   scene.series[1].note = "A:\\B.DAT: line 2: column 2 is not a number";
-  ScaleAxes(scene, {false, true, false, false});
+  ScaleAxes(scene, {AxisSetting{}, AxisSetting{true, {}}, AxisSetting{}, AxisSetting{}});
   const std::string svg = SvgPlot(scene);
 
   // Plot 2's marks on the second Y axis.
   const svg_test::Axis y2 = svg_test::ReadAxis(svg, "tick-y2");
   ASSERT_GE(y2.ticks.size(), 2u);
-  const std::string marks = svg_test::PlotGroup(svg, 2);
-  const size_t cy = marks.find("cy=\"");
-  ASSERT_NE(cy, std::string::npos);
-  EXPECT_NEAR(y2.Value(std::stod(marks.substr(cy + 4))), 2.5, 0.01);
+  const std::vector<svg_test::Pixel> marks = svg_test::PlotMarks(svg, 2);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_NEAR(y2.Value(marks[0].y), 2.5, 0.01);
 
   // The log Y axis: 0 cannot be shown and breaks the line; 1 sits on the
   // tick "1" and 5 at log10(5) of the decade.

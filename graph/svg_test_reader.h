@@ -41,6 +41,17 @@ inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entr
   return runs;
 }
 
+// The positions of the plot's marks.
+inline std::vector<Pixel> PlotMarks(const std::string& svg, int entry) {
+  const std::string group = PlotGroup(svg, entry);
+  std::vector<Pixel> marks;
+  const std::regex use("<use [^>]*x=\"(-?[0-9.]+)\" y=\"(-?[0-9.]+)\"");
+  for (std::sregex_iterator it(group.begin(), group.end(), use), end; it != end; ++it) {
+    marks.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+  }
+  return marks;
+}
+
 // An axis by its ticks: pixel position and the value of the label.
 struct Axis {
   std::vector<std::pair<double, double>> ticks;

@@ -75,9 +75,9 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
             return true;
           } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
             return done(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                machine.screen().lines, *config_.out));
+                                machine.screen().lines, *config_.out, config_.progress));
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-            return done(graph::RunFit(segment, machine.files(), c, *config_.out));
+            return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
             Interactive(machine);
             return false;  // "Quit" ends the host's life

@@ -28,6 +28,7 @@ struct HostConfig {
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
   pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
   graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
+  graph::Progress* progress = nullptr;         // long reads of plot and fit
 };
 
 // What it came to.

@@ -33,6 +33,8 @@ struct HostSetup {
   // Where the interactive screen's "Plot" draws the graph; none without a
   // terminal.
   graph::GraphDisplay* graphDisplay = nullptr;
+  // Told how far a long plot or fit has read (a line on a terminal).
+  graph::Progress* progress = nullptr;
   // Injected for tests (kxhost --fault): the machine's file faults, and the
   // bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "apps/kxhost/fault_option.h"
+#include "graph/progress.h"
 #include "apps/kxhost/interactive_modes.h"
 #include "host/command_grammar.h"
 #include "host/host_commands.h"
@@ -95,6 +98,14 @@ int main(int argc, char** argv) {
     setup.commands.push_back(std::move(*chosen->command));
   } else {
     return kxhost::RunInteractiveHost(setup);
+  }
+  // A long plot or fit shows how far it has read, on a terminal only.
+  std::optional<graph::ProgressLine> line;
+  std::optional<graph::DelayedProgress> progress;
+  if (::isatty(STDERR_FILENO)) {
+    line.emplace(std::cerr, "kxhost: reading");
+    progress.emplace(*line);
+    setup.progress = &*progress;
   }
   return host::RunHost(setup, std::cout, std::cerr);
 }
