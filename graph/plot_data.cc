@@ -26,7 +26,8 @@ constexpr int kMaxThreads = 8;
 class Cursor {
  public:
   explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  bool Eof() const { return pos_ >= bytes_.size() || bytes_[pos_] == util::kDataFileEnd; }
+  bool Eof() const { return pos_ >= bytes_.size() || AtEndMark(); }
+  bool AtEndMark() const { return pos_ < bytes_.size() && bytes_[pos_] == util::kDataFileEnd; }
   int64_t line() const { return line_; }
   size_t pos() const { return pos_; }
 
@@ -133,6 +134,7 @@ struct PartOutcome {
   std::optional<std::pair<int64_t, std::string>> error;
   int64_t lines = 0;
   bool cancelled = false;
+  bool endMark = false;  // stopped at a ^Z: the file ends in this part
 };
 
 class Batch {
@@ -219,6 +221,7 @@ PartOutcome ReadLines(Cursor& in, size_t offset, const Plan& plan, const PlotReq
   }
   check();
   out.lines = in.line();
+  out.endMark = in.AtEndMark();
   return out;
 }
 
@@ -268,12 +271,11 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   for (int32_t i = 0; i < request.skipLines && !head.Eof(); ++i) head.PassLine();
   // Past the head, a file whose every line is a data line up to its LF
   // and whose points need nothing from the lines before can be cut at
-  // line ends; the file ends at its first ^Z.
-  std::string_view rest = bytes.substr(head.pos());
+  // line ends; the file ends at the first ^Z, in whichever part it is.
+  const std::string_view rest = bytes.substr(head.pos());
   const bool cuttable = request.stepLines <= 1 && request.finalLine == -1 && !plan.usesLineNumber;
   std::vector<size_t> starts;
   if (cuttable) {
-    rest = rest.substr(0, rest.find(util::kDataFileEnd));
     starts = PartStarts(rest, ThreadsFor(rest.size(), control));
   } else {
     starts = {0, rest.size()};
@@ -298,6 +300,12 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   if (parts == 1 && control.progress == nullptr) {
     runPart(0);
   } else {
+    // Asked once before the reading starts, so a cancel that is already
+    // waiting stops it at once.
+    if (control.progress && !control.progress->Report(control.progressFrom)) {
+      out.cancelled = true;
+      return out;
+    }
     std::vector<std::future<void>> running;
     for (size_t i = 0; i < parts; ++i) running.push_back(std::async(std::launch::async, runPart, i));
     const double total = static_cast<double>(std::max<size_t>(bytes.size(), 1));
@@ -325,6 +333,7 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
       break;
     }
     linesBefore += o.lines;
+    if (o.endMark) break;
   }
   if (shared.cancel) out.cancelled = true;
   return out;

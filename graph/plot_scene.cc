@@ -14,8 +14,9 @@
 namespace graph {
 namespace {
 
-// Points a part of a file may hold while its ranges are found; a file
-// with no more than these is read once.
+// A file of at most these bytes and points is held while its ranges are
+// found, and so read once; a larger one is read twice.
+constexpr size_t kHeldBytes = size_t{4} << 20;
 constexpr size_t kKeptPoints = size_t{1} << 17;
 
 // UTF-8 of a host text with its control bytes dropped.
@@ -50,6 +51,7 @@ struct Ranges {
 // The first pass: the ranges, and the points while there are few.
 class RangeSink : public PointSink {
  public:
+  explicit RangeSink(bool keep) : overflow(!keep) {}
   void Take(std::span<const PlotPoint> points) override {
     count += static_cast<int64_t>(points.size());
     for (const PlotPoint& p : points) {
@@ -213,7 +215,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     if (!src.file) s.note = src.path + ": cannot be read";
     if (src.file) {
       const double size = static_cast<double>(src.file->bytes().size());
-      const bool twice = !(Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis])) && size > (8 << 20);
+      const bool twice = !(Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis])) && size > kHeldBytes;
       totalBytes += twice ? 2 * size : size;
     }
     scene.series.push_back(std::move(s));
@@ -233,8 +235,9 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     scene.axisUsed[s.xAxis] = scene.axisUsed[s.yAxis] = true;
     if (!src.file || (Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis]))) continue;
     const double size = static_cast<double>(src.file->bytes().size());
+    const bool keep = src.file->bytes().size() <= kHeldBytes;
     StreamOutcome read = StreamPlotData(src.file->bytes(), src.request,
-                                        [] { return std::make_unique<RangeSink>(); },
+                                        [keep] { return std::make_unique<RangeSink>(keep); },
                                         job.Control(*src.file, size, options.threads));
     if (stop(read)) return scene;
     if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());

@@ -283,13 +283,13 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   if (scene.fit) {
     svg += "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(f.left + 20) +
            "\" y2=\"" + Num(y - 4) + "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
-    svg += "<text class=\"fit-label\" x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
+    svg += "<text class=\"fit-label\" xml:space=\"preserve\" x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
            MarkupText(scene.fit->label) + "</text>\n";
     y += kRowHeight;
   }
   svg += "</g>\n<g class=\"legend-strings\">\n";
   for (const std::string& text : scene.legendStrings) {
-    svg += "<text class=\"legend-string\" x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" +
+    svg += "<text class=\"legend-string\" xml:space=\"preserve\" x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" +
            MarkupText(text) + "</text>\n";
     y += kRowHeight;
   }
