@@ -1,5 +1,7 @@
 #include "graph/least_squares.h"
 
+#include <gmpxx.h>
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,81 @@ TEST(LeastSquaresTest, SkipsWhatTheModelCannotTakeAndRefusesTooLittle) {
     util::Result<LeastSquaresFit> f = FitLeastSquares(c.x, c.y, c.request);
     ASSERT_FALSE(f.ok());
     EXPECT_EQ(f.error().substr(0, std::string(c.error).size()), c.error) << f.error();
+  }
+}
+
+// Least squares in exact rational arithmetic: the normal equations of
+// the power basis solved by Gaussian elimination.
+std::vector<mpq_class> ExactFit(const std::vector<double>& x, const std::vector<double>& y, int degree) {
+  const int n = degree + 1;
+  std::vector<std::vector<mpq_class>> a(n, std::vector<mpq_class>(n + 1, 0));
+  for (size_t i = 0; i < x.size(); ++i) {
+    std::vector<mpq_class> power(2 * n, 1);
+    for (int k = 1; k < 2 * n; ++k) power[k] = power[k - 1] * mpq_class(x[i]);
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) a[r][c] += power[r + c];
+      a[r][n] += power[r] * mpq_class(y[i]);
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    int pivot = k;
+    while (a[pivot][k] == 0) ++pivot;
+    std::swap(a[k], a[pivot]);
+    for (int r = 0; r < n; ++r) {
+      if (r == k || a[r][k] == 0) continue;
+      const mpq_class f = a[r][k] / a[k][k];
+      for (int c = k; c <= n; ++c) a[r][c] -= f * a[k][c];
+    }
+  }
+  std::vector<mpq_class> p(n);
+  for (int k = 0; k < n; ++k) p[k] = a[k][n] / a[k][k];
+  return p;
+}
+
+mpq_class Evaluate(const std::vector<mpq_class>& p, const mpq_class& x) {
+  mpq_class v = 0;
+  for (size_t k = p.size(); k-- > 0;) v = v * x + p[k];
+  return v;
+}
+
+TEST(LeastSquaresTest, OffsetXKeepsTheCurveAndRAgainstExactLeastSquares) {
+  // Far from 0 (1e8, time stamps near 1.7e9), exact and noisy data, as far
+  // as doubles in the power basis can hold such a curve at all; the
+  // curve the stored doubles describe, evaluated exactly, against the exact
+  // least-squares curve at every point.
+  const struct {
+    double offset;
+    int degree;
+    double (*f)(int i);
+  } cases[] = {
+      {1e8, 2, [](int i) { return (i - 500.0) * (i - 500.0); }},
+      {1.7e9, 2, [](int i) { return 3 + i / 2.0; }},
+      {1.7e9, 1, [](int i) { return 3 + i / 2.0 + (i % 7) * 0.25; }},
+      {1e5, 3, [](int i) { return std::sin(i / 100.0) * 1e3 + (i % 3); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 1000; ++i) x.push_back(c.offset + i), y.push_back(c.f(i));
+    util::Result<LeastSquaresFit> fit = FitLeastSquares(x, y, {FitModel::kPolynomial, c.degree});
+    ASSERT_TRUE(fit.ok()) << c.offset << ": " << fit.error();
+    std::vector<mpq_class> stored;
+    for (double v : fit->coefficients) stored.emplace_back(v);
+    const std::vector<mpq_class> exact = ExactFit(x, y, c.degree);
+    const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
+    const mpq_class tolerance = mpq_class(*hi - *lo) * mpq_class(1, 1000000);
+    mpq_class worst = 0, ssRes = 0, ssTot = 0, mean = 0;
+    for (double v : y) mean += mpq_class(v);
+    mean /= static_cast<long>(y.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+      mpq_class off = Evaluate(stored, mpq_class(x[i])) - Evaluate(exact, mpq_class(x[i]));
+      if (abs(off) > worst) worst = abs(off);
+      const mpq_class r = mpq_class(y[i]) - Evaluate(exact, mpq_class(x[i]));
+      ssRes += r * r;
+      ssTot += (mpq_class(y[i]) - mean) * (mpq_class(y[i]) - mean);
+    }
+    EXPECT_LE(worst, tolerance) << c.offset << " degree " << c.degree << ": off by " << worst.get_d();
+    const double exactR = std::sqrt(mpq_class(1 - ssRes / ssTot).get_d());
+    EXPECT_NEAR(fit->correlation, exactR, 1e-7) << c.offset << " degree " << c.degree;
   }
 }
 
