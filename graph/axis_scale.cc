@@ -131,6 +131,11 @@ double AxisScale::ValueAt(double fraction) const {
   return std::pow(10.0, std::log10(lo) + fraction * (std::log10(hi) - std::log10(lo)));
 }
 
+bool FixesRange(const AxisLimits& limits, bool log) {
+  const Ends e = FixedEnds(limits, log);
+  return e.lo && e.hi;
+}
+
 AxisScale MakeAxisScale(double lo, double hi, bool log, const AxisLimits& limits) {
   return log ? Logarithmic(lo, hi, limits) : Linear(lo, hi, limits);
 }

@@ -37,6 +37,10 @@ struct AxisLimits {
 // taken.
 AxisScale MakeAxisScale(double lo, double hi, bool log, const AxisLimits& limits = {});
 
+// True when the limits fix both ends in a way MakeAxisScale takes, so the
+// data is not needed for the range.
+bool FixesRange(const AxisLimits& limits, bool log);
+
 }  // namespace graph
 
 #endif  // GRAPH_AXIS_SCALE_H_

@@ -129,7 +129,7 @@ std::unique_ptr<Sink> Joined(StreamOutcome& read) {
   return all;
 }
 
-bool Fixed(const AxisSetting& s) { return s.limits.lo && s.limits.hi; }
+bool Fixed(const AxisSetting& s) { return FixesRange(s.limits, s.log); }
 
 AxisScale ScaleFor(const Extent& e, const AxisSetting& s) {
   return MakeAxisScale(s.log ? e.loPositive : e.lo, e.hi, s.log, s.limits);

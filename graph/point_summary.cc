@@ -14,7 +14,10 @@ constexpr int kMarkBorder = 3;
 std::optional<double> PixelMap::Column(double v) const {
   const double f = x->Fraction(v);
   if (std::isnan(f)) return std::nullopt;
-  return f * columns;
+  // On the hundredths of a pixel the SVG writes positions in, so a point
+  // a rounding away from a column's edge falls where it is drawn.
+  const double pixel = f * columns;
+  return std::fabs(pixel) < 1e12 ? std::round(pixel * 100) / 100 : pixel;
 }
 
 std::optional<double> PixelMap::Row(double v) const {

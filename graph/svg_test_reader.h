@@ -5,6 +5,7 @@
 // off the page: the points of a plot, and the axes by their tick labels.
 // For tests only.
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <utility>
@@ -24,19 +25,31 @@ inline std::string PlotGroup(const std::string& svg, int entry) {
   return svg.substr(at, svg.find("</g>", at) - at);
 }
 
-// Every unbroken run of the plot as its points.
+// Every unbroken run of the plot as its points (read without <regex>,
+// whose matcher recurses per character and cannot take a large plot).
 inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entry) {
   const std::string group = PlotGroup(svg, entry);
   std::vector<std::vector<Pixel>> runs;
-  const std::regex polyline("points=\"([^\"]*)\"");
-  const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
-  for (std::sregex_iterator it(group.begin(), group.end(), polyline), end; it != end; ++it) {
-    const std::string points = (*it)[1];
+  const std::string key = "points=\"";
+  for (size_t at = group.find(key); at != std::string::npos; at = group.find(key, at)) {
+    at += key.size();
+    const size_t end = group.find('"', at);
     std::vector<Pixel> run;
-    for (std::sregex_iterator p(points.begin(), points.end(), pair); p != end; ++p) {
-      run.push_back({std::stod((*p)[1]), std::stod((*p)[2])});
+    const char* p = group.c_str() + at;
+    const char* stop = group.c_str() + end;
+    while (p < stop) {
+      char* next = nullptr;
+      const double x = std::strtod(p, &next);
+      if (next == p || *next != ',') break;
+      p = next + 1;
+      const double y = std::strtod(p, &next);
+      if (next == p) break;
+      run.push_back({x, y});
+      p = next;
+      while (p < stop && *p == ' ') ++p;
     }
     runs.push_back(run);
+    at = end;
   }
   return runs;
 }
