@@ -3,7 +3,10 @@
 
 #include "graph/svg_plot.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,140 @@ TEST(SvgPlotTest, SecondAxesLogScalesAndNotesAreShown) {
   EXPECT_NEAR(runs[0][0].y, y.ticks[0].first, 0.01);
   EXPECT_NEAR(y.Value(runs[1][1].y), 1 + 9 * std::log10(5.0), 0.01);
   EXPECT_NE(svg.find("A:\\B.DAT: line 2: column 2 is not a number"), std::string::npos);
+}
+
+// Five points, one series per kind of the group, each on its own entry.
+PlotScene KindsScene(const std::vector<int16_t>& kinds) {
+  PlotScene scene;
+  const std::vector<PlotPoint> points = {{1, 1, true}, {4, 3, true}, {2, 5, true}, {6, 2, true}, {8, 4, true}};
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    scene.series.push_back(Series(static_cast<int>(i + 1), "k", points, kinds[i]));
+  }
+  // Room around the points, so no curve is clipped.
+  std::array<AxisSetting, 4> room{};
+  room[0].limits = {-2, 12, {}};
+  room[1].limits = {-4, 10, {}};
+  ScaleAxes(scene, room);
+  return scene;
+}
+
+bool Near(const svg_test::Pixel& a, const svg_test::Pixel& b) {
+  return std::fabs(a.x - b.x) < 0.02 && std::fabs(a.y - b.y) < 0.02;
+}
+
+bool PassesThrough(const std::vector<svg_test::Pixel>& path, const svg_test::Pixel& p) {
+  return std::any_of(path.begin(), path.end(), [&](const svg_test::Pixel& q) { return Near(p, q); });
+}
+
+TEST(SvgPlotTest, LineKindsDrawTheirForms) {
+  const std::vector<int16_t> kinds = {0, 1, 2, 3, 4, 5, 6, 34, 35};
+  const std::string svg = SvgPlot(KindsScene(kinds));
+  const std::vector<svg_test::Pixel> data = svg_test::PlotRuns(svg, 1).at(0);  // the straight line
+  ASSERT_EQ(data.size(), 5u);
+  auto path = [&](int entry) {
+    const auto runs = svg_test::PlotRuns(svg, entry);
+    EXPECT_EQ(runs.size(), 1u) << entry;
+    return runs.empty() ? std::vector<svg_test::Pixel>{} : runs[0];
+  };
+  // Polygon: the line closed.
+  std::vector<svg_test::Pixel> polygon = path(2);
+  ASSERT_EQ(polygon.size(), 6u);
+  EXPECT_TRUE(Near(polygon.front(), polygon.back()));
+  // Interpolating splines pass through every point; the closed one comes back.
+  for (int entry : {3, 4}) {
+    const auto spline = path(entry);
+    EXPECT_GT(spline.size(), 20u) << entry;
+    for (const auto& p : data) EXPECT_TRUE(PassesThrough(spline, p)) << entry;
+  }
+  EXPECT_TRUE(Near(path(4).front(), path(4).back()));
+  // The function spline runs left to right through the points taken by X.
+  const auto function = path(5);
+  for (const auto& p : data) EXPECT_TRUE(PassesThrough(function, p));
+  EXPECT_TRUE(std::is_sorted(function.begin(), function.end(),
+                             [](const auto& a, const auto& b) { return a.x < b.x; }));
+  // B-splines: the open one from the first point to the last, not through
+  // the points between; the closed one comes back to where it started.
+  const auto bspline = path(6);
+  EXPECT_TRUE(Near(bspline.front(), data.front()));
+  EXPECT_TRUE(Near(bspline.back(), data.back()));
+  EXPECT_FALSE(PassesThrough(bspline, data[2]));
+  EXPECT_TRUE(Near(path(7).front(), path(7).back()));
+  EXPECT_FALSE(PassesThrough(path(7), data[0]));
+  // Steps: vertical then horizontal, or horizontal then vertical.
+  for (const auto& [entry, verticalFirst] : {std::pair{8, true}, std::pair{9, false}}) {
+    const auto steps = path(entry);
+    ASSERT_EQ(steps.size(), 9u);
+    for (size_t i = 1; i < steps.size(); ++i) {
+      const bool vertical = std::fabs(steps[i].x - steps[i - 1].x) < 0.01;
+      EXPECT_EQ(vertical, (i % 2 == 1) == verticalFirst) << entry << " " << i;
+    }
+  }
+}
+
+TEST(SvgPlotTest, MarkKindsDrawTheirShapeFilledWhiteOrEmpty) {
+  const struct {
+    int16_t kind;
+    const char* shape;
+    const char* fill;  // "" for the plot's colour
+  } cases[] = {
+      {7, "<circle r=\"1\"", ""},  {8, "<circle r=\"2\"", ""},   {9, "<circle r=\"3.5\"", ""},
+      {10, "<circle r=\"3.5\"", "white"}, {11, "<circle r=\"3.5\"", "none"},
+      {12, "<circle r=\"4.5\"/><circle r=\"2\"", "white"}, {13, "<circle r=\"4.5\"/><circle r=\"2\"", "none"},
+      {14, "<rect", ""}, {15, "<rect", "white"}, {16, "<rect", "none"},
+      {17, "M0,-4.5L4.5,0L0,4.5L-4.5,0Z", ""}, {18, "M0,-4.5L4.5,0", "white"}, {19, "M0,-4.5L4.5,0", "none"},
+      {20, "M0,-4.5L4,3L-4,3Z", ""}, {21, "M0,-4.5L4,3", "white"}, {22, "M0,-4.5L4,3", "none"},
+      {23, "M0,4.5L4,-3L-4,-3Z", ""}, {24, "M0,4.5L4,-3", "white"}, {25, "M0,4.5L4,-3", "none"},
+      {26, "M-4,0H4M0,-4V4", "none"}, {27, "M-3.5,-3.5L3.5,3.5M-3.5,3.5L3.5,-3.5", "none"},
+  };
+  std::vector<int16_t> kinds;
+  for (const auto& c : cases) kinds.push_back(c.kind);
+  const std::string svg = SvgPlot(KindsScene(kinds));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const std::string def = "<g id=\"mark-" + std::to_string(c.kind) + "\">";
+    const size_t at = svg.find(def);
+    ASSERT_NE(at, std::string::npos) << c.kind;
+    const std::string shape = svg.substr(at, svg.find("</g>", at) - at);
+    EXPECT_NE(shape.find(c.shape), std::string::npos) << c.kind << ": " << shape;
+    const std::string group = svg_test::PlotGroup(svg, static_cast<int>(i + 1));
+    EXPECT_EQ(svg_test::PlotMarks(svg, static_cast<int>(i + 1)).size(), 5u) << c.kind;
+    EXPECT_TRUE(svg_test::PlotRuns(svg, static_cast<int>(i + 1)).empty()) << c.kind;
+    const size_t fill = group.find(" fill=\"");
+    ASSERT_NE(fill, std::string::npos);
+    const std::string value = group.substr(fill + 7, group.find('"', fill + 7) - fill - 7);
+    EXPECT_EQ(value, *c.fill ? std::string(c.fill) : group.substr(group.find("stroke=\"") + 8, 7)) << c.kind;
+  }
+}
+
+TEST(SvgPlotTest, BarsStandOnZeroAndStepFromIt) {
+  PlotScene scene;
+  const std::vector<PlotPoint> points = {{1, -2, true}, {2, 3, true}, {3, 1, true}};
+  for (int16_t kind : {28, 29, 30, 31, 32, 33}) scene.series.push_back(Series(kind - 27, "b", points, kind));
+  ScaleAxes(scene, {});
+  const std::string svg = SvgPlot(scene);
+  const svg_test::Axis x = svg_test::ReadAxis(svg, "tick-x"), y = svg_test::ReadAxis(svg, "tick-y");
+  const std::regex rect("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" height=\"([-0-9.]+)\"/>");
+  for (int entry = 1; entry <= 6; ++entry) {
+    const std::string group = svg_test::PlotGroup(svg, entry);
+    std::vector<std::array<double, 4>> bars;
+    for (std::sregex_iterator it(group.begin(), group.end(), rect), end; it != end; ++it) {
+      bars.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    }
+    ASSERT_EQ(bars.size(), 3u) << entry;
+    for (size_t i = 0; i < 3; ++i) {
+      const auto [bx, by, w, h] = bars[i];
+      if (entry <= 3) {  // vertical: from 0 up or down to the value
+        EXPECT_NEAR(x.Value(bx + w / 2), points[i].x, 0.02);
+        EXPECT_NEAR(std::min(y.Value(by), y.Value(by + h)), std::min(0.0, points[i].y), 0.02);
+        EXPECT_NEAR(std::max(y.Value(by), y.Value(by + h)), std::max(0.0, points[i].y), 0.02);
+      } else {  // horizontal: from the left end (0 is not on X) to the value
+        EXPECT_NEAR(y.Value(by + h / 2), points[i].y, 0.02);
+        EXPECT_NEAR(x.Value(bx + w), points[i].x, 0.02);
+      }
+    }
+  }
+  EXPECT_NE(svg_test::PlotGroup(svg, 2).find("fill=\"white\""), std::string::npos);
+  EXPECT_NE(svg_test::PlotGroup(svg, 3).find("fill=\"none\""), std::string::npos);
 }
 
 TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
