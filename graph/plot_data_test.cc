@@ -133,5 +133,50 @@ TEST(PlotDataTest, UndefinedValuesAreGapsAndBadLinesStopWithTheLine) {
   }
 }
 
+class Count : public PointSink {
+ public:
+  void Take(std::span<const PlotPoint> points) override { n += points.size(); }
+  size_t n = 0;
+};
+
+TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
+  // 15 MB: parts on several threads. Their points come in the file's
+  // order, the file ends at its ^Z even inside a later part, and a bad
+  // line names its line counted over every part.
+  std::string file = "head\r\n";
+  for (int i = 0; i < 1200000; ++i) file += std::to_string(i) + " " + std::to_string(i % 977) + "\r\n";
+  PlotRequest r;
+  r.skipLines = 1;
+  ReadControl parts;
+  parts.threads = 4;
+  StreamOutcome read = StreamPlotData(file, r, [] { return std::make_unique<Count>(); }, parts);
+  ASSERT_TRUE(read.stopped.ok()) << read.stopped.message();
+  ASSERT_GE(read.parts.size(), 3u);
+  size_t total = 0;
+  for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
+  EXPECT_EQ(total, 1200000u);
+
+  std::string bad = file;
+  const size_t at = bad.find("\n1000000 ") + 1;
+  bad.replace(at, 1, "x");  // line 1,000,002 counting the head
+  read = StreamPlotData(bad, r, [] { return std::make_unique<Count>(); }, parts);
+  EXPECT_EQ(read.stopped.message(), "line 1000002: column 1 is not a number");
+  total = 0;
+  for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
+  EXPECT_EQ(total, 1000000u);
+
+  std::string ended = file;
+  ended.insert(ended.find("\n900000 ") + 1, "\x1A");
+  ended.replace(ended.find("\n1100000 ") + 1, 1, "x");  // after the end: never read
+  const PlotData whole = ReadPlotData(ended, r);
+  EXPECT_TRUE(whole.stopped.ok()) << whole.stopped.message();
+  EXPECT_EQ(whole.points.size(), 900000u);
+  read = StreamPlotData(ended, r, [] { return std::make_unique<Count>(); }, parts);
+  EXPECT_TRUE(read.stopped.ok()) << read.stopped.message();
+  total = 0;
+  for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
+  EXPECT_EQ(total, 900000u);
+}
+
 }  // namespace
 }  // namespace graph
