@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -174,6 +176,87 @@ TEST_F(PlotFitTest, AQuadraticFitGoesToFitResultAndFitlegendWritesIt) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(Kx({"dump"}).find("\"stringText\": \"Y=1.000000-2.000000X+5.000000E-1X^2@ r=1.000000\""),
             std::string::npos);
+
+  // The graph draws the fit over the data's X range, labelled as FITLEGEND
+  // writes it, and shows the legend string FITLEGEND placed.
+  const std::string graph = Plot();
+  const std::string label = "Y=1.000000-2.000000X+5.000000E-1X^2@ r=1.000000";
+  const size_t curve = graph.find("<g class=\"fit\" data-label=\"" + label + "\"");
+  ASSERT_NE(curve, std::string::npos);
+  const std::string fitGroup = graph.substr(curve, graph.find("</g>", curve) - curve);
+  const size_t points = fitGroup.find("points=\"");
+  ASSERT_NE(points, std::string::npos);
+  const svg::Axis x = svg::ReadAxis(graph, "tick-x"), y = svg::ReadAxis(graph, "tick-y");
+  const double firstX = std::stod(fitGroup.substr(points + 8));
+  EXPECT_NEAR(x.Value(firstX), -2, 0.02);
+  const size_t last = fitGroup.rfind(' ');
+  const double lastX = std::stod(fitGroup.substr(last + 1)), lastY = std::stod(fitGroup.substr(fitGroup.find(',', last) + 1));
+  EXPECT_NEAR(x.Value(lastX), 3, 0.02);
+  EXPECT_NEAR(y.Value(lastY), 1 - 2 * 3 + 0.5 * 9, 0.02);
+  EXPECT_NE(graph.find("<text class=\"legend-string\" xml:space=\"preserve\" x=\"70.00\" y=\"554.00\">"
+                       "Y=1.000000-2.000000X+5.000000E-1X<tspan class=\"raised\" dy=\"-4\" "
+                       "font-size=\"8.4\">2</tspan><tspan dy=\"4\"> r=1.000000</tspan></text>"),
+            std::string::npos);
+}
+
+TEST_F(PlotFitTest, ThePngIsTheSvgsPictureAndOtherPicturesOrNoDataAreRefused) {
+  int status = -1;
+  std::string out = Kx({"plot", "--out", (dir_ / "g.svg").string()}, &status);
+  EXPECT_EQ(status, 125);
+  EXPECT_EQ(out, "kxhost: plot: no data file\n");
+
+  Write("LINE.DAT", "0 1\r\n1 3\r\n2 2\r\n");
+  Kx({"set", "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\LINE.DAT",
+      "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
+      "dataFileTable.entries[1].entryStepLines=1", "dataFileTable.entries[1].entryFinalLine=-1",
+      "dataFileTable.entries[1].plotType=9", "dataFileTable.entries[1].legend=実数部"},
+     &status);
+  ASSERT_EQ(status, 0);
+  out = Kx({"plot", "--out", (dir_ / "g.pdf").string()}, &status);
+  EXPECT_EQ(status, 125);
+  EXPECT_EQ(out, "kxhost: plot: \"" + (dir_ / "g.pdf").string() + "\": the picture is FILE.svg or FILE.png\n");
+  EXPECT_FALSE(fs::exists(dir_ / "g.pdf"));
+
+  ASSERT_EQ(Kx({"plot", "--out", (dir_ / "g.svg").string()}, &status), "");
+  ASSERT_EQ(Kx({"plot", "--out", (dir_ / "g.PNG").string()}, &status), "");
+  ASSERT_EQ(status, 0);
+  const std::string svgText = Read(dir_ / "g.svg");
+  EXPECT_EQ(Read(dir_ / "g.PNG").substr(1, 3), "PNG");
+
+  // The PNG decodes to the very pixels of the SVG rendered.
+  cairo_surface_t* png = cairo_image_surface_create_from_png((dir_ / "g.PNG").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
+                                                 svgText.size(), nullptr);
+  ASSERT_NE(handle, nullptr);
+  const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  gdouble sw = 0, sh = 0;
+  ASSERT_TRUE(rsvg_handle_get_intrinsic_size_in_pixels(handle, &sw, &sh));
+  EXPECT_EQ(w, static_cast<int>(std::ceil(sw)));
+  EXPECT_EQ(h, static_cast<int>(std::ceil(sh)));
+  cairo_surface_t* rendered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(rendered);
+  const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+  ASSERT_TRUE(rsvg_handle_render_document(handle, cr, &viewport, nullptr));
+  cairo_destroy(cr);
+  cairo_surface_flush(rendered);
+  cairo_surface_flush(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  ASSERT_EQ(stride, cairo_image_surface_get_stride(rendered));
+  const unsigned char* a = cairo_image_surface_get_data(png);
+  const unsigned char* b = cairo_image_surface_get_data(rendered);
+  size_t differ = 0, painted = 0;
+  for (int row = 0; row < h; ++row) {
+    for (int i = 0; i < w * 4; ++i) {
+      differ += a[row * stride + i] != b[row * stride + i];
+      painted += a[row * stride + i] != 0xFF;
+    }
+  }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_GT(painted, 1000u);  // not a blank page
+  cairo_surface_destroy(rendered);
+  cairo_surface_destroy(png);
+  g_object_unref(handle);
 }
 
 TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
@@ -199,6 +282,8 @@ TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
       {{"plot", "--out"}, "kxhost: plot: --out needs a value"},
       {{"plot", "--svg"}, "kxhost: plot: unknown option \"--svg\""},
       {{"plot", "--out", "/nonexistent-dir/x.svg"}, "kxhost: plot: cannot write"},
+      {{"plot", "--out", "/nonexistent-dir/x.png"}, "kxhost: plot: cannot write"},
+      {{"plot", "--out", "x.png.txt"}, "kxhost: plot: \"x.png.txt\": the picture is FILE.svg or FILE.png"},
   };
   for (const auto& c : cases) {
     const std::string out = Kx(c.args, &status);
