@@ -8,14 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "bench/scratch_dir.h"
-
-extern char** environ;
+#include "bench/spawn.h"
 
 namespace {
 
@@ -28,24 +22,9 @@ const fs::path& Kxhost() {
 
 // Runs kxhost with `args`, its output to /dev/null; the exit status or -1.
 int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = Kxhost().string();
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> argv = {Kxhost().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return bench::Spawn(argv).status;
 }
 
 // A state with a fit result for FITLEGEND to turn into a legend string.

@@ -17,7 +17,9 @@ done
 
 csv=$(mktemp)
 log=$(mktemp)
-trap 'rm -f "$csv" "$log"' EXIT
+figures=$(mktemp)
+trap 'rm -f "$csv" "$log" "$figures"' EXIT
+export KX_BENCH_FIGURES=$figures
 
 echo "Running the benchmarks ($reps repetitions, interleaved; a few minutes)..." >&2
 # Repetitions in random order, so a change of load on the machine falls on
@@ -43,10 +45,22 @@ reader|ReadColumnData over 1e6 head lines|line ends counted by a tight read loop
 dpm|DPM with one 64 MiB file, extracted|64 MiB copied with a 64 KiB buffer|2|ours reads through the text-file buffer and looks for the end marker in every byte
 textfile|64 MiB copied byte by byte, text files|the same loop on getc and putc, 64 KiB|2|ours checks the file state and the I/O result on every byte
 kxhost|kxhost run fitlegend, whole process|kxhost dump on the same state|1.5|ours starts the machine and the add-in and saves the state on top of what dump does
+graphsvg|kxhost plot, 10^7 lines to SVG|gnuplot, same file, SVG with lines|0.15|ours reads the file twice (ranges, then pixels); on few cores the parts cannot run side by side
+graphtext|kxhost plot --text, 10^7 lines|gnuplot, same file, dumb terminal|0.15|as the SVG row
+graphfit|kxhost fit 1 poly3, 10^7 lines|awk summing one column|0.5|ours converts two columns and forms ten sums per point; on few cores the parts cannot run side by side
 EOF
 )
 
-awk -F, -v rows="$rows" -v idle="$idle_line" -v cores="$cores" -v load="$load" '
+# Rows with a goal of their own, no peer: key|what|goal|unit
+limits=$(cat <<'EOF'
+plotmem10m|kxhost plot, 10^7 lines: peak memory|64|MB
+plotmem1m|kxhost plot, 10^6 lines: peak memory|64|MB
+svgsize|kxhost plot, 10^7 lines: SVG size|2|MB
+EOF
+)
+
+awk -F, -v rows="$rows" -v limits="$limits" -v figs="$(cat "$figures")" -v idle="$idle_line" \
+    -v cores="$cores" -v load="$load" '
 function unquote(s) { gsub(/"/, "", s); return s }
 function ns(v, unit) {
   if (unit == "ns") return v; if (unit == "us") return v * 1e3
@@ -86,6 +100,20 @@ END {
     }
     printf "%-38s %-42s %10s %10s %7s %6s  %s\n", f[2], f[3], show(ours), show(peer),
            ratio == "" ? "-" : sprintf("%.2fx", ratio), "<= " f[4] "x", result
+  }
+  nf = split(figs, fl, "\n")
+  for (i = 1; i <= nf; ++i) {
+    split(fl[i], kv, " ")
+    if (kv[1] != "" && (!(kv[1] in most) || kv[2] + 0 > most[kv[1]])) most[kv[1]] = kv[2] + 0
+  }
+  n = split(limits, list, "\n")
+  for (i = 1; i <= n; ++i) {
+    split(list[i], f, "|"); key = f[1]
+    if (!(key in most)) { result = "NOT MET: not measured"; misses++ }
+    else if (most[key] <= f[3]) result = "met"
+    else { result = "NOT MET: over the goal"; misses++ }
+    printf "%-38s %-42s %10s %10s %7s %6s  %s\n", f[2], "-",
+           (key in most) ? sprintf("%.2f %s", most[key], f[4]) : "-", "-", "-", "<= " f[3] " " f[4], result
   }
   if (idle ~ /^idle_cpu_percent /) {
     split(idle, p, " "); pct = p[2] + 0
