@@ -221,6 +221,13 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     scene.series.push_back(std::move(s));
   }
   JobProgress job(options.progress, totalBytes);
+  // Whatever the progress showed goes, however the reading ends.
+  struct Finish {
+    Progress* progress;
+    ~Finish() {
+      if (progress) progress->Finish();
+    }
+  } finish{options.progress};
   auto stop = [&](const StreamOutcome& read) {
     if (read.cancelled) scene.cancelled = true;
     return scene.cancelled;
@@ -280,7 +287,6 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
       s.pointsRead = all->taken();
     }
   }
-  if (options.progress) options.progress->Finish();
 
   for (int k = 1; k < addinrt::LegendStringTableView::kEntries; ++k) {
     const std::string text = Printable(segment.legendStringTable().entry(k).stringText());
