@@ -99,10 +99,21 @@ void Time(benchmark::State& state, const std::vector<std::string>& args, After a
 
 void Nothing(const bench::ProcessRun&) {}
 
+// `args` run by kx_peak_memory; its peak memory in MiB, or -1.
+double PeakMiB(const std::vector<std::string>& args) {
+  const fs::path file = Dir() / "peak.txt";
+  std::vector<std::string> wrapped = {(fs::path(KX_BINARY_DIR) / "bench" / "kx_peak_memory").string(),
+                                      file.string()};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  if (bench::Spawn(wrapped).status != 0) return -1;
+  double kib = -1;
+  std::ifstream(file) >> kib;
+  return kib < 0 ? -1 : kib / 1024.0;
+}
+
 void SvgOurs(benchmark::State& state) {
   const fs::path svg = Dir() / "ours.svg";
-  Time(state, Host("plot.state", {"plot", "--out", svg.string()}), [&](const bench::ProcessRun& run) {
-    Figure("plotmem10m", run.peakKiB / 1024.0);
+  Time(state, Host("plot.state", {"plot", "--out", svg.string()}), [&](const bench::ProcessRun&) {
     Figure("svgsize", static_cast<double>(fs::file_size(svg)) / (1024.0 * 1024.0));
   });
 }
@@ -113,11 +124,14 @@ void SvgPeer(benchmark::State& state) {
 }
 BENCHMARK(SvgPeer)->Name("graphsvg/peer")->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-void MemoryMillion(benchmark::State& state) {
-  Time(state, Host("mid.state", {"plot", "--out", (Dir() / "mid.svg").string()}),
-       [](const bench::ProcessRun& run) { Figure("plotmem1m", run.peakKiB / 1024.0); });
+// The peak memory of the plot, 10^7 and 10^6 lines: reported, not timed.
+void PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Figure("plotmem10m", PeakMiB(Host("plot.state", {"plot", "--out", (Dir() / "peak.svg").string()})));
+    Figure("plotmem1m", PeakMiB(Host("mid.state", {"plot", "--out", (Dir() / "mid.svg").string()})));
+  }
 }
-BENCHMARK(MemoryMillion)->Name("graphmem1m/check")->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemory)->Name("graphmem/check")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void TextOurs(benchmark::State& state) { Time(state, Host("plot.state", {"plot", "--text"}), Nothing); }
 BENCHMARK(TextOurs)->Name("graphtext/ours")->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,7 @@ function show(t) {
 }
 NR > 1 {
   name = unquote($1)
-  sub(/\/manual_time/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+  sub(/\/manual_time/, "", name); sub(/\/iterations:[0-9]+/, "", name); sub(/\/repeats:[0-9]+/, "", name)
   if (name ~ /_median$/) { sub(/_median$/, "", name); median[name] = ns($3, $5) }
   if ($9 == "true") { err = unquote($10); sub(/_[a-z]+$/, "", name); error[name] = err }
   if (name ~ /\/check$/ && unquote($8) != "") checklabel[name] = unquote($8)

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +15,10 @@ extern char** environ;
 namespace bench {
 
 // One whole process: its exit status (-1 when it could not run or did
-// not exit), wall time and peak resident memory.
+// not exit) and wall time.
 struct ProcessRun {
   int status = -1;
   double seconds = 0;
-  long peakKiB = 0;
 };
 
 // Runs argv[0] (a path, or a name looked up on PATH) with no input, its
@@ -42,10 +40,8 @@ inline ProcessRun Spawn(const std::vector<std::string>& args, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return run;
   int status = 0;
-  struct rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid) return run;
+  if (::waitpid(pid, &status, 0) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKiB = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
