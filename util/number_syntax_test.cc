@@ -1,6 +1,9 @@
 #include "util/number_syntax.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,28 @@ TEST(NumberSyntaxTest, ValuesAreTheNearestDouble) {
             1.0 + std::ldexp(1.0, -52));
   EXPECT_EQ(ReadReal("0.1", D::kDataField), 0.1);
   EXPECT_EQ(ReadReal(std::string(255, '9'), D::kDataField), 1e255);
+
+  // Plain decimals of every length and exponent near the quick path's
+  // edges (19 digits, 2^53, 10^22) come out as from_chars rounds them.
+  uint64_t seed = 1;
+  for (int n = 0; n < 200000; ++n) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const int digits = 1 + static_cast<int>(seed >> 59) % 20, point = static_cast<int>(seed >> 40) % (digits + 1);
+    std::string text = (seed >> 20) & 1 ? "-" : "";
+    uint64_t d = seed;
+    for (int k = 0; k < digits; ++k, d = d * 2862933555777941757u + 3037000493u) {
+      if (k == digits - point && k > 0) text += '.';
+      text += static_cast<char>('0' + (d >> 60) % 10);
+    }
+    if ((seed >> 30) & 1) text += "E" + std::to_string(static_cast<int>((seed >> 8) % 61) - 30);
+    double want = 0;
+    const char* begin = text.data() + (text[0] == '-' ? 1 : 0);
+    std::from_chars(begin, text.data() + text.size(), want);
+    if (text[0] == '-') want = -want;
+    const std::optional<double> got = ReadReal(text, D::kDataField);
+    ASSERT_TRUE(got) << text;
+    ASSERT_EQ(*got, want) << text;
+  }
 }
 
 TEST(NumberSyntaxTest, IntegersInEachDialect) {
