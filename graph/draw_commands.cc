@@ -122,6 +122,7 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
   if (segment.dataFileTable().count() <= 0) return util::Status::Error("plot: no data file");
   SceneOptions options;
   options.progress = progress;
+  options.exact = !command.text;
   if (!command.text) {
     const SvgArea area = SvgPlotArea(AxesInUse(segment));
     options.columns = area.columns;

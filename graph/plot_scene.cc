@@ -51,8 +51,11 @@ struct Ranges {
 // The first pass: the ranges, and the points while there are few.
 class RangeSink : public PointSink {
  public:
-  explicit RangeSink(bool keep) : overflow(!keep) {}
+  RangeSink(bool keep, bool buckets) : overflow(!keep) {
+    if (buckets) this->buckets.emplace();
+  }
   void Take(std::span<const PlotPoint> points) override {
+    if (buckets) buckets->Take(points);
     count += static_cast<int64_t>(points.size());
     for (const PlotPoint& p : points) {
       if (!p.valid) continue;
@@ -68,6 +71,7 @@ class RangeSink : public PointSink {
     kept.insert(kept.end(), points.begin(), points.end());
   }
   void Append(RangeSink& later) {
+    if (buckets && later.buckets) buckets->Append(*later.buckets);
     count += later.count;
     ranges.x.Add(later.ranges.x);
     ranges.y.Add(later.ranges.y);
@@ -82,6 +86,7 @@ class RangeSink : public PointSink {
   std::vector<PlotPoint> kept;
   bool overflow = false;
   int64_t count = 0;
+  std::optional<BucketSummary> buckets;  // a line read once
 };
 
 // One file of the table as it is read.
@@ -92,6 +97,7 @@ struct Source {
   Ranges ranges;
   std::vector<PlotPoint> kept;
   bool held = false;  // `kept` is every point
+  std::optional<BucketSummary> buckets;  // or a line's first summary
 };
 
 // The whole job's progress over every read, by the bytes read.
@@ -243,8 +249,9 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     if (!src.file || (Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis]))) continue;
     const double size = static_cast<double>(src.file->bytes().size());
     const bool keep = src.file->bytes().size() <= kHeldBytes;
+    const bool buckets = !keep && !options.exact && s.drawnAsLine();
     StreamOutcome read = StreamPlotData(src.file->bytes(), src.request,
-                                        [keep] { return std::make_unique<RangeSink>(keep); },
+                                        [keep, buckets] { return std::make_unique<RangeSink>(keep, buckets); },
                                         job.Control(*src.file, size, options.threads));
     if (stop(read)) return scene;
     if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());
@@ -253,6 +260,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
       src.held = !all->overflow;
       src.kept = std::move(all->kept);
       s.pointsRead = all->count;
+      if (all->buckets) src.buckets = std::move(all->buckets);
     } else {
       src.held = true;
     }
@@ -260,6 +268,19 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     extent[s.yAxis].Add(src.ranges.y);
   }
   for (int a = 0; a < 4; ++a) scene.axes[a] = ScaleFor(extent[a], settings[a]);
+
+  // A line read once stands when its buckets are fine enough for the axis.
+  for (size_t i = 0; i < sources.size(); ++i) {
+    Source& src = sources[i];
+    if (!src.buckets) continue;
+    const AxisScale& x = scene.axes[scene.series[i].xAxis];
+    const double pixel = (x.hi - x.lo) / std::max(options.columns, 1);
+    if (!x.log && src.buckets->width() <= pixel / 8) {
+      src.kept = src.buckets->Points();
+      src.held = true;
+    }
+    src.buckets.reset();
+  }
 
   // Then what each file draws at the resolution.
   for (size_t i = 0; i < sources.size(); ++i) {

@@ -184,6 +184,22 @@ TEST_F(PlotSceneTest, ALargeFileDrawsTheSamePixelsAsEveryPointWouldInALittleSvg)
     EXPECT_NEAR(got.at(column).first, extent.first, 0.02) << column;
     EXPECT_NEAR(got.at(column).second, extent.second, 0.02) << column;
   }
+
+  // The braille graph may read it once, its X in fine buckets: the nearest,
+  // a few dots away from reading it exactly.
+  SceneOptions once, twice;
+  once.exact = false;
+  const GraphView near = RenderGraph(BuildPlotScene(segment_, files_, once), 100, 30);
+  const GraphView exact = RenderGraph(BuildPlotScene(segment_, files_, twice), 100, 30);
+  int differ = 0, dots = 0;
+  for (size_t i = 0; i < exact.cells.size(); ++i) {
+    const bool braille = exact.cells[i].glyph.size() == 3 && exact.cells[i].glyph[0] == '\xE2' &&
+                         (exact.cells[i].glyph[1] & 0xFC) == 0xA0;
+    dots += braille;
+    differ += exact.cells[i].glyph != near.cells[i].glyph;
+  }
+  EXPECT_GT(dots, 500);
+  EXPECT_LT(differ, dots / 20);
 }
 
 TEST_F(PlotSceneTest, AxisRecordsFixRangesAndStepsAndUAndRCarryTheirOwnPlots) {

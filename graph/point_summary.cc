@@ -42,28 +42,47 @@ int PointSummary::ColumnOf(double pixel) const {
   return static_cast<int>(pixel);
 }
 
-void PointSummary::Extend(Run& run, const PlotPoint& p, int64_t i) {
-  if (run.iFirst < 0) {
-    run.first = run.last = run.lo = run.hi = p;
-    run.iFirst = run.iLast = run.iLo = run.iHi = i;
+void PointRun::Extend(const PlotPoint& p, int64_t i) {
+  if (empty()) {
+    first = last = lo = hi = p;
+    iFirst = iLast = iLo = iHi = i;
     return;
   }
-  run.last = p, run.iLast = i;
-  if (p.y < run.lo.y) run.lo = p, run.iLo = i;
-  if (p.y > run.hi.y) run.hi = p, run.iHi = i;
+  last = p, iLast = i;
+  if (p.y < lo.y) lo = p, iLo = i;
+  if (p.y > hi.y) hi = p, iHi = i;
 }
 
-void PointSummary::Join(Run& run, const Run& later) {
-  if (later.iFirst < 0) return;
-  if (run.iFirst < 0) {
-    const bool gap = run.gapBefore;
-    run = later;
-    run.gapBefore = gap || later.gapBefore;
+void PointRun::Join(const PointRun& later) {
+  if (later.empty()) return;
+  if (empty()) {
+    const bool gap = gapBefore;
+    *this = later;
+    gapBefore = gap || later.gapBefore;
     return;
   }
-  run.last = later.last, run.iLast = later.iLast;
-  if (later.lo.y < run.lo.y) run.lo = later.lo, run.iLo = later.iLo;
-  if (later.hi.y > run.hi.y) run.hi = later.hi, run.iHi = later.iHi;
+  last = later.last, iLast = later.iLast;
+  if (later.lo.y < lo.y) lo = later.lo, iLo = later.iLo;
+  if (later.hi.y > hi.y) hi = later.hi, iHi = later.iHi;
+}
+
+void PointRun::Shift(int64_t by) {
+  if (empty()) return;
+  iFirst += by, iLast += by, iLo += by, iHi += by;
+}
+
+void PointRun::AppendTo(std::vector<PlotPoint>& out) const {
+  if (empty()) return;
+  if (gapBefore && !out.empty()) out.push_back(PlotPoint{});
+  std::array<std::pair<int64_t, const PlotPoint*>, 4> kept = {
+      {{iFirst, &first}, {iLo, &lo}, {iHi, &hi}, {iLast, &last}}};
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int64_t previous = -1;
+  for (const auto& [i, p] : kept) {
+    if (i == previous) continue;
+    out.push_back(*p);
+    previous = i;
+  }
 }
 
 void PointSummary::Add(const PlotPoint& p, int64_t i) {
@@ -75,17 +94,17 @@ void PointSummary::Add(const PlotPoint& p, int64_t i) {
   }
   const int c = ColumnOf(*column);
   if (byColumn_) {
-    Extend(runs_[static_cast<size_t>(c + 1)], p, i);
+    runs_[static_cast<size_t>(c + 1)].Extend(p, i);
     return;
   }
-  if (runs_.empty() || gapPending_ || runs_.back().column != c) {
+  if (runs_.empty() || gapPending_ || runs_.back().key != c) {
     Run run;
-    run.column = c;
+    run.key = c;
     run.gapBefore = gapPending_;
     runs_.push_back(run);
     gapPending_ = false;
   }
-  Extend(runs_.back(), p, i);
+  runs_.back().Extend(p, i);
   if (runs_.size() > maxRuns_) ToColumns();
 }
 
@@ -104,8 +123,8 @@ void PointSummary::AddMark(const PlotPoint& p) {
 
 void PointSummary::ToColumns() {
   std::vector<Run> columns(static_cast<size_t>(map_.columns + 2));
-  for (size_t c = 0; c < columns.size(); ++c) columns[c].column = static_cast<int>(c) - 1;
-  for (const Run& run : runs_) Join(columns[static_cast<size_t>(run.column + 1)], run);
+  for (size_t c = 0; c < columns.size(); ++c) columns[c].key = static_cast<int64_t>(c) - 1;
+  for (const Run& run : runs_) columns[static_cast<size_t>(run.key + 1)].Join(run);
   for (Run& run : columns) run.gapBefore = false;
   runs_ = std::move(columns);
   byColumn_ = true;
@@ -129,21 +148,18 @@ void PointSummary::Append(PointSummary& later) {
     for (const PlotPoint& p : later.marks_) AddMark(p);
     return;
   }
-  for (Run& run : later.runs_) {
-    if (run.iFirst < 0) continue;
-    run.iFirst += offset, run.iLast += offset, run.iLo += offset, run.iHi += offset;
-  }
+  for (Run& run : later.runs_) run.Shift(offset);
   if (byColumn_ || later.byColumn_) {
     if (!byColumn_) ToColumns();
     if (!later.byColumn_) later.ToColumns();
-    for (size_t c = 0; c < runs_.size(); ++c) Join(runs_[c], later.runs_[c]);
+    for (size_t c = 0; c < runs_.size(); ++c) runs_[c].Join(later.runs_[c]);
     return;
   }
   for (size_t k = 0; k < later.runs_.size(); ++k) {
     Run run = later.runs_[k];
     if (k == 0) run.gapBefore = run.gapBefore || gapPending_;
-    if (!runs_.empty() && !run.gapBefore && runs_.back().column == run.column) {
-      Join(runs_.back(), run);
+    if (!runs_.empty() && !run.gapBefore && runs_.back().key == run.key) {
+      runs_.back().Join(run);
     } else {
       runs_.push_back(run);
     }
@@ -155,20 +171,82 @@ void PointSummary::Append(PointSummary& later) {
 std::vector<PlotPoint> PointSummary::Points() const {
   if (!line_) return marks_;
   std::vector<PlotPoint> out;
-  for (const Run& run : runs_) {
-    if (run.iFirst < 0) continue;
-    if (run.gapBefore && !out.empty()) out.push_back(PlotPoint{});
-    std::array<std::pair<int64_t, const PlotPoint*>, 4> kept = {{
-        {run.iFirst, &run.first}, {run.iLo, &run.lo}, {run.iHi, &run.hi}, {run.iLast, &run.last}}};
-    std::sort(kept.begin(), kept.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    int64_t last = -1;
-    for (const auto& [i, p] : kept) {
-      if (i == last) continue;
-      out.push_back(*p);
-      last = i;
+  for (const Run& run : runs_) run.AppendTo(out);
+  return out;
+}
+
+bool BucketSummary::Fits(double x) const {
+  return std::fabs(std::ldexp(x, -exponent_)) < 0x1p62;
+}
+
+void BucketSummary::Widen(int by) {
+  exponent_ += by;
+  for (PointRun& run : runs_) run.key = by >= 63 ? (run.key < 0 ? -1 : 0) : run.key >> by;
+  Compact();
+}
+
+void BucketSummary::Compact() {
+  std::vector<PointRun> joined;
+  for (PointRun& run : runs_) {
+    if (!joined.empty() && !run.gapBefore && joined.back().key == run.key) {
+      joined.back().Join(run);
+    } else {
+      joined.push_back(run);
     }
   }
+  runs_ = std::move(joined);
+}
+
+void BucketSummary::Take(std::span<const PlotPoint> points) {
+  for (const PlotPoint& p : points) {
+    const int64_t i = count_++;
+    if (!p.valid) {
+      gapPending_ = true;
+      continue;
+    }
+    if (!haveWidth_) {
+      // A start far finer than any graph's pixel; widened as the points need.
+      haveWidth_ = true;
+      exponent_ = (p.x == 0 ? -1000 : std::ilogb(p.x)) - 40;
+    }
+    while (!Fits(p.x)) Widen(1);
+    const int64_t key = static_cast<int64_t>(std::floor(std::ldexp(p.x, -exponent_)));
+    if (runs_.empty() || gapPending_ || runs_.back().key != key) {
+      PointRun run;
+      run.key = key;
+      run.gapBefore = gapPending_;
+      runs_.push_back(run);
+      gapPending_ = false;
+    }
+    runs_.back().Extend(p, i);
+    while (runs_.size() > maxRuns_) Widen(1);
+  }
+}
+
+void BucketSummary::Append(BucketSummary& later) {
+  for (PointRun& run : later.runs_) run.Shift(count_);
+  count_ += later.count_;
+  if (later.haveWidth_) {
+    if (!haveWidth_) {
+      haveWidth_ = true;
+      exponent_ = later.exponent_;
+    }
+    if (later.exponent_ > exponent_) Widen(later.exponent_ - exponent_);
+    if (exponent_ > later.exponent_) later.Widen(exponent_ - later.exponent_);
+  }
+  for (size_t k = 0; k < later.runs_.size(); ++k) {
+    PointRun run = later.runs_[k];
+    if (k == 0) run.gapBefore = run.gapBefore || gapPending_;
+    runs_.push_back(run);
+  }
+  gapPending_ = later.runs_.empty() ? gapPending_ || later.gapPending_ : later.gapPending_;
+  Compact();
+  while (runs_.size() > maxRuns_) Widen(1);
+}
+
+std::vector<PlotPoint> BucketSummary::Points() const {
+  std::vector<PlotPoint> out;
+  for (const PointRun& run : runs_) run.AppendTo(out);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #ifndef GRAPH_POINT_SUMMARY_H_
 #define GRAPH_POINT_SUMMARY_H_
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,22 @@ struct PixelMap {
   std::optional<double> Row(double v) const;
 };
 
+// A run of consecutive points in one column or bucket, as its first,
+// lowest, highest and last point and their places in the stream.
+struct PointRun {
+  int64_t key = 0;  // the column or bucket
+  bool gapBefore = false;
+  PlotPoint first, last, lo, hi;
+  int64_t iFirst = -1, iLast = 0, iLo = 0, iHi = 0;
+
+  bool empty() const { return iFirst < 0; }
+  void Extend(const PlotPoint& p, int64_t i);
+  void Join(const PointRun& later);
+  void Shift(int64_t by);  // the places, for a stream that comes later
+  // Its points in their order, after a gap when it has one and `out` has points.
+  void AppendTo(std::vector<PlotPoint>& out) const;
+};
+
 // Keeps of a stream of points what draws the same picture at the map's
 // resolution, however many points come. For a line: each run of
 // consecutive points in one pixel column becomes its first, lowest,
@@ -43,14 +60,7 @@ class PointSummary : public PointSink {
   int64_t taken() const { return count_; }
 
  private:
-  struct Run {
-    int column = 0;
-    bool gapBefore = false;
-    PlotPoint first, last, lo, hi;
-    int64_t iFirst = -1, iLast = 0, iLo = 0, iHi = 0;
-  };
-  static void Extend(Run& run, const PlotPoint& p, int64_t i);
-  static void Join(Run& run, const Run& later);
+  using Run = PointRun;
   void Add(const PlotPoint& p, int64_t i);
   void AddMark(const PlotPoint& p);
   void ToColumns();
@@ -67,6 +77,33 @@ class PointSummary : public PointSink {
   // Marks.
   std::vector<bool> seen_;
   std::vector<PlotPoint> marks_;
+};
+
+// The same for a line before the axes are known: runs of consecutive
+// points in one bucket of X, the buckets a power of two wide and widened
+// whenever the runs grow past `maxRuns`. Its points, summarised again by a
+// PointSummary once the axes are known, draw within a bucket's width of
+// what every point would: the nearest for a graph that is read only once.
+class BucketSummary : public PointSink {
+ public:
+  explicit BucketSummary(size_t maxRuns = 16384) : maxRuns_(maxRuns) {}
+  void Take(std::span<const PlotPoint> points) override;
+  void Append(BucketSummary& later);
+  std::vector<PlotPoint> Points() const;
+  // How wide its buckets have become; 0 before any point.
+  double width() const { return haveWidth_ ? std::ldexp(1.0, exponent_) : 0; }
+
+ private:
+  bool Fits(double x) const;
+  void Widen(int by);
+  void Compact();
+
+  size_t maxRuns_;
+  bool haveWidth_ = false;
+  int exponent_ = 0;  // buckets are 2^exponent wide
+  int64_t count_ = 0;
+  bool gapPending_ = false;
+  std::vector<PointRun> runs_;
 };
 
 }  // namespace graph
