@@ -1,3 +1,6 @@
+// GCC 12 warns about its own <regex> internals (a known false positive).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "graph/plot_scene.h"
 
 #include <unistd.h>
@@ -147,7 +150,7 @@ TEST_F(PlotSceneTest, ALargeFileDrawsTheSamePixelsAsEveryPointWouldInALittleSvg)
       file += std::to_string(x) + " 1e999\r\n";
       continue;
     }
-    const double y = std::sin(i / 5000.0) + ((i * 7919) % 1000) / 2000.0;
+    const double y = std::sin(i / 5000.0) + ((i * 7919LL) % 1000) / 2000.0;
     char line[64];
     std::snprintf(line, sizeof line, "%.1f %.6f\r\n", x, y);
     file += line;
