@@ -1,10 +1,14 @@
 #include "host/host_runner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "host/add_ins.h"
 #include "host/host_program.h"
+#include "state/deferred_signals.h"
 #include "state/state_file.h"
+#include "state/state_lock.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 
@@ -83,8 +87,21 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
     return Fail(err, "--work-dir " + setup.workDir + ": longer than the 79 bytes of workDirectory");
   }
 
+  // The state is the file a link leads to; the lock, the temporary files
+  // and the save are beside it.
+  std::optional<std::filesystem::path> statePath;
+  state::StateLock lock;
   if (setup.statePath) {
-    util::Result<state::StateImage> load = state::LoadStateFile(*setup.statePath);
+    util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
+    if (!resolved) return Fail(err, resolved.error());
+    statePath = *resolved;
+    const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
+    util::Result<state::StateLock> taken =
+        state::StateLock::Take(*statePath, std::chrono::milliseconds(static_cast<int64_t>(waitMs)));
+    if (!taken) return Fail(err, taken.error());
+    lock = std::move(taken).value();
+    state::RemoveLeftTempFiles(*statePath);
+    util::Result<state::StateImage> load = state::LoadStateFile(*statePath);
     if (!load.ok()) return Fail(err, load.error());
     if (*load) config.state = std::move(**load);
   }
@@ -102,8 +119,12 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
   if (r.faulted && outcome.image.empty()) return Fail(err, "the host stopped: " + r.fault);
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
-  if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
-    util::Status saved = state::SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
+  if (statePath && outcome.saveState && !outcome.image.empty()) {
+    // A signal now acts once the state is whole and no longer held.
+    state::DeferredSignals deferred;
+    util::Status saved = state::SaveStateFile(*statePath, outcome.image,
+                                              {setup.stateRoom, setup.stopInStateSave});
+    lock.Release();
     if (!saved.ok()) return Fail(err, saved.message());
   }
   if (!outcome.failure.ok()) return Fail(err, outcome.failure.message());

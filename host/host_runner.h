@@ -26,6 +26,8 @@ struct HostSetup {
   std::string cwd;      // DOS path (UTF-8); "" is A:\ .
   std::string workDir;  // DOS path (UTF-8); "" is the current DOS directory
   std::optional<std::filesystem::path> statePath;
+  // How long to wait for a state another host life holds.
+  double stateWaitSeconds = 10;
   std::vector<HostCommand> commands;
   // The interactive screen's keys, mouse and display; with it the machine
   // runs in real time.
@@ -37,10 +39,12 @@ struct HostSetup {
   // bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;
   std::optional<uint64_t> stateRoom;
+  bool stopInStateSave = false;  // SIGSTOP once the state's temporary file is written
 };
 
-// One host life on a fresh machine: loads the state, runs the commands,
-// saves the state. Answers the exit status: the last add-in's exit code,
+// One host life on a fresh machine: locks and loads the state, runs the
+// commands, saves the state (SIGHUP, SIGINT and SIGTERM wait for the save)
+// and lets it go. Answers the exit status: the last add-in's exit code,
 // or kFailureStatus with one "kxhost: ..." line on `err`.
 int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err);
 

@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
   std::string state;
   app.add_option("--state", state, "load the host's state from FILE and save it back at the end")
       ->type_name("FILE");
+  app.add_option("--wait", setup.stateWaitSeconds,
+                 "wait up to SECONDS for a state another kxhost holds (default 10)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--drive", drives, "DOS drive X: is the host folder DIR (repeatable)")
       ->type_name("X=DIR")
       ->allow_extra_args(false);
