@@ -10,8 +10,8 @@
 namespace term {
 
 // The host's graph over the whole terminal until a key, a mouse press or
-// a hang-up; a change of size draws it anew. Afterwards the machine's screen is drawn
-// whole again.
+// a hang-up; a change of size draws it anew. Afterwards the machine's
+// screen is drawn whole again.
 class TerminalGraph : public graph::GraphDisplay {
  public:
   TerminalGraph(TerminalSession& session, TerminalInput& input)

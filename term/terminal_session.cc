@@ -210,12 +210,12 @@ bool TerminalSession::TakeResize() {
 
 bool TerminalSession::Read(std::string& bytes, int timeoutMs) {
   if (gone()) return false;
-  struct pollfd p{STDIN_FILENO, POLLIN, 0};
+  struct pollfd p{inputFd(), POLLIN, 0};
   const int r = poll(&p, 1, timeoutMs);
   if (r <= 0) return false;  // nothing, or a signal (a resize, a hang-up) came first
   if (p.revents & POLLIN) {
     char buf[512];
-    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    const ssize_t n = ::read(inputFd(), buf, sizeof buf);
     if (n > 0) {
       bytes.append(buf, static_cast<size_t>(n));
       return true;
