@@ -58,7 +58,7 @@ class ScriptedInput : public InputSource {
   std::deque<ScriptEvent> events_;
   bool started_ = false;
   uint64_t lastTaken_ = 0;
-  bool mouseTurnOwed_ = false;  // a mouse step was taken since the last Idle
+  bool mouseTurnOwed_ = false;  // the next Idle is the turn after a mouse step
   std::function<void()> screenHook_;
 };
 
