@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "term/curses_api.h"
+#include "term/terminal_kind.h"
 
 namespace term {
 namespace {
@@ -139,24 +140,14 @@ util::Result<std::unique_ptr<TerminalSession>> TerminalSession::Open() {
   if (tcgetattr(STDIN_FILENO, &gSaved) != 0) {
     return util::Status::Error("cannot read the terminal's settings");
   }
+  if (util::Status kind = CheckTerminalKind(); !kind.ok()) return kind;
   UseUtf8Locale();
   // Ours before curses starts, so curses leaves these signals to us.
   InstallHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveHandlers();
-    const char* t = getenv("TERM");
-    return util::Status::Error(std::string("curses cannot drive the terminal (TERM=") + (t ? t : "") + ")");
-  }
-  // Without cursor addressing nothing of the screen could be drawn.
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
-    // Nothing was drawn, so nothing to end but the screen and the modes.
-    delscreen(screen);
-    tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
-    RemoveHandlers();
-    const char* t = getenv("TERM");
-    return util::Status::Error(std::string("the terminal cannot address the cursor (TERM=") + (t ? t : "") + ")");
+    return util::Status::Error("curses cannot open the terminal");
   }
   std::unique_ptr<TerminalSession> s(new TerminalSession);
   s->screen_ = screen;
