@@ -57,7 +57,19 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
 
 }  // namespace
 
-int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
+util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
+  if (!setup.statePath) return std::optional<HeldState>();
+  util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
+  if (!resolved) return resolved.status();
+  const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
+  util::Result<state::StateLock> taken =
+      state::StateLock::Take(*resolved, std::chrono::milliseconds(static_cast<int64_t>(waitMs)));
+  if (!taken) return taken.status();
+  return std::optional<HeldState>(HeldState{*resolved, std::move(taken).value()});
+}
+
+int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held) {
   pc98::MachineOptions options;
   options.hiRes = setup.hiRes;
   options.mouseDriver = setup.mouseDriver;
@@ -87,19 +99,16 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
     return Fail(err, "--work-dir " + setup.workDir + ": longer than the 79 bytes of workDirectory");
   }
 
-  // The state is the file a link leads to; the lock, the temporary files
-  // and the save are beside it.
+  if (!held) {
+    util::Result<std::optional<HeldState>> taken = HoldState(setup);
+    if (!taken) return Fail(err, taken.error());
+    held = std::move(taken).value();
+  }
   std::optional<std::filesystem::path> statePath;
   state::StateLock lock;
-  if (setup.statePath) {
-    util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
-    if (!resolved) return Fail(err, resolved.error());
-    statePath = *resolved;
-    const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
-    util::Result<state::StateLock> taken =
-        state::StateLock::Take(*statePath, std::chrono::milliseconds(static_cast<int64_t>(waitMs)));
-    if (!taken) return Fail(err, taken.error());
-    lock = std::move(taken).value();
+  if (held) {
+    statePath = held->path;
+    lock = std::move(held->lock);
     state::RemoveLeftTempFiles(*statePath);
     util::Result<state::StateImage> load = state::LoadStateFile(*statePath);
     if (!load.ok()) return Fail(err, load.error());

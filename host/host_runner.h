@@ -12,6 +12,8 @@
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/io_faults.h"
+#include "state/state_lock.h"
+#include "util/status.h"
 
 namespace host {
 
@@ -42,11 +44,25 @@ struct HostSetup {
   bool stopInStateSave = false;  // SIGSTOP once the state's temporary file is written
 };
 
-// One host life on a fresh machine: locks and loads the state, runs the
-// commands, saves the state (SIGHUP, SIGINT and SIGTERM wait for the save)
-// and lets it go. Answers the exit status: the last add-in's exit code,
-// or kFailureStatus with one "kxhost: ..." line on `err`.
-int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err);
+// A host life's hold on its state file from load to save: the file a link
+// leads to (the lock, the temporary files and the save are beside it) and
+// the lock.
+struct HeldState {
+  std::filesystem::path path;
+  state::StateLock lock;
+};
+
+// Takes the state `setup` names (nothing when it names none), waiting for
+// another holder as long as it says; fails naming the holder.
+util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup);
+
+// One host life on a fresh machine: holds and loads the state (or takes
+// over `held`, already taken by HoldState), runs the commands, saves the
+// state (SIGHUP, SIGINT and SIGTERM wait for the save) and lets it go.
+// Answers the exit status: the last add-in's exit code, or kFailureStatus
+// with one "kxhost: ..." line on `err`.
+int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held = std::nullopt);
 
 }  // namespace host
 
