@@ -73,6 +73,45 @@ TEST_F(DosFilesTest, FindAppliesAttributeMask) {
   EXPECT_EQ(code, kDosNoMoreFiles);
 }
 
+TEST_F(DosFilesTest, HostNamesBeginningWithADotAreHidden) {
+  Touch(".hid.dat");
+  Touch(".profile");
+  Touch(".cache/in.dat");
+  Touch("plain.dat");
+
+  using M = std::map<std::string, int>;
+  const int a = kAttrArchive, h = kAttrHidden, d = kAttrDirectory;
+  const struct {
+    const char* pattern;
+    uint8_t mask;
+    M found;
+  } cases[] = {
+      {"*.*", 0, M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrReadOnly | kAttrArchive, M{{"PLAIN.DAT", a}}},  // the add-ins' look-up
+      {"*.*", kAttrReadOnly | kAttrSystem | kAttrArchive, M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrDirectory, M{{"PLAIN.DAT", a}}},  // a hidden folder needs both bits
+      {"*.*", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
+      {"*.*", kAttrHidden | kAttrDirectory,
+       M{{"CACHE~1", d | h}, {"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
+      {"HID~1.DAT", 0, M{}},
+      {"HID~1.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}}},
+      {"*.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PLAIN.DAT", a}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Find(c.pattern, c.mask), c.found) << c.pattern << " mask " << int(c.mask);
+
+  // Named, they open, and the hidden folder is entered.
+  fs::path host;
+  EXPECT_EQ(files_.PrepareOpen("HID~1.DAT", false, host), 0);
+  EXPECT_EQ(host, root_ / ".hid.dat");
+  EXPECT_EQ(files_.PrepareOpen("a:profil~1", true, host), 0);
+  EXPECT_EQ(host, root_ / ".profile");
+  EXPECT_EQ(files_.PrepareOpen("CACHE~1\\IN.DAT", false, host), 0);
+  EXPECT_EQ(host, root_ / ".cache" / "in.dat");
+  EXPECT_EQ(files_.ChangeDirectory("CACHE~1"), 0);
+  EXPECT_EQ(Find("*.*", 0), (M{{"IN.DAT", a}}));
+}
+
 TEST_F(DosFilesTest, FindDotEntriesOnlyInSubdirectories) {
   Touch("sub/in.dat", "12345");
   std::vector<std::string> names;
