@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc98/dos_path.h"
+#include "pc98/folder_index.h"
 #include "pc98/io_faults.h"
 
 namespace pc98 {
@@ -119,6 +120,7 @@ class DosFiles {
   std::string cwd_[26];  // without the drive, "" for the root
   int current_ = 0;
   IoFaults faults_;
+  mutable FolderCache folders_;
 };
 
 // DOS packed date and time (years 1980..2107, seconds in units of two).
