@@ -34,20 +34,24 @@ bool OwnerWritable(const fs::path& p) {
   return !ec && (st.permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
-// The attributes of a folder's entry; `st` is the host file's stat.
-uint8_t Attributes(const FolderEntry& e, const struct stat& st) {
-  uint8_t attr = e.directory ? kAttrDirectory : kAttrArchive;
-  if (!e.directory && !(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
-  if (e.hostName[0] == '.') attr |= kAttrHidden;
-  return attr;
+// A file that is there and has no write permission.
+bool ReadOnlyFile(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
 }
 
-// The bits a directory search filters by, known without a stat.
+// What a directory search filters by, known without a stat: the folder
+// bit, and the hidden bit for a host name beginning with ".".
 uint8_t SearchAttributes(const FolderEntry& e) {
   return static_cast<uint8_t>((e.directory ? kAttrDirectory : 0) | (e.hostName[0] == '.' ? kAttrHidden : 0));
 }
 
-bool PackHostTime(std::time_t t, uint16_t& date, uint16_t& time);
+// All of an entry's attributes; `st` is its host file's stat.
+uint8_t Attributes(const FolderEntry& e, const struct stat& st) {
+  uint8_t attr = SearchAttributes(e);
+  if (!e.directory) attr |= kAttrArchive | ((st.st_mode & S_IWUSR) ? 0 : kAttrReadOnly);
+  return attr;
+}
 
 }  // namespace
 
@@ -64,6 +68,7 @@ uint16_t PackDosTime(int hour, int minute, int second) {
 
 namespace {
 
+// A host time as a local DOS date and time; before 1980, 1 January 1980.
 bool PackHostTime(std::time_t t, uint16_t& date, uint16_t& time) {
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return false;
@@ -307,7 +312,7 @@ int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& h
   if (!OwnerWritable(*folder)) return kDosAccessDenied;
   if (found) {
     host = *folder / found->hostName;
-    if (found->directory || !OwnerWritable(host)) return kDosAccessDenied;
+    if (found->directory || ReadOnlyFile(host)) return kDosAccessDenied;
     return 0;
   }
   if (!IsValid83(name)) return kDosPathNotFound;

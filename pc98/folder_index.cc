@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
 #include <system_error>
 
 #include "pc98/dos_names.h"
