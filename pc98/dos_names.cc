@@ -63,11 +63,9 @@ DosForm HostNameToDos(const std::string& host) {
 
 // ---- Aliases ----------------------------------------------------------------
 
+// A pair, or a byte a name may hold (a lead byte without its trail may not).
 bool IsNameChar(std::string_view s, size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  if (util::Cp932CharLength(s, i) == 2) return true;
-  if (util::IsCp932LeadByte(c)) return false;  // a lead byte without its trail
-  return c != '.' && IsValid83(std::string(1, static_cast<char>(c)));
+  return util::Cp932CharLength(s, i) == 2 || IsNameByte(static_cast<unsigned char>(s[i]));
 }
 
 // The first `max` bytes of the characters of s that a DOS name may hold.
