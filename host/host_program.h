@@ -62,6 +62,7 @@ class HostProgram : public pc98::Program {
   bool Run(pc98::Machine& machine, const RunCommand& run);
   bool Interactive(pc98::Machine& machine);
   bool Set(pc98::Machine& machine, const SetCommand& set);
+  util::Status Add(pc98::Machine& machine, const AddCommand& add);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
 
   const HostConfig& config_;

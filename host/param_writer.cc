@@ -230,4 +230,10 @@ util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
   return {};
 }
 
+prmconv::HostTables TablesOf(const state::HostSegment& segment) {
+  addinrt::HostArea area;
+  area.SetSegment(segment.segment());
+  return prmconv::HostTables::In(segment.memory(), area);
+}
+
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "pc98/machine.h"
 #include "prmconv/host_tables.h"
+#include "state/host_segment.h"
 #include "util/status.h"
 
 namespace host {
@@ -45,6 +46,9 @@ util::Result<std::string> CarriedFile(std::string_view name, std::string_view st
 // failure leaves an existing file whole and no other file behind.
 util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
                            std::string_view dosPath);
+
+// The host's tables in its data segment, as a parameter file fills them.
+prmconv::HostTables TablesOf(const state::HostSegment& segment);
 
 }  // namespace host
 
