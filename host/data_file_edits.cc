@@ -33,7 +33,6 @@ void Put(const DataFileEntryView& e, const std::vector<uint8_t>& b) {
   for (int i = 0; i < DataFileEntryView::kSize; ++i) e.SetU8(i, b[static_cast<size_t>(i)]);
 }
 
-// A text cut at `n` bytes without splitting a double-byte character.
 std::string CutBytes(std::string s, size_t n) {
   if (s.size() <= n) return s;
   size_t i = 0;
@@ -47,6 +46,8 @@ std::string CutBytes(std::string s, size_t n) {
 }
 
 }  // namespace
+
+std::string CutLegend(std::string legend) { return CutBytes(std::move(legend), kLegendBytes); }
 
 util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
                               const NewDataFile& file) {
@@ -78,7 +79,7 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
   if (file.xColumn) e.set_xColumn(static_cast<int16_t>(*file.xColumn));
   if (file.yColumn) e.set_yColumn(static_cast<int16_t>(*file.yColumn));
   if (file.plotKind) e.set_plotType(static_cast<int16_t>(*file.plotKind));
-  e.set_legend(CutBytes(file.legend ? *file.legend : addinrt::NameWithoutDirectory(path), kLegendBytes));
+  e.set_legend(CutLegend(file.legend ? *file.legend : addinrt::NameWithoutDirectory(path)));
   table.set_count(static_cast<int16_t>(n + 1));
   return n + 1;
 }

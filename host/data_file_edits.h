@@ -19,6 +19,10 @@ constexpr int kMaxColumn = 99;
 // The host's plot kinds (CALC's list).
 constexpr int kPlotKinds = 36;
 
+// A legend cut to the 29 bytes of its field, never half a double-byte
+// character.
+std::string CutLegend(std::string legend);
+
 struct NewDataFile {
   std::string path;  // DOS path, Shift-JIS
   std::optional<int> xColumn, yColumn;  // none: the template's

@@ -148,9 +148,8 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     }
     return end;
   };
-  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg),
-                         pc98::Processes::ImageSegment(outcome_.psp), start,
-                         config_.graphDisplay);
+  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg), outcome_.psp, start,
+                         config_.graphDisplay, config_.help);
   bool quit = screen.Run();
   machine.SetInputSource(nullptr);
   return quit;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/graph_display.h"
+#include "host/help_board.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/program.h"
@@ -28,6 +29,7 @@ struct HostConfig {
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
   pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
   graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
+  HelpBoard* help = nullptr;                   // the English help line below the screen
 };
 
 // What it came to.
