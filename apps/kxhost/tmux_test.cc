@@ -201,8 +201,8 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   EXPECT_EQ(t.Flag("mouse_any_flag"), "1");  // every motion, no button needed
   EXPECT_EQ(t.Flag("mouse_sgr_flag"), "1");
 
-  // FFT from the Add-in menu.
-  t.Keys({"a"});
+  // FFT from the Run menu.
+  t.Keys({"r"});
   ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
   t.Keys({"Enter"});
   ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
@@ -233,9 +233,8 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   }
   EXPECT_GT(RowOf(lines, "3/20"), 0);
 
-  // Plot on the bar ("p" goes there) shows their graph over the terminal
-  // until a key.
-  t.Keys({"p", "Enter"});
+  // Plot ("p" on the bar) shows their graph over the terminal until a key.
+  t.Keys({"p"});
   ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
   EXPECT_EQ(t.Screen().find("Work directory"), std::string::npos);
   EXPECT_NE(t.Screen().find("絶対値"), std::string::npos) << "the legend line";
@@ -245,9 +244,9 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   EXPECT_GT(RowOf(t.Lines(), "3/20"), 0);
 
   // MOUSE stays resident; then FFT's menu is worked with a click.
-  t.Keys({"a", "m", "Enter"});
+  t.Keys({"r", "m", "Enter"});
   ASSERT_TRUE(t.WaitFor("MOUSE: exit code 0 (resident")) << t.Screen();
-  t.Keys({"a"});
+  t.Keys({"r"});
   ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
   t.Keys({"Home", "Enter"});  // the menu opens on the item chosen last
   ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
@@ -264,7 +263,9 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   })) << t.Screen();
   EXPECT_GT(RowOf(t.Lines(), "3/20"), 0) << "the click chose 中止, not 実行";
 
-  t.Keys({"F10", "q", "Enter"});
+  t.Keys({"F10", "q"});
+  ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+  t.Keys({"y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
   EXPECT_EQ(t.Status(), "0");
   t.ExpectRestored();
@@ -290,8 +291,8 @@ TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeAndCarriesOnWhenLargeEnough) {
   ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 25 (now 70 x 20).")) << t.Screen();
   t.Tmux("resize-window -t kx -x 80 -y 25");
   ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
-  EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Fit    Axis   Legend Add-in Quit");
-  t.Keys({"F10", "q", "Enter"});
+  EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Curve  Axis   Legend Run    Quit");
+  t.Keys({"q", "y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
   EXPECT_EQ(t.Status(), "0");
 }
@@ -300,7 +301,7 @@ TEST_F(TmuxTerminalTest, CtrlCAndSigtermGiveTheTerminalBack) {
   {
     TmuxHost t(80, 25);
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
-    t.Keys({"a"});  // inside a menu
+    t.Keys({"r"});  // inside a menu
     ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
     t.Keys({"C-c"});
     ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
