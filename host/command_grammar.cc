@@ -148,6 +148,8 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
+    run.interactive = v.top->get_subcommand("run")->count("--keys") == 0 && v.keysFile.empty() &&
+                      v.keys.empty() && v.batch != nullptr;
     out.command = std::move(run);
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");

@@ -21,6 +21,9 @@ struct RunCommand {
   bool screen = false;  // print text memory as the add-in left it
   bool attrs = false;   // with the attribute bytes (implies the screen)
   bool report = false;  // print "NAME exit N" (batch runs)
+  // No script was given on the command line: on a terminal the person
+  // there types.
+  bool interactive = false;
 };
 struct DumpCommand {};
 struct SetCommand {

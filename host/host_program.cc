@@ -4,6 +4,7 @@
 
 #include "addinrt/service_args.h"
 #include "host/data_file_edits.h"
+#include "host/help_lines.h"
 #include "host/host_screen.h"
 #include "host/param_writer.h"
 #include "state/host_segment.h"
@@ -108,10 +109,15 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
   bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
-  machine.SetInputSource(&input);
+  const bool typed = run.interactive && config_.terminal != nullptr;
+  machine.SetInputSource(typed ? config_.terminal : &input);
+  if (typed && config_.help != nullptr) {
+    config_.help->SetSource([&machine, name = run.name] { return AddInHelp(name, ReadWait(machine)); });
+  }
   pc98::ExecResult r = machine.processes().Exec(
       run.name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
   machine.SetInputSource(nullptr);
+  if (typed && config_.help != nullptr) config_.help->SetSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
   if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
