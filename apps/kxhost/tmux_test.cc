@@ -38,13 +38,13 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // kxhost in a tmux session of its own, on a folder with the noisy sample.
 class TmuxHost {
  public:
-  TmuxHost(int columns, int lines) {
+  TmuxHost(int columns, int lines, bool withSample = true) {
     std::random_device rd;
     const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
     socket_ = "kxterm_" + id;
     dir_ = fs::temp_directory_path() / ("kx_term_" + id);
     fs::create_directories(dir_);
-    fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
+    if (withSample) fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
     // The shell around kxhost notes the terminal's modes before and after,
     // and outlives a Ctrl+C that ends kxhost.
     const std::string d = Quote(dir_.string());
@@ -206,6 +206,10 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
   t.Keys({"Enter"});
   ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+  // The item under FFT's cursor in English, where the terminal has room.
+  if (GetParam().second > 25) {
+    EXPECT_TRUE(t.WaitFor("FFT: Execute: read up to 1024 points")) << t.Screen();
+  }
   EXPECT_LT(t.IdleLoad(), 0.02) << "FFT's menu waits without burning CPU";
 
   // The sample through the file selector, column 2, range 1, real data.
@@ -270,6 +274,102 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   EXPECT_EQ(t.Status(), "0");
   t.ExpectRestored();
   EXPECT_EQ(fs::file_size(t.dir() / "state.bin"), 65536u);
+}
+
+// The lines of the graph that hold its dots.
+std::vector<std::string> GraphRows(const std::vector<std::string>& lines) {
+  std::vector<std::string> rows;
+  for (const std::string& l : lines) {
+    if (HasBraille(l)) rows.push_back(l);
+  }
+  return rows;
+}
+
+TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
+  std::vector<std::string> graph;
+  fs::path dpm = fs::temp_directory_path() / ("kx_walk_" + std::to_string(getpid()) + ".DPM");
+  {
+    TmuxHost t(GetParam().first, GetParam().second);
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+    // File > Open data file: the name typed over the mask.
+    const bool roomForHelp = GetParam().second > 25;
+    if (roomForHelp) {
+      EXPECT_TRUE(t.WaitFor("Up/Down choose a data file")) << t.Screen();
+    }
+    t.Keys({"f"});
+    ASSERT_TRUE(t.WaitFor("Open data file")) << t.Screen();
+    // Below the PC-98 screen, when there is room: what the item does.
+    if (roomForHelp) {
+      EXPECT_TRUE(t.WaitFor("Open data file: add a data file to the table")) << t.Screen();
+    } else {
+      EXPECT_EQ(t.Screen().find("Open data file: add"), std::string::npos);
+    }
+    t.Keys({"o"});
+    ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
+    t.Text("NOISE.DAT");
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\NOISE.DAT")) << t.Screen();
+    // Data: the Y expression and plot kind 2.
+    t.Keys({"d", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("Y EXPRESSION")) << t.Screen();
+    t.Text("%02*2");
+    t.Keys({"Enter", "Down", "Down", "Enter", "Down", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("Plot kind    : 2 C: Spline")) << t.Screen();
+    EXPECT_NE(t.Screen().find("Y expression : %02*2"), std::string::npos) << t.Screen();
+    t.Keys({"Escape"});
+    // Axis > X: fixed, from 0 to 0.5.
+    t.Keys({"a", "x", "Enter", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("LOW END")) << t.Screen();
+    t.Text("0");
+    t.Keys({"Enter", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("HIGH END")) << t.Screen();
+    t.Text("0.5");
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("High end  : 5.000000E-0001")) << t.Screen();
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitFor("Axis: X axis (bottom) fixed")) << t.Screen();
+    // Plot.
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
+    graph = GraphRows(t.Lines());
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s)")) << t.Screen();
+    // File > Save parameter file: a DPM.
+    t.Keys({"f", "s"});
+    ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
+    t.Text("WORK.DPM");
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("File: saved A:\\WORK.DPM")) << t.Screen();
+    t.Keys({"q", "y"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+    EXPECT_EQ(t.Status(), "0");
+    fs::copy_file(t.dir() / "WORK.DPM", dpm, fs::copy_options::overwrite_existing);
+  }
+
+  // A fresh host in a folder that holds the DPM alone.
+  TmuxHost t(GetParam().first, GetParam().second, false);
+  fs::copy_file(dpm, t.dir() / "WORK.DPM");
+  fs::remove(dpm);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  t.Keys({"f", "l"});
+  ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
+  t.Text("WORK.DPM");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitFor("Really? (Y/N)")) << t.Screen();
+  t.Keys({"y"});
+  ASSERT_TRUE(t.WaitFor("PRMCONV: exit code 0")) << t.Screen();
+  EXPECT_TRUE(fs::exists(t.dir() / "NOISE.DAT"));
+  const std::vector<std::string> lines = t.Lines();
+  EXPECT_GT(RowOf(lines, " 1 A:\\NOISE.DAT"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "Plot kind 2 C: Spline"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "Y=%02*2"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "1/20"), 0) << t.Screen();
+  t.Keys({"p"});
+  ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
+  EXPECT_EQ(GraphRows(t.Lines()), graph) << t.Screen();
+  t.Keys({"Escape", "q", "y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TmuxTest,
