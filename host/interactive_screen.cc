@@ -12,8 +12,8 @@ namespace {
 using addinrt::ColorSet;
 namespace co = addinrt::color_offset;
 
-constexpr std::string_view kBarNames[kBarItems] = {"File", "Data", "Plot", "Curve",
-                                                   "Axis", "Legend", "Run", "Quit"};
+constexpr const std::string_view* kBarNames = kBarItemNames;
+static_assert(std::size(kBarItemNames) == kBarItems);
 constexpr const char* kBarHelp[kBarItems] = {
     "File: open a data file, load or save a parameter file, export the graph, remove a data file",
     "Data: the chosen data file's path, columns, expressions, legend, plot kind, lines and axes",
