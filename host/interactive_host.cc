@@ -72,7 +72,8 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
     ctx_->status = Sj(who + ": the graph needs a terminal  グラフには端末が必要です");
     return Next::kGoOn;
   }
-  // Where the graph's progress will show.
+  // A long read's progress belongs in the status line: the graph layer's
+  // progress interface is to be wired in here.
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files());
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
   ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");

@@ -86,6 +86,7 @@ TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
       {{"save", "OUT.TXT"}, ".PRM or .DPM"},
       {{"--fault", "disk-full=100", "save", "OLD.PRM"}, "disk write error"},
       {{"--fault", "fail-open=A:\\ONE.DAT:5", "save", "OUT.DPM"}, "cannot read A:\\ONE.DAT"},
+      {{"set", "dataFileTable.entries[22].path=X"}, "entries 1-20 are the data files, 0 is the template"},
   };
   fs::permissions(f.file("RO"), fs::perms::owner_read | fs::perms::owner_exec);
   for (const Case& c : cases) {
