@@ -35,8 +35,7 @@ void Table8Like(std::vector<LayoutLine>& out, TableId t) {
   }
 }
 
-}  // namespace
-
+// One data-file record's six lines, for entry k.
 std::vector<LayoutLine> DataRecordLines(int k) {
   const TableId t = TableId::kDataEntry;
   LayoutLine columns;
@@ -136,6 +135,17 @@ std::vector<LayoutLine> SettingsLines() {
     out.push_back({Word(t11, k, settings::table11::kWord80), Word(t11, k, settings::table11::kWord82),
                    Word(t11, k, settings::table11::kWord84)});
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<LayoutLine> FileLines(int dataFiles) {
+  std::vector<LayoutLine> out;
+  for (int k = 1; k <= dataFiles; ++k) {
+    for (LayoutLine& line : DataRecordLines(k)) out.push_back(std::move(line));
+  }
+  for (LayoutLine& line : SettingsLines()) out.push_back(std::move(line));
   return out;
 }
 

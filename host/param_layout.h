@@ -30,11 +30,10 @@ struct LayoutItem {
 };
 using LayoutLine = std::vector<LayoutItem>;
 
-// One data-file record's six lines; `record` is the entry, 1..20.
-std::vector<LayoutLine> DataRecordLines(int entry);
-// Every line after the data-file records, up to the last HostTable11
-// record, in file order.
-std::vector<LayoutLine> SettingsLines();
+// Every line after the header and the count, in file order: six for each
+// of `dataFiles` data-file records (entries 1, 2, ...), then the settings
+// up to the last HostTable11 record.
+std::vector<LayoutLine> FileLines(int dataFiles);
 
 // The record an item lies in.
 addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int record);

@@ -143,12 +143,7 @@ util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
   std::string out = h.info.signature() + "ver. 5.3  " + (dpm ? h.info.dpmTag() : h.info.prmTag()) + "\r\n";
   const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
   out += std::to_string(count) + "\r\n";
-  for (int k = 1; k <= count; ++k) {
-    for (const LayoutLine& line : DataRecordLines(k)) {
-      if (util::Status s = AppendLine(out, h, line, dpm); !s.ok()) return s;
-    }
-  }
-  for (const LayoutLine& line : SettingsLines()) {
+  for (const LayoutLine& line : FileLines(count)) {
     if (util::Status s = AppendLine(out, h, line, dpm); !s.ok()) return s;
   }
   return out;

@@ -81,11 +81,7 @@ class RoundTripTest : public prmconv::test_support::LoaderTest {
   static void ExpectSameFields(const HostTables& a, const HostTables& b, bool dpm, const std::string& what) {
     const int count = a.dataFiles.count();
     ASSERT_EQ(b.dataFiles.count(), count) << what;
-    std::vector<LayoutLine> lines = SettingsLines();
-    for (int k = 1; k <= count; ++k) {
-      for (LayoutLine& line : DataRecordLines(k)) lines.push_back(line);
-    }
-    for (const LayoutLine& line : lines) {
+    for (const LayoutLine& line : FileLines(count)) {
       for (size_t i = 0; i < line.size(); ++i) {
         const LayoutItem& item = line[i];
         const addinrt::MemoryView x = ItemRecord(a, item.table, item.record);
@@ -123,11 +119,7 @@ class RoundTripTest : public prmconv::test_support::LoaderTest {
   void FillRandom(std::mt19937_64& rng, int files) {
     const HostTables h = host();
     h.dataFiles.set_count(static_cast<int16_t>(files));
-    std::vector<LayoutLine> lines = SettingsLines();
-    for (int k = 1; k <= files; ++k) {
-      for (LayoutLine& line : DataRecordLines(k)) lines.push_back(line);
-    }
-    for (const LayoutLine& line : lines) {
+    for (const LayoutLine& line : FileLines(files)) {
       for (size_t i = 0; i < line.size(); ++i) {
         const LayoutItem& item = line[i];
         const addinrt::MemoryView rec = ItemRecord(h, item.table, item.record);

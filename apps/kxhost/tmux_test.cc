@@ -107,6 +107,13 @@ class TmuxHost {
     Tmux("send-keys -t kx -l " + Quote(bytes));
     std::this_thread::sleep_for(60ms);
   }
+  // Answers the FILENAME question with `name`; false when it never came.
+  bool AnswerFileName(const std::string& name) const {
+    if (!WaitFor("FILENAME")) return false;
+    Text(name);
+    Keys({"Enter"});
+    return true;
+  }
   // kxhost's process: the child of the pane's shell.
   pid_t HostPid() const {
     const std::string shell = Flag("pane_pid");
@@ -305,9 +312,7 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
       EXPECT_EQ(t.Screen().find("Open data file: add"), std::string::npos);
     }
     t.Keys({"o"});
-    ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
-    t.Text("NOISE.DAT");
-    t.Keys({"Enter"});
+    ASSERT_TRUE(t.AnswerFileName("NOISE.DAT")) << t.Screen();
     ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\NOISE.DAT")) << t.Screen();
     // Data: the Y expression and plot kind 2.
     t.Keys({"d", "Down", "Down", "Down", "Down", "Enter"});
@@ -336,9 +341,7 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
     ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s)")) << t.Screen();
     // File > Save parameter file: a DPM.
     t.Keys({"f", "s"});
-    ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
-    t.Text("WORK.DPM");
-    t.Keys({"Enter"});
+    ASSERT_TRUE(t.AnswerFileName("WORK.DPM")) << t.Screen();
     ASSERT_TRUE(t.WaitFor("File: saved A:\\WORK.DPM")) << t.Screen();
     t.Keys({"q", "y"});
     ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
@@ -352,9 +355,7 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
   fs::remove(dpm);
   ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
   t.Keys({"f", "l"});
-  ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
-  t.Text("WORK.DPM");
-  t.Keys({"Enter"});
+  ASSERT_TRUE(t.AnswerFileName("WORK.DPM")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("Really? (Y/N)")) << t.Screen();
   t.Keys({"y"});
   ASSERT_TRUE(t.WaitFor("PRMCONV: exit code 0")) << t.Screen();
