@@ -11,6 +11,7 @@
 #include "host/param_layout.h"
 #include "pc98/dos_files.h"
 #include "pc98/text_file.h"
+#include "prmconv/embedded_name.h"
 #include "prmconv/end_marker.h"
 
 namespace host {
@@ -101,6 +102,11 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
   for (int k = 1; k <= count; ++k) {
     const std::string path = files.FullPath(h.dataFiles.entry(k).path());
     const std::string name = addinrt::NameWithoutDirectory(path);
+    // The reader takes the name up to the first "]" and refuses one that
+    // leads out of its work directory.
+    if (name.empty() || name.find(']') != std::string::npos || !prmconv::IsPlainFileName(name)) {
+      return util::Status::Error(path + ": a DPM cannot carry a file of that name");
+    }
     const auto [at, fresh] = carried.emplace(name, path);
     if (!fresh) {
       if (at->second == path) continue;

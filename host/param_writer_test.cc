@@ -279,6 +279,7 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
          std::ofstream(dir_ / "WORK" / "A.DAT") << "x";
        },
        "one name"},
+      {"a name the reader cuts", "OLD.DPM", [&] { h.dataFiles.entry(1).set_path("A:\\A]B.DAT"); }, "that name"},
       {"a NaN", "OLD.PRM", [&] { h.axes.record(2).set_axisReal8(std::nan("")); }, "axisTable[2]+8"},
       {"a CR in a text", "OLD.PRM", [&] { h.legends.entry(3).set_stringText("a\rb"); }, "legendStringTable.entries[3]+6"},
       {"a full disk", "OLD.PRM", [&] { machine_.files().faults().DiskFullAfter(10); }, "disk write"},
