@@ -203,6 +203,18 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.DPM"));
 }
 
+TEST_F(HostMenusTest, ExportWritesTheGraphAsSvg) {
+  segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
+  segment_.dataFileTable().entry(1).set_entryStepLines(1);
+  segment_.dataFileTable().entry(1).set_entryFinalLine(-1);
+  segment_.dataFileTable().set_count(1);
+  Live("fePLOT.SVG<CR><SCREEN>qy");
+  EXPECT_TRUE(Shows(0, "File: graph exported to A:\\PLOT.SVG")) << All(0);
+  std::ifstream svg(dir_ / "PLOT.SVG");
+  const std::string text(std::istreambuf_iterator<char>(svg), {});
+  EXPECT_NE(text.find("<svg"), std::string::npos) << text.substr(0, 200);
+}
+
 TEST_F(HostMenusTest, LegendStringsAreEditedAndCleared) {
   segment_.legendStringTable().entry(2).set_stringText("old text");
   Live("l<CR>eFirst<CR>l<DOWN><CR>c<SCREEN>qy");
