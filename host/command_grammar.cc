@@ -8,6 +8,7 @@
 #include "graph/least_squares.h"
 #include "host/add_ins.h"
 #include "pc98/key_script.h"
+#include "util/shift_jis.h"
 #include "util/whole_file.h"
 
 namespace host {
@@ -52,6 +53,12 @@ struct CommandGrammar::Values {
   bool plotText = false;
   CLI::App* fit = nullptr;
   std::string fitEntry, fitModel;
+  CLI::App* addCmd = nullptr;
+  std::string addPath, addX, addY, addLegend, addKind;
+  CLI::App* remove = nullptr;
+  std::string removeEntry;
+  CLI::App* save = nullptr;
+  std::string savePath;
   CLI::App* demo = nullptr;
   CLI::App* screenCmd = nullptr;
   CLI::App* exit = nullptr;
@@ -87,16 +94,24 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
   }
   v.dump = add("dump", "print every named table of the state as JSON");
-  if (commandLine) {
-    v.set = add("set", "change named fields of the state, paths as in dump");
-    v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
-  }
+  v.set = add("set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)");
+  v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
   v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph");
   v.plot->add_option("--out", v.plotOut, "write the SVG into FILE instead of the output")->type_name("FILE");
   v.plot->add_flag("--text", v.plotText, "print the braille text graph");
   v.fit = add("fit", "least squares over one data-file entry into the fit result");
   v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
   v.fit->add_option("MODEL", v.fitModel, "poly1..poly5, power, exp, log");
+  v.addCmd = add("add", "append a data file to the table, a copy of the template (entry 0)");
+  v.addCmd->add_option("PATH", v.addPath, "the data file, a DOS path (A:\\DATA\\RUN1.DAT)");
+  v.addCmd->add_option("--x", v.addX, "its X column, 0..99 (the template's: 1)")->type_name("N");
+  v.addCmd->add_option("--y", v.addY, "its Y column, 0..99 (the template's: 2)")->type_name("N");
+  v.addCmd->add_option("--legend", v.addLegend, "its legend, up to 29 bytes (the file's name)")->type_name("TEXT");
+  v.addCmd->add_option("--plot-kind", v.addKind, "its plot kind, 0..35 (the template's: 0)")->type_name("K");
+  v.remove = add("remove", "remove a data file from the table; the later ones move up");
+  v.remove->add_option("ENTRY", v.removeEntry, "the entry, 1..20");
+  v.save = add("save", "write the tables as a version 5.3 parameter file (a DPM carries the data files)");
+  v.save->add_option("FILE", v.savePath, "FILE.PRM or FILE.DPM, a DOS path");
   if (commandLine) {
     v.demo = add("demo", "copy the samples into a fresh folder and open the host on it");
   } else {
@@ -133,12 +148,53 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
+    run.interactive = v.top->get_subcommand("run")->count("--keys") == 0 && v.keysFile.empty() &&
+                      v.keys.empty() && v.batch != nullptr;
     out.command = std::move(run);
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");
     out.batchFile = v.batchFile;
   } else if (v.dump->parsed()) {
     out.command = DumpCommand{};
+  } else if (v.addCmd->parsed()) {
+    if (v.addPath.empty()) return util::Status::Error("add needs the data file's PATH");
+    AddCommand a;
+    util::Status bad;
+    auto number = [&bad](const std::string& text, const char* what) -> std::optional<int> {
+      if (text.empty()) return std::nullopt;
+      int n = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size()) {
+        if (bad.ok()) bad = util::Status::Error(std::string("add: ") + what + " is a number, not \"" + text + "\"");
+      }
+      return n;
+    };
+    a.xColumn = number(v.addX, "--x");
+    a.yColumn = number(v.addY, "--y");
+    a.plotKind = number(v.addKind, "--plot-kind");
+    if (!bad.ok()) return bad;
+    std::optional<std::string> path = util::Utf8ToCp932Exact(v.addPath);
+    if (!path) return util::Status::Error("add: the path has a character that Shift-JIS lacks");
+    a.path = *path;
+    if (!v.addLegend.empty()) {
+      std::optional<std::string> legend = util::Utf8ToCp932Exact(v.addLegend);
+      if (!legend) return util::Status::Error("add: the legend has a character that Shift-JIS lacks");
+      a.legend = *legend;
+    }
+    out.command = a;
+  } else if (v.remove->parsed()) {
+    RemoveCommand r;
+    const std::string& e = v.removeEntry;
+    const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), r.entry);
+    if (e.empty() || ec != std::errc() || end != e.data() + e.size()) {
+      return util::Status::Error("remove: the entry is a number from 1 to 20, not \"" + e + "\"");
+    }
+    out.command = r;
+  } else if (v.save->parsed()) {
+    if (v.savePath.empty()) return util::Status::Error("save needs FILE.PRM or FILE.DPM");
+    std::optional<std::string> path = util::Utf8ToCp932Exact(v.savePath);
+    if (!path) return util::Status::Error("save: the path has a character that Shift-JIS lacks");
+    out.command = SaveCommand{*path};
   } else if (v.set != nullptr && v.set->parsed()) {
     if (v.assignments.empty()) return util::Status::Error("set needs PATH=VALUE");
     out.command = SetCommand{v.assignments};

@@ -28,6 +28,14 @@ std::vector<std::string> LineWords(std::string_view line, const CLI::App& gramma
   std::vector<std::string> words;
   std::string_view rest = line;
   for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) {
+    if (w.front() == '"') {
+      // A quoted word runs to the next quote, blanks and all.
+      rest = line.substr(static_cast<size_t>(w.data() - line.data()) + 1);
+      const size_t close = rest.find('"');
+      words.emplace_back(rest.substr(0, close));
+      rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+      continue;
+    }
     words.emplace_back(w);
     if (words.size() == 1 && w == "run") {
       std::string_view name = TakeWord(rest);

@@ -3,13 +3,17 @@
 #include <type_traits>
 
 #include "addinrt/service_args.h"
+#include "host/data_file_edits.h"
+#include "host/help_lines.h"
 #include "host/host_screen.h"
+#include "host/param_writer.h"
 #include "state/host_segment.h"
 #include "host/interactive_host.h"
 #include "state/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "pc98/sjis.h"
 
 namespace host {
 
@@ -78,6 +82,12 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
                                 machine.screen().lines, *config_.out));
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
             return done(graph::RunFit(segment, machine.files(), c, *config_.out));
+          } else if constexpr (std::is_same_v<C, AddCommand>) {
+            return done(Add(machine, c));
+          } else if constexpr (std::is_same_v<C, RemoveCommand>) {
+            return done(RemoveDataFile(segment, c.entry).Context("remove"));
+          } else if constexpr (std::is_same_v<C, SaveCommand>) {
+            return done(SaveParamFile(machine, TablesOf(segment), c.path).Context("save"));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
             Interactive(machine);
             return false;  // "Quit" ends the host's life
@@ -99,10 +109,15 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
   bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
-  machine.SetInputSource(&input);
+  const bool typed = run.interactive && config_.terminal != nullptr;
+  machine.SetInputSource(typed ? config_.terminal : &input);
+  if (typed && config_.help != nullptr) {
+    config_.help->SetSource([&machine, name = run.name] { return AddInHelp(name, ReadWait(machine)); });
+  }
   pc98::ExecResult r = machine.processes().Exec(
       run.name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
   machine.SetInputSource(nullptr);
+  if (typed && config_.help != nullptr) config_.help->SetSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
   if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
@@ -142,12 +157,21 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     }
     return end;
   };
-  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg),
-                         pc98::Processes::ImageSegment(outcome_.psp), start,
-                         config_.graphDisplay);
+  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg), outcome_.psp, start,
+                         config_.graphDisplay, config_.help);
   bool quit = screen.Run();
   machine.SetInputSource(nullptr);
   return quit;
+}
+
+util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
+  util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg),
+                                        {add.path, add.xColumn, add.yColumn, add.legend, add.plotKind});
+  if (!entry) return util::Status::Error("add " + pc98::SjisToUtf8(add.path) + ": " + entry.status().message());
+  *config_.out << "entry " << *entry << ": "
+               << pc98::SjisToUtf8(state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
+               << "\n";
+  return {};
 }
 
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {

@@ -87,6 +87,7 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
   config.out = &out;
   config.terminal = setup.terminal;
   config.graphDisplay = setup.graphDisplay;
+  config.help = setup.help;
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {

@@ -26,9 +26,9 @@ fs::path SamplesFolder() {
   return ec ? fs::path("samples") : exe.parent_path().parent_path() / "samples";
 }
 
-bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
 }  // namespace
+
+bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 int RunInteractiveHost(const host::HostSetup& setup) {
 #ifdef KX_HAVE_TERM

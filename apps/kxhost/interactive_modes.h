@@ -5,8 +5,12 @@
 
 namespace kxhost {
 
-// No command: the interactive host in this terminal.
+// No command: the interactive host in this terminal. With commands (a
+// "run" without a script), those commands with this terminal's keys.
 int RunInteractiveHost(const host::HostSetup& setup);
+
+// Both standard input and standard output are terminals.
+bool HaveTerminal();
 
 // "demo": a fresh copy of the samples, then the interactive host on it;
 // without a terminal the scripted tour. Of the options only --hires and

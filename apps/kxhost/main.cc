@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
     if (!batch) return UsageError(batch.error());
     setup.commands = std::move(batch).value();
   } else if (chosen->command) {
+    // "run NAME" without a script: typed by the person at the terminal.
+    if (auto* run = std::get_if<host::RunCommand>(&*chosen->command); run != nullptr && run->interactive) {
+      if (kxhost::HaveTerminal()) {
+        setup.commands.push_back(std::move(*chosen->command));
+        return kxhost::RunInteractiveHost(setup);
+      }
+      run->interactive = false;
+    }
     setup.commands.push_back(std::move(*chosen->command));
   } else {
     return kxhost::RunInteractiveHost(setup);
