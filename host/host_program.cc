@@ -159,7 +159,9 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
   };
   InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg), outcome_.psp, start,
                          config_.graphDisplay, config_.help);
-  bool quit = screen.Run();
+  bool quit = true;
+  // The terminal gone while the host's own menus wait: as "Quit".
+  machine.RunWhileInputLasts([&] { quit = screen.Run(); });
   machine.SetInputSource(nullptr);
   return quit;
 }

@@ -161,7 +161,10 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
   struct Case {
     const char* keys;
     const char* screenHas;  // where it was when the input ended
-  } cases[] = {{"<DOWN>", "Data files"}, {"a", "Add-in アドイン"}, {"a<CR>", "入力ファイル名"}};
+  } cases[] = {{"<DOWN>", "Data files"},
+               {"r", "Add-in アドイン"},     // in the host's own pull-down
+               {"d", "Data"},                // in the Data dialog
+               {"r<CR>", "入力ファイル名"}};  // in FFT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     outcome_ = {};

@@ -458,7 +458,7 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
     const std::string state = Quote((t.dir() / "state.bin").string());
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
     // CALC registers its data file with the host.
-    t.Keys({"a", "c", "Enter"});
+    t.Keys({"r", "c", "Enter"});
     ASSERT_TRUE(t.WaitFor("ファイル名: $CALC$.DAT")) << t.Screen();
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor("CALC: exit code 0")) << t.Screen();
@@ -468,7 +468,7 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
     EXPECT_EQ(status, 125);
     EXPECT_NE(out.find("is held by process " + std::to_string(pid) + " "), std::string::npos) << out;
     if (c.inAddIn) {
-      t.Keys({"a", "Home", "Enter"});
+      t.Keys({"r", "Home", "Enter"});
       ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
     }
 
