@@ -39,7 +39,7 @@ util::Status CheckNoExtras(const CLI::App& app) {
 
 struct CommandGrammar::Values {
   CLI::App* run = nullptr;
-  std::string runName, keys, keysFile;
+  std::string runName, keys, keysFile, runSvg;
   bool screen = false, attrs = false;
 
   CLI::App* batch = nullptr;
@@ -54,6 +54,8 @@ struct CommandGrammar::Values {
   std::string fitEntry, fitModel;
   CLI::App* demo = nullptr;
   CLI::App* screenCmd = nullptr;
+  CLI::App* screenSvg = nullptr;
+  std::string screenSvgFile;
   CLI::App* exit = nullptr;
 
   std::vector<CLI::App*> all;
@@ -81,6 +83,10 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   }
   v.run->add_flag("--screen", v.screen, "print text memory as the add-in left it");
   v.run->add_flag("--attrs", v.attrs, "with the attribute bytes in hex (implies --screen)");
+  v.run->add_option("--screen-svg", v.runSvg, "also write text memory as the add-in left it as SVG into FILE")
+      ->type_name("FILE");
+  v.run->footer("Key-script tokens: <CR> <ESC> <F1>..<F10> <^A> <$hh> <WAIT ms> <CLICK col row> ...; "
+                "man kxhost lists them all.");
 
   if (commandLine) {
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
@@ -101,6 +107,8 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
     v.demo = add("demo", "copy the samples into a fresh folder and open the host on it");
   } else {
     v.screenCmd = add("screen", "print the host's screen");
+    v.screenSvg = add("screen-svg", "write the host's screen as SVG into FILE");
+    v.screenSvg->add_option("FILE", v.screenSvgFile, "the SVG file");
     v.exit = add("exit", "end the host's life (its exit hook runs)");
   }
 }
@@ -123,6 +131,7 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     if (run.name.empty()) return util::Status::Error("unknown add-in \"" + v.runName + "\" (" + kAddIns + ")");
     run.screen = v.screen;
     run.attrs = v.attrs;
+    run.screenSvg = v.runSvg;
     std::string script = v.keys;
     if (!v.keysFile.empty()) {
       if (!v.keys.empty()) return util::Status::Error("run: give --keys or --keys-file, not both");
@@ -162,6 +171,9 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     out.demo = true;
   } else if (v.screenCmd != nullptr && v.screenCmd->parsed()) {
     out.command = ScreenCommand{};
+  } else if (v.screenSvg != nullptr && v.screenSvg->parsed()) {
+    if (v.screenSvgFile.empty()) return util::Status::Error("screen-svg needs a file");
+    out.command = ScreenCommand{v.screenSvgFile};
   } else if (v.exit != nullptr && v.exit->parsed()) {
     out.command = ExitCommand{};
   }

@@ -20,12 +20,15 @@ struct RunCommand {
   bool screen = false;  // print text memory as the add-in left it
   bool attrs = false;   // with the attribute bytes (implies the screen)
   bool report = false;  // print "NAME exit N" (batch runs)
+  std::string screenSvg;  // also write text memory as SVG into this host file
 };
 struct DumpCommand {};
 struct SetCommand {
   std::vector<std::string> assignments;
 };
-struct ScreenCommand {};
+struct ScreenCommand {
+  std::string svgFile;  // the host's screen as SVG into this file; "": as text
+};
 struct ExitCommand {};
 // The host's own screen for a person at the terminal, until "Quit"; then
 // the host's life ends.
@@ -34,8 +37,8 @@ using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenComm
                                  InteractiveCommand, graph::PlotCommand, graph::FitCommand>;
 
 
-// One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
-// "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL", read by
+// One command a line: "run NAME [--screen] [--attrs] [--screen-svg FILE]
+// [SCRIPT]", "screen", "screen-svg FILE", "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL", read by
 // the command line's grammar (command_grammar.h). Blank lines and lines
 // starting with "#" are skipped. The script is the rest of the line after
 // the options. Every line is checked (add-in names and scripts too) before

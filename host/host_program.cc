@@ -9,7 +9,9 @@
 #include "state/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
+#include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
+#include "util/whole_file.h"
 
 namespace host {
 
@@ -71,6 +73,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, SetCommand>) {
             return Set(machine, c);
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+            if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
             PrintScreen(machine, false);
             return true;
           } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
@@ -106,6 +109,12 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   machine.keyboard().Flush();  // keys the program left are dropped
 
   if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
+  if (!run.screenSvg.empty()) {
+    if (util::Status written = WriteScreenSvg(machine, run.screenSvg); !written.ok()) {
+      outcome_.failure = written.Context("run " + run.name);
+      return false;
+    }
+  }
   if (r.dosError != 0) {
     outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
     return false;
@@ -157,6 +166,10 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
     }
   }
   return true;
+}
+
+util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
+  return util::WriteWholeFile(path, pc98::ScreenSvg(machine.memory(), machine.screen()));
 }
 
 void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {

@@ -63,6 +63,7 @@ class HostProgram : public pc98::Program {
   bool Interactive(pc98::Machine& machine);
   bool Set(pc98::Machine& machine, const SetCommand& set);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
+  util::Status WriteScreenSvg(pc98::Machine& machine, const std::string& path) const;
 
   const HostConfig& config_;
   HostOutcome& outcome_;
