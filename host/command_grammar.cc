@@ -35,6 +35,20 @@ util::Status CheckNoExtras(const CLI::App& app) {
                                         : name + " takes no arguments");
 }
 
+// What a batch line may be, from the batch lines' own grammar.
+std::string BatchLinesHelp() {
+  CLI::App lines{"batch line", "batch"};
+  CommandGrammar grammar(lines, CommandGrammar::Where::kBatchLine);
+  std::string names;
+  for (const CLI::App* sub : lines.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  }
+  return "A line is one of: " + names +
+         ", each as the command of its name (run NAME [--screen] [--attrs] [--screen-svg FILE] "
+         "[SCRIPT], the script the rest of the line; screen-svg FILE writes the host's screen as "
+         "SVG). Blank lines and lines starting with # are skipped. man kxhost has the details.";
+}
+
 }  // namespace
 
 struct CommandGrammar::Values {
@@ -91,6 +105,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   if (commandLine) {
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
+    v.batch->footer(BatchLinesHelp());
   }
   v.dump = add("dump", "print every named table of the state as JSON");
   if (commandLine) {

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
   util::Result<host::CommandGrammar::Chosen> chosen = grammar.Take(g);
   if (!chosen) return UsageError(chosen.error());
-  if (chosen->demo) return kxhost::RunDemo(setup);
+  if (chosen->demo) return kxhost::RunDemo(setup, argc > 0 ? argv[0] : "kxhost");
   if (chosen->batchFile) {
     std::optional<std::string> text = ReadBatchText(*chosen->batchFile);
     if (!text) return UsageError("cannot read the batch file \"" + *chosen->batchFile + "\"");
