@@ -3,12 +3,13 @@
 # a library that kxhost links later is picked up without a change here.
 set(CPACK_PACKAGE_NAME kurvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Kurvex developers <kurvex@localhost>")
+set(CPACK_PACKAGE_CONTACT "Kurvex developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "add-in programs of the Kurvex plotting host, run by the kxhost stand-in")
 set(CPACK_PACKAGE_DESCRIPTION
-    "kxhost runs the seven Kurvex add-ins (FFT, CALC, PRMCONV, FITLEGEND, COLOR, KEY, MOUSE) on a small
-PC-98/MS-DOS machine of its own, interactively in a terminal or scripted, with the host's state kept
-in a file. kxhost demo opens it on a copy of the bundled samples.")
+    "kxhost runs the seven Kurvex add-ins (FFT, CALC, PRMCONV, FITLEGEND, COLOR,
+KEY, MOUSE) on a small PC-98/MS-DOS machine of its own, interactively in a
+terminal or scripted, with the host's state kept in a file. kxhost demo opens
+it on a copy of the bundled samples.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
