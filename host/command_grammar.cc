@@ -35,6 +35,19 @@ util::Status CheckNoExtras(const CLI::App& app) {
                                         : name + " takes no arguments");
 }
 
+// The key script of --keys or --keys-file.
+pc98::KeyScript ReadScript(const std::string& name, const std::string& keys,
+                           const std::string& keysFile, const pc98::ScreenGeometry& geometry) {
+  std::string script = keys;
+  if (!keysFile.empty()) {
+    if (!keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");
+    std::optional<std::string> text = util::ReadWholeFile(keysFile);
+    if (!text) return util::Status::Error("cannot read the key script \"" + keysFile + "\"");
+    script = std::move(*text);
+  }
+  return pc98::ParseKeyScript(script, geometry);
+}
+
 // What a batch line may be, from the batch lines' own grammar.
 std::string BatchLinesHelp() {
   CLI::App lines{"batch line", "batch"};
@@ -55,6 +68,10 @@ struct CommandGrammar::Values {
   CLI::App* run = nullptr;
   std::string runName, keys, keysFile, runSvg;
   bool screen = false, attrs = false;
+
+  CLI::App* host = nullptr;
+  std::string hostKeys, hostKeysFile, hostSvg;
+  bool hostScreen = false, hostAttrs = false;
 
   CLI::App* batch = nullptr;
   std::string batchFile;
@@ -103,6 +120,14 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
                 "man kxhost lists them all.");
 
   if (commandLine) {
+    v.host = add("host", "the host's own screen (menu bar, data files, Add-in, Plot, Fit, Quit) "
+                         "played by a key script, until Quit or the script's end");
+    v.host->add_option("--keys", v.hostKeys, "the key script typed into it")->type_name("SCRIPT");
+    v.host->add_option("--keys-file", v.hostKeysFile, "the key script from a file")->type_name("FILE");
+    v.host->add_flag("--screen", v.hostScreen, "print text memory as the script left it");
+    v.host->add_flag("--attrs", v.hostAttrs, "with the attribute bytes in hex (implies --screen)");
+    v.host->add_option("--screen-svg", v.hostSvg, "also write text memory as the script left it as SVG into FILE")
+        ->type_name("FILE");
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
     v.batch->footer(BatchLinesHelp());
@@ -147,17 +172,14 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     run.screen = v.screen;
     run.attrs = v.attrs;
     run.screenSvg = v.runSvg;
-    std::string script = v.keys;
-    if (!v.keysFile.empty()) {
-      if (!v.keys.empty()) return util::Status::Error("run: give --keys or --keys-file, not both");
-      std::optional<std::string> text = util::ReadWholeFile(v.keysFile);
-      if (!text) return util::Status::Error("cannot read the key script \"" + v.keysFile + "\"");
-      script = std::move(*text);
-    }
-    pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
+    pc98::KeyScript keys = ReadScript("run", v.keys, v.keysFile, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
     out.command = std::move(run);
+  } else if (v.host != nullptr && v.host->parsed()) {
+    pc98::KeyScript keys = ReadScript("host", v.hostKeys, v.hostKeysFile, geometry);
+    if (!keys.ok()) return keys.status();
+    out.command = HostScreenCommand{std::move(keys).value(), v.hostScreen, v.hostAttrs, v.hostSvg};
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");
     out.batchFile = v.batchFile;

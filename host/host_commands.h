@@ -33,8 +33,17 @@ struct ExitCommand {};
 // The host's own screen for a person at the terminal, until "Quit"; then
 // the host's life ends.
 struct InteractiveCommand {};
+// The same screen played by a key script, until "Quit" or the script's
+// end; the screen is printed or written as it is then.
+struct HostScreenCommand {
+  std::vector<pc98::ScriptEvent> script;
+  bool screen = false;
+  bool attrs = false;
+  std::string screenSvg;
+};
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
-                                 InteractiveCommand, graph::PlotCommand, graph::FitCommand>;
+                                 InteractiveCommand, HostScreenCommand, graph::PlotCommand,
+                                 graph::FitCommand>;
 
 
 // One command a line: "run NAME [--screen] [--attrs] [--screen-svg FILE]

@@ -82,8 +82,11 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
             return done(graph::RunFit(segment, machine.files(), c, *config_.out));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-            Interactive(machine);
+            Interactive(machine, config_.terminal);
             return false;  // "Quit" ends the host's life
+          } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+            ScriptedHost(machine, c);
+            return false;
           } else {
             return false;  // exit: the host's life ends here
           }
@@ -108,13 +111,7 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   machine.SetInputSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
-  if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
-  if (!run.screenSvg.empty()) {
-    if (util::Status written = WriteScreenSvg(machine, run.screenSvg); !written.ok()) {
-      outcome_.failure = written.Context("run " + run.name);
-      return false;
-    }
-  }
+  if (!ShowScreen(machine, run.screen, run.attrs, run.screenSvg, "run " + run.name)) return false;
   if (r.dosError != 0) {
     outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
     return false;
@@ -131,8 +128,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   return true;
 }
 
-bool HostProgram::Interactive(pc98::Machine& machine) {
-  machine.SetInputSource(config_.terminal);
+bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) {
+  machine.SetInputSource(input);
   auto start = [this, &machine](const std::string& name) {
     pc98::ExecResult r = machine.processes().Exec(
         name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
@@ -156,6 +153,23 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
   return quit;
 }
 
+void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {
+  pc98::ScriptedInput input(host.script);
+  const bool attrs = host.attrs;
+  input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  // As the script left it: when it ran out (the host, or an add-in it
+  // started, still waiting), or at Quit.
+  bool shown = false;
+  auto show = [&] {
+    if (shown) return;
+    shown = true;
+    ShowScreen(machine, host.screen, host.attrs, host.screenSvg, "host");
+  };
+  input.SetExhaustedHook(show);
+  Interactive(machine, &input);
+  show();
+}
+
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
     util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
@@ -170,6 +184,15 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
 
 util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
   return util::WriteWholeFile(path, pc98::ScreenSvg(machine.memory(), machine.screen()));
+}
+
+bool HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
+                             const std::string& what) {
+  if (screen || attrs) PrintScreen(machine, attrs);
+  if (svg.empty()) return true;
+  util::Status written = WriteScreenSvg(machine, svg);
+  if (!written.ok() && outcome_.failure.ok()) outcome_.failure = written.Context(what);
+  return written.ok();
 }
 
 void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {

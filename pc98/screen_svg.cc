@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "pc98/cell_shapes.h"
 #include "pc98/screen_dump.h"
+#include "util/utf8.h"
 #include "util/xml_text.h"
 
 namespace pc98 {
@@ -64,14 +66,35 @@ std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g) {
       }
       i += n;
     }
-    // The glyphs, a run of one ink at a time, each at its own cell.
+    // The glyphs: graphics as shapes, the rest as text in runs of one ink,
+    // each glyph at its own cell.
     for (size_t i = begin; i < end;) {
-      if (Blank(cells[i])) {
+      const TextCell& cell = cells[i];
+      if (Blank(cell)) {
+        ++i;
+        continue;
+      }
+      const char* ink = kColors[Ink(cell.style)];
+      const std::string blink = cell.style.blink ? " class=\"blink\"" : "";
+      const char32_t code = util::ScanUtf8(cell.glyph).code;
+      if (std::string shape = CellShape(code, x(i), top, cell.span * kSvgCellWidth, kSvgCellHeight, ink);
+          !shape.empty()) {
+        svg += blink.empty() ? shape : "<g" + blink + ">\n" + shape + "</g>\n";
+        i += cell.span;
+        continue;
+      }
+      if (DrawnHalfWidth(code)) {
+        svg += "<text x=\"" + std::to_string(2 * x(i)) + "\" y=\"" + std::to_string(top + kBaseline) +
+               "\" transform=\"scale(0.5 1)\" fill=\"" + ink + "\"" + blink + ">" +
+               util::XmlEscaped(cell.glyph) + "</text>\n";
         ++i;
         continue;
       }
       const auto inked = [](const TextCell& a, const TextCell& b) {
-        return b.span == 0 || (!Blank(b) && Ink(a.style) == Ink(b.style) && a.style.blink == b.style.blink);
+        if (b.span == 0) return true;
+        const char32_t c = util::ScanUtf8(b.glyph).code;
+        return !Blank(b) && Ink(a.style) == Ink(b.style) && a.style.blink == b.style.blink &&
+               CellShape(c, 0, 0, 1, 1, "").empty() && !DrawnHalfWidth(c);
       };
       const int n = RunLength(cells, i, end, inked);
       std::string xs, text;
@@ -80,9 +103,8 @@ std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g) {
         xs += (xs.empty() ? "" : " ") + std::to_string(x(k));
         text += util::XmlEscaped(cells[k].glyph);
       }
-      svg += "<text x=\"" + xs + "\" y=\"" + std::to_string(top + kBaseline) + "\" fill=\"" +
-             kColors[Ink(cells[i].style)] + (cells[i].style.blink ? "\" class=\"blink" : "") + "\">" + text +
-             "</text>\n";
+      svg += "<text x=\"" + xs + "\" y=\"" + std::to_string(top + kBaseline) + "\" fill=\"" + ink +
+             "\"" + blink + ">" + text + "</text>\n";
       i += n;
     }
     // Underlines along the foot of the cells, vertical lines along their left edge.

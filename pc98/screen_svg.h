@@ -18,7 +18,8 @@ constexpr int kSvgCellWidth = 8, kSvgCellHeight = 16;
 // line along the cell's foot, the vertical line along its left edge;
 // double-width characters over their two cells; secret cells blank. Each
 // glyph is placed at its own cell, in a monospace font that holds
-// Japanese, so a font's advance cannot shift the grid.
+// Japanese, so a font's advance cannot shift the grid; the graphics that
+// fill their cell are shapes (cell_shapes.h).
 std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g);
 
 }  // namespace pc98

@@ -33,6 +33,8 @@ TEST_F(ScreenSvgTest, AttributesBecomeShapesAndEachGlyphSitsAtItsCell) {
   At(1, 5, 0x0807, " ");                 // the vertical line in a blank cell
   At(1, 6, 0x8007, "hidden");            // secret
   At(1, 7, 0x0007, "\x8E\xC0" "x");      // 実 over two cells, then x
+  console.SetKanji(false);
+  At(1, 8, 0x0007, "\x95");              // a line piece
   const std::string svg = ScreenSvg(memory, kNormalScreen);
 
   struct Case {
@@ -47,6 +49,7 @@ TEST_F(ScreenSvgTest, AttributesBecomeShapesAndEachGlyphSitsAtItsCell) {
       {"underline", "<rect x=\"0\" y=\"63\" width=\"8\" height=\"1\" fill=\"#ffff00\"/>"},
       {"vertical line", "<rect x=\"0\" y=\"64\" width=\"1\" height=\"16\" fill=\"#ffffff\"/>"},
       {"double width", "<text x=\"0 16\" y=\"109\" fill=\"#ffffff\">実x</text>"},
+      {"line piece as a shape", "<rect x=\"0\" y=\"119\" width=\"4\" height=\"1\" fill=\"#ffffff\"/>"},
   };
   for (const Case& c : cases) EXPECT_NE(svg.find(c.part), std::string::npos) << c.what << "\n" << svg;
   EXPECT_EQ(svg.find("hidden"), std::string::npos);

@@ -42,6 +42,7 @@ void ScriptedInput::Idle(Machine& machine) {
         mouseTurnOwed_ = false;
         return;
       }
+      if (exhaustedHook_) exhaustedHook_();
       throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
     }
     uint64_t due = DueTime();
