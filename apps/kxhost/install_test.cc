@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -154,6 +155,45 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
   for (size_t i = 0; i < replies.size(); ++i) EXPECT_EQ(replies[i], cases[i].reply) << cases[i].words;
   EXPECT_EQ(Sh("bash -c " + kxtest::KxhostFolder::Quoted(". " + Q(kCompletion) + " && complete -p kxhost")).out,
             "complete -F _kxhost kxhost\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The interactive demo's closing line gives a command that runs as shown.
+TEST(KxhostDemoLineTest, TheClosingLineNamesKxhostAsTypedAndItsCommandRuns) {
+  if (Sh("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed (./kx installs it)";
+  kxtest::KxhostFolder folder("demoline");
+  const std::string socket = "kxdemo_" + folder.dir().filename().string();
+  auto tmux = [&socket](const std::string& args) { return Sh("tmux -L " + socket + " -f /dev/null " + args); };
+  struct Ender {
+    std::function<void()> end;
+    ~Ender() { end(); }
+  } ender{[&tmux] { tmux("kill-server"); }};
+  const std::string typed = KX_KXHOST;
+  tmux("new-session -d -x 220 -y 30 -s kx " +
+       kxtest::KxhostFolder::Quoted("cd " + Q(folder.dir()) + " && LANG=C.UTF-8 " + Q(typed) +
+                                    " demo; exec sleep 600"));
+  auto waitFor = [&](const std::string& text) {
+    for (int i = 0; i < 300; ++i) {
+      if (tmux("capture-pane -p -t kx").out.find(text) != std::string::npos) return true;
+      Sh("sleep 0.05");
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor("Add-in")) << tmux("capture-pane -p -t kx").out;
+  tmux("send-keys -t kx q");
+  Sh("sleep 0.1");
+  tmux("send-keys -t kx Enter");
+  ASSERT_TRUE(waitFor("again with: ")) << tmux("capture-pane -p -t kx").out;
+  const std::string screen = tmux("capture-pane -p -t kx").out;
+  const size_t at = screen.find("again with: ") + 12;
+  const std::string command = screen.substr(at, screen.find('\n', at) - at);
+  EXPECT_EQ(command, typed + " --drive A=kx-demo/ --state kx-demo/KURVEX.STA");
+  const KxResult again = Sh("cd " + Q(folder.dir()) + " && " + command + " dump");
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_NE(again.out.find("\"fitKind\": 2"), std::string::npos);
 }
 
 }  // namespace
