@@ -161,8 +161,15 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
 
 namespace {
 
-// The interactive demo's closing line gives a command that runs as shown.
-TEST(KxhostDemoLineTest, TheClosingLineNamesKxhostAsTypedAndItsCommandRuns) {
+// Messages that give a command name kxhost as it was typed, so the command
+// runs as shown.
+TEST(KxhostAsTypedTest, AUsageErrorPointsToTheHelp) {
+  const KxResult r = Sh(Q(KX_KXHOST) + " --bogus");
+  EXPECT_EQ(r.status, 125);
+  EXPECT_NE(r.out.find(std::string("(") + KX_KXHOST + " --help for usage)"), std::string::npos) << r.out;
+}
+
+TEST(KxhostAsTypedTest, TheDemosClosingLineGivesACommandThatRuns) {
   if (Sh("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed (./kx installs it)";
   kxtest::KxhostFolder folder("demoline");
   const std::string socket = "kxdemo_" + folder.dir().filename().string();
