@@ -140,12 +140,11 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   // Start MOUSE with keys, then work the menus with clicks only.
   const addinrt::ScreenArea pull = PullDownArea(AddInChoices(machine_.processes().Names()), 80);
   const int prmconvRow = pull.row + 2;
-  // A click answers the host's next turn; a move after it gives that turn
-  // before a key of the script could take it (after the menu's wait for a
-  // double click).
+  // Each click is acted on before the step after it: the screen shows it,
+  // and the ESC goes to the add-in the click started.
   const std::string prmconv = "60 " + std::to_string(prmconvRow);
-  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><MOVE 54 1><SCREEN><CLICK " + prmconv +
-                            "><WAIT 400><MOVE " + prmconv + "><ESC><SCREEN><CLICK 60 1><MOVE 60 1>");
+  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv +
+                            "><ESC><SCREEN><CLICK 60 1>");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
