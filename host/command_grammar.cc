@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kModels = "poly1..poly5, power, exp, log";
 constexpr const char* kAddIns = "fft, calc, prmconv, fitlegend, color, key, mouse";
+constexpr const char* kKeyScriptHelp =
+    "Key-script tokens: <CR> <ESC> <F1>..<F10> <^A> <$hh> <WAIT ms> <CLICK col row> ...; "
+    "man kxhost lists them all.";
 
 // Words CLI11 left over: an option nobody knows, or words a command does
 // not take.
@@ -116,8 +119,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.run->add_flag("--attrs", v.attrs, "with the attribute bytes in hex (implies --screen)");
   v.run->add_option("--screen-svg", v.runSvg, "also write text memory as the add-in left it as SVG into FILE")
       ->type_name("FILE");
-  v.run->footer("Key-script tokens: <CR> <ESC> <F1>..<F10> <^A> <$hh> <WAIT ms> <CLICK col row> ...; "
-                "man kxhost lists them all.");
+  v.run->footer(kKeyScriptHelp);
 
   if (commandLine) {
     v.host = add("host", "the host's own screen (menu bar, data files, Add-in, Plot, Fit, Quit) "
@@ -128,6 +130,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
     v.host->add_flag("--attrs", v.hostAttrs, "with the attribute bytes in hex (implies --screen)");
     v.host->add_option("--screen-svg", v.hostSvg, "also write text memory as the script left it as SVG into FILE")
         ->type_name("FILE");
+    v.host->footer(kKeyScriptHelp);
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
     v.batch->footer(BatchLinesHelp());
