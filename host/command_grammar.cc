@@ -38,14 +38,30 @@ util::Status CheckNoExtras(const CLI::App& app) {
                                         : name + " takes no arguments");
 }
 
+// The options of a command played by a key script, and what it shows.
+struct ScriptOptions {
+  std::string keys, keysFile, screenSvg;
+  bool screen = false, attrs = false;
+};
+
+void AddScriptOptions(CLI::App* sub, ScriptOptions& o, bool keysFile, const std::string& who) {
+  sub->add_option("--keys", o.keys, "the key script typed into it")->type_name("SCRIPT");
+  if (keysFile) sub->add_option("--keys-file", o.keysFile, "the key script from a file")->type_name("FILE");
+  sub->add_flag("--screen", o.screen, "print text memory as " + who + " left it");
+  sub->add_flag("--attrs", o.attrs, "with the attribute bytes in hex (implies --screen)");
+  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE")
+      ->type_name("FILE");
+  sub->footer(kKeyScriptHelp);
+}
+
 // The key script of --keys or --keys-file.
-pc98::KeyScript ReadScript(const std::string& name, const std::string& keys,
-                           const std::string& keysFile, const pc98::ScreenGeometry& geometry) {
-  std::string script = keys;
-  if (!keysFile.empty()) {
-    if (!keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");
-    std::optional<std::string> text = util::ReadWholeFile(keysFile);
-    if (!text) return util::Status::Error("cannot read the key script \"" + keysFile + "\"");
+pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o,
+                           const pc98::ScreenGeometry& geometry) {
+  std::string script = o.keys;
+  if (!o.keysFile.empty()) {
+    if (!o.keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");
+    std::optional<std::string> text = util::ReadWholeFile(o.keysFile);
+    if (!text) return util::Status::Error("cannot read the key script \"" + o.keysFile + "\"");
     script = std::move(*text);
   }
   return pc98::ParseKeyScript(script, geometry);
@@ -69,12 +85,11 @@ std::string BatchLinesHelp() {
 
 struct CommandGrammar::Values {
   CLI::App* run = nullptr;
-  std::string runName, keys, keysFile, runSvg;
-  bool screen = false, attrs = false;
+  std::string runName;
+  ScriptOptions runScript;
 
   CLI::App* host = nullptr;
-  std::string hostKeys, hostKeysFile, hostSvg;
-  bool hostScreen = false, hostAttrs = false;
+  ScriptOptions hostScript;
 
   CLI::App* batch = nullptr;
   std::string batchFile;
@@ -111,26 +126,12 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
 
   v.run = add("run", "start an add-in with scripted input (fft, calc, prmconv, fitlegend, color, key, mouse)");
   v.run->add_option("NAME", v.runName, "the add-in, in any case");
-  v.run->add_option("--keys", v.keys, "the key script typed into it")->type_name("SCRIPT");
-  if (commandLine) {
-    v.run->add_option("--keys-file", v.keysFile, "the key script from a file")->type_name("FILE");
-  }
-  v.run->add_flag("--screen", v.screen, "print text memory as the add-in left it");
-  v.run->add_flag("--attrs", v.attrs, "with the attribute bytes in hex (implies --screen)");
-  v.run->add_option("--screen-svg", v.runSvg, "also write text memory as the add-in left it as SVG into FILE")
-      ->type_name("FILE");
-  v.run->footer(kKeyScriptHelp);
+  AddScriptOptions(v.run, v.runScript, commandLine, "the add-in");
 
   if (commandLine) {
     v.host = add("host", "the host's own screen (menu bar, data files, Add-in, Plot, Fit, Quit) "
                          "played by a key script, until Quit or the script's end");
-    v.host->add_option("--keys", v.hostKeys, "the key script typed into it")->type_name("SCRIPT");
-    v.host->add_option("--keys-file", v.hostKeysFile, "the key script from a file")->type_name("FILE");
-    v.host->add_flag("--screen", v.hostScreen, "print text memory as the script left it");
-    v.host->add_flag("--attrs", v.hostAttrs, "with the attribute bytes in hex (implies --screen)");
-    v.host->add_option("--screen-svg", v.hostSvg, "also write text memory as the script left it as SVG into FILE")
-        ->type_name("FILE");
-    v.host->footer(kKeyScriptHelp);
+    AddScriptOptions(v.host, v.hostScript, true, "the script");
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
     v.batch->footer(BatchLinesHelp());
@@ -172,17 +173,18 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     RunCommand run;
     run.name = AddInName(v.runName);
     if (run.name.empty()) return util::Status::Error("unknown add-in \"" + v.runName + "\" (" + kAddIns + ")");
-    run.screen = v.screen;
-    run.attrs = v.attrs;
-    run.screenSvg = v.runSvg;
-    pc98::KeyScript keys = ReadScript("run", v.keys, v.keysFile, geometry);
+    run.screen = v.runScript.screen;
+    run.attrs = v.runScript.attrs;
+    run.screenSvg = v.runScript.screenSvg;
+    pc98::KeyScript keys = ReadScript("run", v.runScript, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
     out.command = std::move(run);
   } else if (v.host != nullptr && v.host->parsed()) {
-    pc98::KeyScript keys = ReadScript("host", v.hostKeys, v.hostKeysFile, geometry);
+    const ScriptOptions& o = v.hostScript;
+    pc98::KeyScript keys = ReadScript("host", o, geometry);
     if (!keys.ok()) return keys.status();
-    out.command = HostScreenCommand{std::move(keys).value(), v.hostScreen, v.hostAttrs, v.hostSvg};
+    out.command = HostScreenCommand{std::move(keys).value(), o.screen, o.attrs, o.screenSvg};
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");
     out.batchFile = v.batchFile;
