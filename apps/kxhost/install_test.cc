@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -66,18 +65,23 @@ HelpWords HelpOf(const std::string& args) {
   HelpWords words;
   std::istringstream in(r.out);
   std::string section;
-  const std::regex option(R"(^  (?:-\w,)?(--[\w-]+))"), command(R"(^  ([a-z][\w-]*) )");
-  std::smatch m;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == ':') section = line;
-    if (section == "Options:" && std::regex_search(line, m, option)) words.options.push_back(m[1]);
-    if (section == "Subcommands:" && std::regex_search(line, m, command)) words.commands.push_back(m[1]);
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
+    // "  -h,--help   ...", "  --state FILE   ...", "  run   ...": the first word.
+    std::string word = line.substr(2, line.find(' ', 2) - 2);
+    if (section == "Options:") words.options.push_back(word.substr(word.find("--")));
+    if (section == "Subcommands:") words.commands.push_back(word);
   }
   return words;
 }
 
 // A word as the man page's source spells it.
-std::string Roff(const std::string& word) { return std::regex_replace(word, std::regex("-"), "\\-"); }
+std::string Roff(const std::string& word) {
+  std::string roff;
+  for (char c : word) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+  return roff;
+}
 
 TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpLists) {
   const std::string man = kxtest::ReadFile(kManPage);
@@ -89,8 +93,16 @@ TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpList
   auto hasWord = [](const std::string& list, const std::string& word) {
     return (" " + list.substr(0, list.find('\n')) + " ").find(" " + word + " ") != std::string::npos;
   };
+  // An entry starts a line with the name in bold: .B name, .BI "name ...
   auto manHasEntry = [&man](const std::string& name) {
-    return std::regex_search(man, std::regex("\n\\.B[IR]? \"?" + std::regex_replace(Roff(name), std::regex(R"(\\)"), R"(\\)") + "[ \"\n]"));
+    for (const char* macro : {"\n.B ", "\n.BI ", "\n.BR "}) {
+      for (const char* quote : {"", "\""}) {
+        for (const char* after : {" ", "\"", "\n"}) {
+          if (man.find(macro + std::string(quote) + Roff(name) + after) != std::string::npos) return true;
+        }
+      }
+    }
+    return false;
   };
 
   const HelpWords top = HelpOf("");
@@ -111,9 +123,9 @@ TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpList
   }
   // The batch lines, as batch --help names them.
   const KxResult batch = Sh(Q(KX_KXHOST) + " batch --help");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(batch.out, m, std::regex("A line is one of: ([a-z, -]+), each"))) << batch.out;
-  std::istringstream lines(m[1].str());
+  const size_t from = batch.out.find("A line is one of: "), to = batch.out.find(", each");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << batch.out;
+  std::istringstream lines(batch.out.substr(from + 18, to - from - 18));
   for (std::string line; std::getline(lines >> std::ws, line, ',');) {
     EXPECT_TRUE(manHasEntry(line)) << "batch line " << line << " has no entry in the man page";
   }
