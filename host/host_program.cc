@@ -166,6 +166,12 @@ void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& 
     ShowScreen(machine, host.screen, host.attrs, host.screenSvg, "host");
   };
   input.SetExhaustedHook(show);
+  // The run-out ends the host's life through here: the machine must not
+  // keep the script once it is gone.
+  struct Detach {
+    pc98::Machine& machine;
+    ~Detach() { machine.SetInputSource(nullptr); }
+  } detach{machine};
   Interactive(machine, &input);
   show();
 }
