@@ -45,13 +45,18 @@ std::vector<std::string> LineWords(std::string_view line, const CLI::App& gramma
       while (true) {
         std::string_view before = rest;
         std::string_view word = TakeWord(rest);
-        const bool known = word.size() > 2 && word.substr(0, 2) == "--" && word != "--keys" &&
-                           run->get_option_no_throw(std::string(word)) != nullptr;
-        if (!known) {
+        const CLI::Option* option = word.size() > 2 && word.substr(0, 2) == "--" && word != "--keys"
+                                        ? run->get_option_no_throw(std::string(word))
+                                        : nullptr;
+        if (option == nullptr) {
           rest = before;
           break;
         }
         words.emplace_back(word);
+        // An option with a value takes the next word as it.
+        if (option->get_items_expected_min() > 0) {
+          if (std::string_view value = TakeWord(rest); !value.empty()) words.emplace_back(value);
+        }
       }
       if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
       if (!rest.empty()) words.push_back("--keys=" + std::string(rest));

@@ -12,8 +12,10 @@
 #include "state/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
+#include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
+#include "util/whole_file.h"
 
 namespace host {
 
@@ -75,6 +77,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, SetCommand>) {
             return Set(machine, c);
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+            if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
             PrintScreen(machine, false);
             return true;
           } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
@@ -89,8 +92,11 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, SaveCommand>) {
             return done(SaveParamFile(machine, TablesOf(segment), c.path).Context("save"));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-            Interactive(machine);
+            Interactive(machine, config_.terminal);
             return false;  // "Quit" ends the host's life
+          } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+            ScriptedHost(machine, c);
+            return false;
           } else {
             return false;  // exit: the host's life ends here
           }
@@ -120,7 +126,7 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   if (typed && config_.help != nullptr) config_.help->SetSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
-  if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
+  if (!ShowScreen(machine, run.screen, run.attrs, run.screenSvg, "run " + run.name)) return false;
   if (r.dosError != 0) {
     outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
     return false;
@@ -137,8 +143,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   return true;
 }
 
-bool HostProgram::Interactive(pc98::Machine& machine) {
-  machine.SetInputSource(config_.terminal);
+bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) {
+  machine.SetInputSource(input);
   auto start = [this, &machine](const std::string& name) {
     pc98::ExecResult r = machine.processes().Exec(
         name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
@@ -176,6 +182,29 @@ util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
   return {};
 }
 
+void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {
+  pc98::ScriptedInput input(host.script);
+  const bool attrs = host.attrs;
+  input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  // As the script left it: when it ran out (the host, or an add-in it
+  // started, still waiting), or at Quit.
+  bool shown = false;
+  auto show = [&] {
+    if (shown) return;
+    shown = true;
+    ShowScreen(machine, host.screen, host.attrs, host.screenSvg, "host");
+  };
+  input.SetExhaustedHook(show);
+  // The run-out ends the host's life through here: the machine must not
+  // keep the script once it is gone.
+  struct Detach {
+    pc98::Machine& machine;
+    ~Detach() { machine.SetInputSource(nullptr); }
+  } detach{machine};
+  Interactive(machine, &input);
+  show();
+}
+
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
     util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
@@ -186,6 +215,19 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
     }
   }
   return true;
+}
+
+util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
+  return util::WriteWholeFile(path, pc98::ScreenSvg(machine.memory(), machine.screen()));
+}
+
+bool HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
+                             const std::string& what) {
+  if (screen || attrs) PrintScreen(machine, attrs);
+  if (svg.empty()) return true;
+  util::Status written = WriteScreenSvg(machine, svg);
+  if (!written.ok() && outcome_.failure.ok()) outcome_.failure = written.Context(what);
+  return written.ok();
 }
 
 void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {
