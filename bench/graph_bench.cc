@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // KX_BENCH_KXHOST names another build's kxhost, for figures before a change.
-const fs::path& Kxhost() {
+const fs::path& HostBinary() {
   static const fs::path path = std::getenv("KX_BENCH_KXHOST") ? fs::path(std::getenv("KX_BENCH_KXHOST"))
                                                               : fs::path(KX_BINARY_DIR) / "kxhost";
   return path;
@@ -49,7 +49,7 @@ void WriteData(const fs::path& path, int lines) {
 
 // A state whose one entry is FILE (on drive A:, the scratch folder).
 void MakeState(const bench::ScratchDir& dir, const std::string& state, const std::string& file) {
-  bench::Spawn({Kxhost().string(), "--state", (dir / state).string(), "--drive", "A=" + dir.path().string(),
+  bench::Spawn({HostBinary().string(), "--state", (dir / state).string(), "--drive", "A=" + dir.path().string(),
                 "set", "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\" + file,
                 "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
                 "dataFileTable.entries[1].entryStepLines=1", "dataFileTable.entries[1].entryFinalLine=-1"});
@@ -71,7 +71,7 @@ const bench::ScratchDir& Dir() {
 
 std::vector<std::string> Host(const std::string& state, std::vector<std::string> command) {
   const bench::ScratchDir& dir = Dir();
-  std::vector<std::string> args = {Kxhost().string(), "--state", (dir / state).string(), "--drive",
+  std::vector<std::string> args = {HostBinary().string(), "--state", (dir / state).string(), "--drive",
                                    "A=" + dir.path().string()};
   args.insert(args.end(), command.begin(), command.end());
   return args;

@@ -3,35 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/kxhost_process.h"
 #include "bench/scratch_dir.h"
-#include "bench/spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& Kxhost() {
-  static const fs::path path = fs::path(KX_BINARY_DIR) / "kxhost";
-  return path;
-}
-
-// Runs kxhost with `args`, its output to /dev/null; the exit status or -1.
-int Run(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {Kxhost().string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return bench::Spawn(argv).status;
-}
+using bench::Kxhost;
+using bench::RunKxhost;
 
 // A state with a fit result for FITLEGEND to turn into a legend string.
 const bench::ScratchDir& StateDir() {
   static const bench::ScratchDir dir("kxhost");
   static const bool made = [] {
-    Run({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0",
+    RunKxhost({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0",
          "fitResult.coefficientCount=3", "fitResult.coefficients[0]=1",
          "fitResult.coefficients[1]=-2", "fitResult.coefficients[2]=0.5",
          "fitResult.correlation=0.99"});
@@ -53,14 +42,7 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) 
   args.insert(args.end(), command.begin(), command.end());
   for (auto _ : state) {
     fs::copy_file(dir / "fit.state", work, fs::copy_options::overwrite_existing);
-    const auto start = std::chrono::steady_clock::now();
-    const int status = Run(args);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    if (status != 0) {
-      state.SkipWithError(("kxhost exit " + std::to_string(status)).c_str());
-      break;
-    }
+    if (!bench::TimeKxhostRun(state, args)) break;
   }
 }
 

@@ -45,6 +45,7 @@ reader|ReadColumnData over 1e6 head lines|line ends counted by a tight read loop
 dpm|DPM with one 64 MiB file, extracted|64 MiB copied with a 64 KiB buffer|2|ours reads through the text-file buffer and looks for the end marker in every byte
 textfile|64 MiB copied byte by byte, text files|the same loop on getc and putc, 64 KiB|2|ours checks the file state and the I/O result on every byte
 kxhost|kxhost run fitlegend, whole process|kxhost dump on the same state|1.5|ours starts the machine and the add-in and saves the state on top of what dump does
+folder|kxhost run calc, 10,000 long names|the same run among 10,000 8.3 names|2|ours gives every name its alias, and a folder is read again while it has changed in the last two seconds
 graphsvg|kxhost plot, 10^7 lines to SVG|gnuplot, same file, SVG with lines|0.15|ours reads the file twice (ranges, then pixels); on few cores the parts cannot run side by side
 graphtext|kxhost plot --text, 10^7 lines|gnuplot, same file, dumb terminal|0.15|as the SVG row
 graphfit|kxhost fit 1 poly3, 10^7 lines|awk summing one column|0.5|ours converts two columns and forms ten sums per point; on few cores the parts cannot run side by side

@@ -7,6 +7,8 @@
 #include "graph/legend_markup.h"
 #include "graph/plot_paths.h"
 
+#include "util/xml_text.h"
+
 namespace graph {
 namespace {
 
@@ -16,19 +18,7 @@ constexpr int kRowHeight = 18;
 constexpr double kClipMargin = 2;
 constexpr double kBarWidth = 6;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string Escaped(std::string_view text) { return util::XmlEscaped(text); }
 
 std::string Num(double v) {
   char buf[32];

@@ -28,14 +28,15 @@ struct ScriptEvent {
 // program finds no key waiting (Idle): the next step, if not yet due, makes
 // the clock jump to its time; a key step puts its key into the buffer; a
 // mouse step (with the steps chained to it by withPrevious) is applied to
-// the driver, and the program gets its next turn to look at the mouse; a
-// screen step calls the screen hook and goes on. In a console wait
-// (TimePassed) mouse steps that fell due are applied; the walk stops at the
-// first group that holds a key or a screen step. With nothing left, Idle
-// throws MachineFault(kInputExhausted) — after one more turn when the last
-// step was a mouse step, so that the program's next HostService call can
-// answer it. The first Idle or TimePassed takes
-// the clock's time then as the time the step before the first was taken.
+// the driver; a screen step calls the screen hook and goes on. After a
+// mouse step the next Idle takes nothing: it is the poll that follows the
+// HostService call answering the mouse, where a key would win over that
+// answer, so the program acts on the answer before the next step comes.
+// In a console wait (TimePassed) mouse steps that fell due are applied; the
+// walk stops at the first group that holds a key or a screen step. With
+// nothing left, Idle throws MachineFault(kInputExhausted). The first Idle or
+// TimePassed takes the clock's time then as the time the step before the
+// first was taken.
 class ScriptedInput : public InputSource {
  public:
   explicit ScriptedInput(std::vector<ScriptEvent> events);
@@ -44,6 +45,9 @@ class ScriptedInput : public InputSource {
   void TimePassed(Machine& machine) override;
 
   void SetScreenHook(std::function<void()> hook) { screenHook_ = std::move(hook); }
+  // Called when a program waits and nothing is left, just before the
+  // fault: the screen is then as the script left it.
+  void SetExhaustedHook(std::function<void()> hook) { exhaustedHook_ = std::move(hook); }
   bool finished() const { return events_.empty(); }
   size_t remaining() const { return events_.size(); }
 
@@ -57,8 +61,9 @@ class ScriptedInput : public InputSource {
   std::deque<ScriptEvent> events_;
   bool started_ = false;
   uint64_t lastTaken_ = 0;
-  bool mouseTurnOwed_ = false;  // the last step taken was a mouse step
+  bool mouseTurnOwed_ = false;  // the next Idle is the turn after a mouse step
   std::function<void()> screenHook_;
+  std::function<void()> exhaustedHook_;
 };
 
 }  // namespace pc98

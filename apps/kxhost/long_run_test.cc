@@ -100,11 +100,11 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
     EXPECT_TRUE(s.ok()) << s.error();
     return s.value();
   };
-  host::RunCommand check{"CHECK", {}, false, false, false};
+  host::RunCommand check{"CHECK", {}, false, false, false, {}, {}};
   // FFT: the data file as input, execute, overwrite the last spectrum.
-  host::RunCommand fft{"FFT", script("<HOME><CR>DATA.DAT<CR><UP><UP><CR>Y"), true, false, false};
+  host::RunCommand fft{"FFT", script("<HOME><CR>DATA.DAT<CR><UP><UP><CR>Y"), true, false, false, {}, {}};
   // FITLEGEND: place the equation, then any key for the message.
-  host::RunCommand legend{"FITLEGEND", script("<CR>x"), true, false, false};
+  host::RunCommand legend{"FITLEGEND", script("<CR>x"), true, false, false, {}, {}};
 
   host::HostConfig config;
   config.workDirectory = "A:\\";
