@@ -9,6 +9,20 @@ namespace {
 
 constexpr int kMarkBorder = 3;
 
+// Point i in `key`: the last run grows, or a new one starts (after the gap
+// that is pending, if one is).
+void AddToRuns(std::vector<PointRun>& runs, bool& gapPending, int64_t key, const PlotPoint& p,
+               int64_t i) {
+  if (runs.empty() || gapPending || runs.back().key != key) {
+    PointRun run;
+    run.key = key;
+    run.gapBefore = gapPending;
+    runs.push_back(run);
+    gapPending = false;
+  }
+  runs.back().Extend(p, i);
+}
+
 }  // namespace
 
 std::optional<double> PixelMap::Column(double v) const {
@@ -97,14 +111,7 @@ void PointSummary::Add(const PlotPoint& p, int64_t i) {
     runs_[static_cast<size_t>(c + 1)].Extend(p, i);
     return;
   }
-  if (runs_.empty() || gapPending_ || runs_.back().key != c) {
-    Run run;
-    run.key = c;
-    run.gapBefore = gapPending_;
-    runs_.push_back(run);
-    gapPending_ = false;
-  }
-  runs_.back().Extend(p, i);
+  AddToRuns(runs_, gapPending_, c, p, i);
   if (runs_.size() > maxRuns_) ToColumns();
 }
 
@@ -211,14 +218,7 @@ void BucketSummary::Take(std::span<const PlotPoint> points) {
     }
     while (!Fits(p.x)) Widen(1);
     const int64_t key = static_cast<int64_t>(std::floor(std::ldexp(p.x, -exponent_)));
-    if (runs_.empty() || gapPending_ || runs_.back().key != key) {
-      PointRun run;
-      run.key = key;
-      run.gapBefore = gapPending_;
-      runs_.push_back(run);
-      gapPending_ = false;
-    }
-    runs_.back().Extend(p, i);
+    AddToRuns(runs_, gapPending_, key, p, i);
     while (runs_.size() > maxRuns_) Widen(1);
   }
 }
