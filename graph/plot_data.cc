@@ -20,7 +20,7 @@ constexpr int kMaxColumn = 99;
 constexpr size_t kBatch = 4096;
 constexpr size_t kCheckEvery = 1 << 20;     // bytes between progress and release steps
 constexpr size_t kBytesPerThread = 4 << 20;  // a thread pays off from this much on
-constexpr int kMaxThreads = 8;
+constexpr int kMaxThreads = 16;
 
 // The file as the reader walks it: the end comes at the last byte or at ^Z.
 class Cursor {

@@ -275,7 +275,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     if (!src.buckets) continue;
     const AxisScale& x = scene.axes[scene.series[i].xAxis];
     const double pixel = (x.hi - x.lo) / std::max(options.columns, 1);
-    if (!x.log && src.buckets->width() <= pixel / 8) {
+    if (!x.log && src.buckets->width() <= pixel / 4) {
       src.kept = src.buckets->Points();
       src.held = true;
     }

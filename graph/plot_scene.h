@@ -56,8 +56,8 @@ struct PlotScene {
 // Resolution the points are kept for: the pixels of the plot area.
 struct SceneOptions {
   int columns = 1024, rows = 512;
-  // False: a large line plot is read once, its X in buckets of at most an
-  // eighth of a pixel, where that holds (the braille graph's nearest);
+  // False: a large line plot is read once, its X in buckets of at most a
+  // quarter of a pixel, where that holds (the braille graph's nearest);
   // true: twice, exactly.
   bool exact = true;
   Progress* progress = nullptr;

@@ -42,7 +42,7 @@ std::optional<double> PixelMap::Row(double v) const {
 
 PointSummary::PointSummary(const PixelMap& map, bool line)
     : map_(map), line_(line),
-      maxRuns_(std::max<size_t>(size_t{1} << 16, static_cast<size_t>(map.columns) * 32)) {
+      maxRuns_(std::max<size_t>(size_t{1} << 13, static_cast<size_t>(map.columns) * 16)) {
   if (!line_) {
     seen_.assign(static_cast<size_t>(map.columns + 2 * kMarkBorder) *
                      static_cast<size_t>(map.rows + 2 * kMarkBorder),
@@ -182,26 +182,30 @@ std::vector<PlotPoint> PointSummary::Points() const {
   return out;
 }
 
-bool BucketSummary::Fits(double x) const {
-  return std::fabs(std::ldexp(x, -exponent_)) < 0x1p62;
+void BucketSummary::SetExponent(int exponent) {
+  exponent_ = exponent;
+  scale_ = std::ldexp(1.0, -exponent_);
+  if (!std::isnormal(scale_)) scale_ = 0;  // beyond a double's exponents: ldexp each time
 }
 
+double BucketSummary::Scaled(double x) const { return scale_ != 0 ? x * scale_ : std::ldexp(x, -exponent_); }
+
 void BucketSummary::Widen(int by) {
-  exponent_ += by;
+  SetExponent(exponent_ + by);
   for (PointRun& run : runs_) run.key = by >= 63 ? (run.key < 0 ? -1 : 0) : run.key >> by;
   Compact();
 }
 
 void BucketSummary::Compact() {
-  std::vector<PointRun> joined;
-  for (PointRun& run : runs_) {
-    if (!joined.empty() && !run.gapBefore && joined.back().key == run.key) {
-      joined.back().Join(run);
+  size_t kept = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (kept > 0 && !runs_[i].gapBefore && runs_[kept - 1].key == runs_[i].key) {
+      runs_[kept - 1].Join(runs_[i]);
     } else {
-      joined.push_back(run);
+      runs_[kept++] = runs_[i];
     }
   }
-  runs_ = std::move(joined);
+  runs_.resize(kept);
 }
 
 void BucketSummary::Take(std::span<const PlotPoint> points) {
@@ -214,10 +218,15 @@ void BucketSummary::Take(std::span<const PlotPoint> points) {
     if (!haveWidth_) {
       // A start far finer than any graph's pixel; widened as the points need.
       haveWidth_ = true;
-      exponent_ = (p.x == 0 ? -1000 : std::ilogb(p.x)) - 40;
+      runs_.reserve(maxRuns_ + 1);
+      SetExponent((p.x == 0 ? -1000 : std::ilogb(p.x)) - 40);
     }
-    while (!Fits(p.x)) Widen(1);
-    const int64_t key = static_cast<int64_t>(std::floor(std::ldexp(p.x, -exponent_)));
+    double scaled = Scaled(p.x);
+    while (!(std::fabs(scaled) < 0x1p62)) {
+      Widen(1);
+      scaled = Scaled(p.x);
+    }
+    const int64_t key = static_cast<int64_t>(std::floor(scaled));
     AddToRuns(runs_, gapPending_, key, p, i);
     while (runs_.size() > maxRuns_) Widen(1);
   }
@@ -229,7 +238,7 @@ void BucketSummary::Append(BucketSummary& later) {
   if (later.haveWidth_) {
     if (!haveWidth_) {
       haveWidth_ = true;
-      exponent_ = later.exponent_;
+      SetExponent(later.exponent_);
     }
     if (later.exponent_ > exponent_) Widen(later.exponent_ - exponent_);
     if (exponent_ > later.exponent_) later.Widen(exponent_ - later.exponent_);

@@ -86,7 +86,7 @@ class PointSummary : public PointSink {
 // what every point would: the nearest for a graph that is read only once.
 class BucketSummary : public PointSink {
  public:
-  explicit BucketSummary(size_t maxRuns = 16384) : maxRuns_(maxRuns) {}
+  explicit BucketSummary(size_t maxRuns = 8192) : maxRuns_(maxRuns) {}
   void Take(std::span<const PlotPoint> points) override;
   void Append(BucketSummary& later);
   std::vector<PlotPoint> Points() const;
@@ -94,13 +94,15 @@ class BucketSummary : public PointSink {
   double width() const { return haveWidth_ ? std::ldexp(1.0, exponent_) : 0; }
 
  private:
-  bool Fits(double x) const;
+  void SetExponent(int exponent);
+  double Scaled(double x) const;  // x in bucket widths
   void Widen(int by);
   void Compact();
 
   size_t maxRuns_;
   bool haveWidth_ = false;
   int exponent_ = 0;  // buckets are 2^exponent wide
+  double scale_ = 1;  // 2^-exponent, or 0 where that is no normal double
   int64_t count_ = 0;
   bool gapPending_ = false;
   std::vector<PointRun> runs_;
