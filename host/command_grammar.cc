@@ -147,7 +147,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.set = add("set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)");
   v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
   v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph");
-  v.plot->add_option("--out", v.plotOut, "write the SVG into FILE instead of the output")->type_name("FILE");
+  v.plot->add_option("--out", v.plotOut, "write the graph into FILE.svg or FILE.png instead of the output")->type_name("FILE");
   v.plot->add_flag("--text", v.plotText, "print the braille text graph");
   v.fit = add("fit", "least squares over one data-file entry into the fit result");
   v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
