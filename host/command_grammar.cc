@@ -194,8 +194,8 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     pc98::KeyScript keys = ReadScript("run", v.runScript, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
-    run.interactive = v.top->get_subcommand("run")->count("--keys") == 0 && v.keysFile.empty() &&
-                      v.keys.empty() && v.batch != nullptr;
+    run.interactive = v.top->get_subcommand("run")->count("--keys") == 0 && v.runScript.keysFile.empty() &&
+                      v.runScript.keys.empty() && v.batch != nullptr;
     out.command = std::move(run);
   } else if (v.host != nullptr && v.host->parsed()) {
     const ScriptOptions& o = v.hostScript;

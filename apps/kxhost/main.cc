@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   if (!state.empty()) setup.statePath = state;
   if (!wait.empty()) {
     const std::optional<double> seconds = util::ReadReal(wait, util::NumberDialect::kCommandLine);
-    if (!seconds || !(*seconds >= 0)) return UsageError("--wait " + wait + ": a number of seconds (0 or more) expected");
+    if (!seconds || !(*seconds >= 0)) return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected");
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;
