@@ -139,7 +139,8 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
     const char* words;  // the last word is the one completed
     const char* reply;
   } cases[] = {
-      {"kxhost r", "run"},
+      {"kxhost r", "remove run"},
+      {"kxhost ru", "run"},
       {"kxhost d", "demo dump"},
       {"kxhost --s", "--state"},
       {"kxhost --hires run f", "fft fitlegend"},
@@ -201,10 +202,10 @@ TEST(KxhostAsTypedTest, TheDemosClosingLineGivesACommandThatRuns) {
     }
     return false;
   };
-  ASSERT_TRUE(waitFor("Add-in")) << tmux("capture-pane -p -t kx").out;
+  ASSERT_TRUE(waitFor("Legend")) << tmux("capture-pane -p -t kx").out;
   tmux("send-keys -t kx q");
-  Sh("sleep 0.1");
-  tmux("send-keys -t kx Enter");
+  ASSERT_TRUE(waitFor("(Y/N)")) << tmux("capture-pane -p -t kx").out;
+  tmux("send-keys -t kx y");
   ASSERT_TRUE(waitFor("again with: ")) << tmux("capture-pane -p -t kx").out;
   const std::string screen = tmux("capture-pane -p -t kx").out;
   const size_t at = screen.find("again with: ") + 12;

@@ -54,9 +54,9 @@ TEST(KxhostScreenSvgTest, RunHostAndBatchWriteScreensThatRender) {
   } cases[] = {
       {"run color --keys '<CR>' --screen-svg color.svg", 125, "input script exhausted while COLOR waits",
        "color.svg", "Customize"},
-      {"host --keys a --screen --screen-svg host.svg", 125, "FFT       Fourier transform", "host.svg",
+      {"host --keys r --screen --screen-svg host.svg", 125, "FFT       Fourier transform", "host.svg",
        "Fourier"},
-      {"host --keys 'q<CR>' --screen-svg quit.svg", 0, "", "quit.svg", "Kurvex"},
+      {"host --keys 'qy' --screen-svg quit.svg", 0, "", "quit.svg", "Kurvex"},
       {"batch runs.txt", 0, "FITLEGEND exit 0", "legend.svg", "Data"},
       {"batch runs.txt", 0, "FITLEGEND exit 0", "after.svg", "directory"},
       {"run color --keys '<CR>' --screen-svg no/such/dir/c.svg", 125,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make.sh KXHOST [OUTDIR]
 # Makes the README's pictures with KXHOST on a copy of the samples, into
-# OUTDIR (default: this folder): the host with its Add-in menu open, FFT's
+# OUTDIR (default: this folder): the host with its Run menu open, FFT's
 # dialog, COLOR's preview of the host's screens (text memory by
 # --screen-svg) and the graph FFT left (plot --out). Run it again (./kx
 # screenshots) whenever a screen changes; a test compares.
@@ -30,8 +30,8 @@ waiting() {
 fft_file='<HOME><CR><S-HOME>N*.DAT<CR><CR><DOWN><DOWN><CR><S-HOME>2<CR><DOWN><DOWN><CR>1<CR>'
 waiting run fft --keys "$fft_file" --screen-svg "$out/fft.svg"
 kx run fft --keys "$fft_file<DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>" >/dev/null
-# The host with the three spectra in its data-file window and the Add-in menu open.
-waiting host --keys '<DOWN>a<DOWN><DOWN><DOWN><DOWN>' --screen-svg "$out/host.svg"
+# The host with the three spectra in its data-file window and the Run menu open.
+waiting host --keys '<DOWN>r<DOWN><DOWN><DOWN><DOWN>' --screen-svg "$out/host.svg"
 # COLOR's preview of the host's data-file screen, its frame colour chosen.
 waiting run color --keys '<CR><DOWN><DOWN><CR>' --screen-svg "$out/color.svg"
 kx plot --out "$out/graph.svg" >/dev/null
