@@ -14,6 +14,7 @@
 #include "host/help_lines.h"
 #include "host/legend_menu.h"
 #include "host/menu_parts.h"
+#include "host/plot_progress.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -72,9 +73,22 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
     ctx_->status = Sj(who + ": the graph needs a terminal  グラフには端末が必要です");
     return Next::kGoOn;
   }
-  // A long read's progress belongs in the status line: the graph layer's
-  // progress interface is to be wired in here.
-  const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files());
+  // A read that takes longer than half a second shows its bar in the
+  // status line; the close-window key stops it.
+  const int width = machine_.screen().columns - 1;
+  StatusLineProgress bar(machine_, rt_->keys().keyMap(), who + ":", [this](const std::string& text) {
+    ctx_->status = text;
+    Draw();
+  }, width);
+  graph::DelayedProgress delayed(bar);
+  graph::SceneOptions options;
+  options.exact = false;  // the braille graph's nearest is enough
+  options.progress = &delayed;
+  const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
+  if (scene.cancelled || bar.stopped()) {
+    ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
+    return Next::kGoOn;
+  }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
   ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
   for (const graph::PlotSeries& s : scene.series) {

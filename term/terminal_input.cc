@@ -46,6 +46,11 @@ void TerminalInput::Idle(pc98::Machine& machine) {
     }
   }
   Decode(false);
+  FinishSequence();
+  Deliver(machine);
+}
+
+void TerminalInput::FinishSequence() {
   // A sequence has begun: the rest comes at once or it was a key of its
   // own (ESC).
   while (!bytes_.empty()) {
@@ -57,7 +62,6 @@ void TerminalInput::Idle(pc98::Machine& machine) {
     }
     Decode(false);
   }
-  Deliver(machine);
 }
 
 void TerminalInput::TimePassed(pc98::Machine& machine) {
@@ -66,6 +70,9 @@ void TerminalInput::TimePassed(pc98::Machine& machine) {
   while (Read(0)) {
   }
   Decode(false);
+  // A lone ESC is a key here too: a screen that looks for it between its
+  // own work (a long read's progress) sees it.
+  FinishSequence();
   Deliver(machine);
 }
 

@@ -40,6 +40,8 @@ class TerminalInput : public pc98::InputSource {
   // Reads what the terminal sent within `timeoutMs`; false when nothing came.
   bool Read(int timeoutMs);
   void Decode(bool flush);
+  // The rest of a begun escape sequence, or the lone ESC it was.
+  void FinishSequence();
   void Deliver(pc98::Machine& machine);
 
   TerminalSession& session_;
