@@ -16,5 +16,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, man-db")
+# A font with Japanese, so the PNG graph draws its legends (the SVG names
+# fonts and leaves the choice to the viewer).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, man-db, fonts-noto-cjk | fonts-ipafont-gothic")
 include(CPack)
