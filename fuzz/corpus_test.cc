@@ -35,7 +35,8 @@ TEST_P(CorpusTest, EveryInputRunsClean) {
   for (const fs::path& p : inputs) {
     std::ifstream in(p, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(GetParam().run(bytes), "") << p.lexically_relative(KX_SOURCE_DIR);
+    const util::Status finding = GetParam().run(bytes);
+    EXPECT_TRUE(finding.ok()) << p.lexically_relative(KX_SOURCE_DIR) << ": " << finding.message();
   }
 }
 

@@ -91,9 +91,9 @@ std::pair<uint32_t, uint32_t> TableRange(addinrt::HostPointer p) {
   return {info.offset, static_cast<uint32_t>(info.offset) + info.size};
 }
 
-std::string ChangedOutside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
-                           const Ranges& allowed) {
-  if (before == after) return "";
+util::Status ChangedOutside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                            const Ranges& allowed) {
+  if (before == after) return {};
   for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i] == after[i]) continue;
     bool inside = false;
@@ -101,9 +101,9 @@ std::string ChangedOutside(const std::vector<uint8_t>& before, const std::vector
     if (inside) continue;
     char at[64];
     std::snprintf(at, sizeof at, "host byte %04zXh changed (%02X -> %02X)", i, before[i], after[i]);
-    return at;
+    return util::Status::Error(at);
   }
-  return "";
+  return {};
 }
 
 // ---- The host ------------------------------------------------------------------
@@ -146,8 +146,8 @@ std::vector<uint8_t> FuzzHost::TextMemory() const {
   return bytes;
 }
 
-std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                               const std::string& keys, int keyLimit) {
+util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
+                                const std::string& keys, int keyLimit) {
   struct Seen {
     bool linked = false;
     int windowsLeft = 0;
@@ -183,17 +183,20 @@ std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& bod
   machine_->SetInputSource(nullptr);
   machine_->keyboard().Flush();
 
+  using util::Status;
   if (r.faulted) {
-    return r.faultKind == pc98::FaultKind::kInputExhausted ? "hangs: " + r.fault
-                                                           : "machine fault: " + r.fault;
+    return Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted ? "hangs: " + r.fault
+                                                                         : "machine fault: " + r.fault);
   }
-  if (r.dosError != 0) return "cannot start the add-in (DOS error " + std::to_string(r.dosError) + ")";
-  if (!seen.linked) return "the handshake failed";
-  if (r.exitCode != 0) return "ended with the run-time error stop " + std::to_string(r.exitCode);
-  if (seen.windowsLeft != 0) return std::to_string(seen.windowsLeft) + " windows left open";
-  if (!seen.screenRestored) return "the screen was not restored";
-  if (Arena() != arena) return "the arena changed:\n" + arena + "->\n" + Arena();
-  return "";
+  if (r.dosError != 0) {
+    return Status::Error("cannot start the add-in (DOS error " + std::to_string(r.dosError) + ")");
+  }
+  if (!seen.linked) return Status::Error("the handshake failed");
+  if (r.exitCode != 0) return Status::Error("ended with the run-time error stop " + std::to_string(r.exitCode));
+  if (seen.windowsLeft != 0) return Status::Error(std::to_string(seen.windowsLeft) + " windows left open");
+  if (!seen.screenRestored) return Status::Error("the screen was not restored");
+  if (Arena() != arena) return Status::Error("the arena changed:\n" + arena + "->\n" + Arena());
+  return {};
 }
 
 }  // namespace fuzz

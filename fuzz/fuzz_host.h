@@ -19,6 +19,7 @@
 #include "addinrt/runtime.h"
 #include "pc98/input_source.h"
 #include "pc98/machine.h"
+#include "util/status.h"
 
 namespace fuzz {
 
@@ -59,9 +60,9 @@ class EndlessKeys : public pc98::InputSource {
 using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 // The range a host table takes.
 std::pair<uint32_t, uint32_t> TableRange(addinrt::HostPointer p);
-// "" when `after` differs from `before` only inside `allowed`; else names
+// Ok when `after` differs from `before` only inside `allowed`; else names
 // the first byte that changed.
-std::string ChangedOutside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+util::Status ChangedOutside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
                            const Ranges& allowed);
 
 // A machine with drive A: on the scratch folder and a host data segment
@@ -82,9 +83,9 @@ class FuzzHost {
 
   // Runs `body` inside an add-in program whose runtime has made the
   // handshake, with `keys` answering every wait; more than `keyLimit` waits
-  // count as a hang. "" or what went wrong: a machine fault, a hang, a
+  // count as a hang. Ok, or what went wrong: a machine fault, a hang, a
   // window left open or the screen not restored, a block left in the arena.
-  std::string RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
+  util::Status RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
                        const std::string& keys = "\r", int keyLimit = 2000);
 
  private:
