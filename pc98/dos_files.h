@@ -94,6 +94,9 @@ class DosFiles {
 
   IoFaults& faults() { return faults_; }
 
+  // Drives, directories and faults alike.
+  friend bool operator==(const DosFiles&, const DosFiles&) = default;
+
   // The directory's entries with their DOS names, in sorted host order.
   struct Listing {
     std::string dosName;
