@@ -56,11 +56,10 @@ bool Moderate(const calc::CalcSettings& s) {
 
 util::Status CalcSettingsTarget(Input input) {
   Scratch& scratch = Scratch::Get();
-  scratch.Reset();
-  scratch.Write("$CALC$.DAT", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+  Files files{{"$CALC$.DAT", std::string(reinterpret_cast<const char*>(input.data()), input.size())}};
+  scratch.Put(files);
 
-  FuzzHost host;
-  const std::vector<uint8_t> segment = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh();
   calc::CalcSettings s, back;
   util::Status problem = host.RunAddIn([&](addinrt::Runtime& rt) {
     pc98::Machine& m = rt.machine();
@@ -72,8 +71,9 @@ util::Status CalcSettingsTarget(Input input) {
     std::string lines;
     calc::AppendDataLine(lines, grid.X(grid.first));
     calc::AppendDataLine(lines, grid.X(grid.last));
-    Scratch::Get().Write("AGAIN.DAT", calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) +
-                                          "\r\n" + lines);
+    std::string& again = files["AGAIN.DAT"];
+    again = calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n" + lines;
+    scratch.Write("AGAIN.DAT", again);
     calc::ReadCalcSettings(m, kRewritten, back, calc::PlaceOf(m, calc::CodePlace::kReadBack));
   });
   if (!problem.ok()) return problem;
@@ -81,7 +81,9 @@ util::Status CalcSettingsTarget(Input input) {
   if (!s.expression.empty() && Moderate(s)) {
     if (problem = CheckRoundTrip(s, back); !problem.ok()) return problem;
   }
-  return ChangedOutside(segment, host.SegmentBytes(), {});
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), {}); !problem.ok()) return problem;
+  if (scratch.Look() != files) return util::Status::Error("the files changed");
+  return {};
 }
 
 }  // namespace fuzz

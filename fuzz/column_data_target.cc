@@ -1,7 +1,7 @@
 // ReadColumnData on a data file of any bytes.
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "fft/column_reader.h"
 #include "fuzz/fuzz_host.h"
@@ -14,12 +14,8 @@ namespace {
 // What no reading writes: a NaN with a payload of its own.
 constexpr uint64_t kUnwrittenBits = 0x7FF8'0000'DEAD'BEEF;
 
-double Unwritten() {
-  double d;
-  std::memcpy(&d, &kUnwrittenBits, sizeof d);
-  return d;
-}
-bool IsUnwritten(double d) { return std::memcmp(&d, &kUnwrittenBits, sizeof d) == 0; }
+double Unwritten() { return std::bit_cast<double>(kUnwrittenBits); }
+bool IsUnwritten(double d) { return std::bit_cast<uint64_t>(d) == kUnwrittenBits; }
 
 // A value the 6-byte real can hold.
 bool Holdable(double v) {
@@ -61,12 +57,10 @@ util::Status ColumnDataTarget(Input input) {
     file.remove_prefix(4);
   }
   Scratch& scratch = Scratch::Get();
-  scratch.Reset();
-  scratch.Write("DATA.DAT", file);
-  const auto files = FolderFiles(scratch.root());
+  const Files files{{"DATA.DAT", std::string(file)}};
+  scratch.Put(files);
 
-  FuzzHost host;
-  const std::vector<uint8_t> before = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh();
   static fft::PointArray realPart, imagPart;
   realPart.fill(Unwritten());
   imagPart.fill(Unwritten());
@@ -78,8 +72,8 @@ util::Status ColumnDataTarget(Input input) {
   if (count < -1 || count > fft::kMaxPoints) return util::Status::Error("answered " + std::to_string(count));
   if (problem = CheckPart(realPart, request.realColumn, count, "realPart"); !problem.ok()) return problem;
   if (problem = CheckPart(imagPart, request.imagColumn, count, "imagPart"); !problem.ok()) return problem;
-  if (problem = ChangedOutside(before, host.SegmentBytes(), {}); !problem.ok()) return problem;
-  if (FolderFiles(scratch.root()) != files) return util::Status::Error("the files changed");
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), {}); !problem.ok()) return problem;
+  if (scratch.Look() != files) return util::Status::Error("the files changed");
   return {};
 }
 

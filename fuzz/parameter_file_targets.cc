@@ -16,7 +16,6 @@ namespace fuzz {
 namespace {
 
 using addinrt::HostPointer;
-using Files = std::map<std::string, std::string>;
 
 constexpr const char* kWork = "WORK";
 // Files a PRM may name; answers to the overwrite question alternate.
@@ -52,14 +51,13 @@ util::Status CheckFiles(const Files& before, const Files& after, bool extracts) 
 util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view),
                        bool extracts) {
   Scratch& scratch = Scratch::Get();
-  scratch.Reset({kWork});
-  scratch.Write("IN.PRM", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
-  scratch.Write("ONE.DAT", kOne);
-  scratch.Write("TWO.DAT", kTwo);
-  const Files files = FolderFiles(scratch.root());
+  const Files files{{"IN.PRM", std::string(reinterpret_cast<const char*>(input.data()), input.size())},
+                    {"ONE.DAT", std::string(kOne)},
+                    {"TWO.DAT", std::string(kTwo)},
+                    {std::string(kWork) + "/", ""}};
+  scratch.Put(files);
 
-  FuzzHost host("A:\\WORK\\");
-  const std::vector<uint8_t> before = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh("A:\\WORK\\");
   bool loaded = false;
   util::Status pending;
   util::Status problem = host.RunAddIn(
@@ -75,13 +73,15 @@ util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, s
       kAnswers, KeyLimit(input));
   if (!problem.ok()) return problem;
   if (!pending.ok()) return pending;
-  const std::vector<uint8_t> after = host.SegmentBytes();
-  if (problem = ChangedOutside(before, after, loaded ? Writable() : Ranges{}); !problem.ok()) return problem;
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), loaded ? Writable() : Ranges{});
+      !problem.ok()) {
+    return problem;
+  }
   addinrt::DataFileTableView table(host.machine().memory(), host.area()[HostPointer::kDataFileTable]);
   if (table.count() < 0 || table.count() > addinrt::DataFileTableView::kMaxFiles) {
     return util::Status::Error("the data-file count is " + std::to_string(table.count()));
   }
-  return CheckFiles(files, FolderFiles(scratch.root()), extracts && loaded);
+  return CheckFiles(files, scratch.Look(), extracts && loaded);
 }
 
 }  // namespace

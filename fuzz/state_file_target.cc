@@ -40,9 +40,8 @@ Ranges LifeChanges() {
 util::Status StateFileTarget(Input input) {
   using util::Status;
   Scratch& scratch = Scratch::Get();
-  scratch.Reset({"A"});
+  scratch.Put({{"STATE", std::string(reinterpret_cast<const char*>(input.data()), input.size())}, {"A/", ""}});
   const std::filesystem::path state = scratch.root() / "STATE";
-  scratch.Write("STATE", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
 
   const util::Result<state::StateImage> load = state::LoadStateFile(state);
   if (!load.ok()) {
@@ -76,8 +75,12 @@ util::Status StateFileTarget(Input input) {
   setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
   std::ostringstream out, err;
-  const int status = host::RunHost(setup, out, err);
+  pc98::Machine& machine = FreshMachine();
+  static const Footprint before = Footprint::Of(machine);
+  const int status = host::RunHost(machine, setup, out, err);
   if (status != 0) return Status::Error("the host life ended with " + std::to_string(status) + ": " + err.str());
+  // DOS frees all the host owns when it ends.
+  if (Status left = LeftBehind(before, Footprint::Of(machine)); !left.ok()) return left.Context("after the host");
   if (!err.str().empty()) return Status::Error("the host said: " + err.str());
   if (Status bad = CheckTerminalText(out.str(), true); !bad.ok()) return bad.Context("the output");
 
@@ -87,8 +90,9 @@ util::Status StateFileTarget(Input input) {
   const std::vector<uint8_t>& savedBytes = **saved;
   if (Status changed = ChangedOutside(loaded, savedBytes, LifeChanges()); !changed.ok()) return changed;
 
-  // CALC's fit item on the same fit result.
-  pc98::Memory image;
+  // CALC's fit item on the same fit result (one memory for every input:
+  // it is a megabyte).
+  static pc98::Memory image;
   image.Write({0, 0}, savedBytes.data(), savedBytes.size());
   addinrt::HostArea area;
   const auto text = calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");

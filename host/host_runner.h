@@ -13,6 +13,10 @@
 #include "pc98/input_source.h"
 #include "pc98/io_faults.h"
 
+namespace pc98 {
+class Machine;
+}
+
 namespace host {
 
 // Status of kxhost's own failures.
@@ -43,6 +47,9 @@ struct HostSetup {
 // saves the state. Answers the exit status: the last add-in's exit code,
 // or kFailureStatus with one "kxhost: ..." line on `err`.
 int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err);
+// The same on the caller's machine, made with the setup's options and
+// with no program running (the fuzz targets give many lives one machine).
+int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err);
 
 }  // namespace host
 
