@@ -36,6 +36,7 @@ class FileSelectorTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "a" / "SUB" / "ALPHA");
     fs::create_directories(root_ / "a" / "ZED");
+    fs::create_directories(root_ / "a" / ".git");
     fs::create_directories(root_ / "b" / "OTHER");
     for (const char* f : {"a/DATA.DAT", "a/B.DAT", "a/NOTE.TXT", "a/.hidden.dat",
                           "a/SUB/INNER.DAT", "b/X.DAT"})
@@ -92,10 +93,9 @@ class FileSelectorTest : public ::testing::Test {
 
 TEST_F(FileSelectorTest, DirectoriesThenFilesThenDrives) {
   using V = std::vector<std::string>;
-  // The root has no "." or ".."; hidden files that match are listed, and
+  // The root has no "." or ".."; hidden files and folders are not listed,
   // directories whatever the mask.
-  EXPECT_EQ(Entries("*.DAT"),
-            (V{"SUB\\", "ZED\\", "B.DAT", "DATA.DAT", "HIDDEN~1.DAT", "A:", "B:"}));
+  EXPECT_EQ(Entries("*.DAT"), (V{"SUB\\", "ZED\\", "B.DAT", "DATA.DAT", "A:", "B:"}));
   EXPECT_EQ(Entries("A:\\*.TXT"), (V{"SUB\\", "ZED\\", "NOTE.TXT", "A:", "B:"}));
   EXPECT_EQ(Entries("sub\\*.*"), (V{"..\\", ".\\", "ALPHA\\", "INNER.DAT", "A:", "B:"}));
   EXPECT_EQ(Entries("B:*.DAT"), (V{"OTHER\\", "X.DAT", "A:", "B:"}));

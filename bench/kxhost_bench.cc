@@ -3,56 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "bench/kxhost_process.h"
 #include "bench/scratch_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& Kxhost() {
-  static const fs::path path = fs::path(KX_BINARY_DIR) / "kxhost";
-  return path;
-}
-
-// Runs kxhost with `args`, its output to /dev/null; the exit status or -1.
-int Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = Kxhost().string();
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench::Kxhost;
+using bench::RunKxhost;
 
 // A state with a fit result for FITLEGEND to turn into a legend string.
 const bench::ScratchDir& StateDir() {
   static const bench::ScratchDir dir("kxhost");
   static const bool made = [] {
-    Run({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0",
+    RunKxhost({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0",
          "fitResult.coefficientCount=3", "fitResult.coefficients[0]=1",
          "fitResult.coefficients[1]=-2", "fitResult.coefficients[2]=0.5",
          "fitResult.correlation=0.99"});
@@ -74,14 +42,7 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) 
   args.insert(args.end(), command.begin(), command.end());
   for (auto _ : state) {
     fs::copy_file(dir / "fit.state", work, fs::copy_options::overwrite_existing);
-    const auto start = std::chrono::steady_clock::now();
-    const int status = Run(args);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    if (status != 0) {
-      state.SkipWithError(("kxhost exit " + std::to_string(status)).c_str());
-      break;
-    }
+    if (!bench::TimeKxhostRun(state, args)) break;
   }
 }
 

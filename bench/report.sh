@@ -43,6 +43,7 @@ reader|ReadColumnData over 1e6 head lines|line ends counted by a tight read loop
 dpm|DPM with one 64 MiB file, extracted|64 MiB copied with a 64 KiB buffer|2|ours reads through the text-file buffer and looks for the end marker in every byte
 textfile|64 MiB copied byte by byte, text files|the same loop on getc and putc, 64 KiB|2|ours checks the file state and the I/O result on every byte
 kxhost|kxhost run fitlegend, whole process|kxhost dump on the same state|1.5|ours starts the machine and the add-in and saves the state on top of what dump does
+folder|kxhost run calc, 10,000 long names|the same run among 10,000 8.3 names|2|ours gives every name its alias, and a folder is read again while it has changed in the last two seconds
 EOF
 )
 

@@ -132,7 +132,10 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     if (r.dosError != 0) {
       outcome_.failure = util::Status::Error("cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")");
     } else if (r.faulted) {
-      outcome_.failure = util::Status::Error(name + ": " + r.fault);
+      // The terminal went while the add-in waited: the host ends as with "Quit".
+      const bool gone = r.faultKind == pc98::FaultKind::kInputExhausted &&
+                        config_.terminal != nullptr && config_.terminal->Ended();
+      if (!gone) outcome_.failure = util::Status::Error(name + ": " + r.fault);
     } else {
       end = {true, r.exitCode, r.resident};
       outcome_.status = r.exitCode;

@@ -1,10 +1,14 @@
 #include "host/host_runner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "host/add_ins.h"
 #include "host/host_program.h"
+#include "state/deferred_signals.h"
 #include "state/state_file.h"
+#include "state/state_lock.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 
@@ -53,16 +57,29 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
 
 }  // namespace
 
-int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err) {
+util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
+  if (!setup.statePath) return std::optional<HeldState>();
+  util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
+  if (!resolved) return resolved.status();
+  const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
+  util::Result<state::StateLock> taken =
+      state::StateLock::Take(*resolved, std::chrono::milliseconds(static_cast<int64_t>(waitMs)));
+  if (!taken) return taken.status();
+  return std::optional<HeldState>(HeldState{*resolved, std::move(taken).value()});
+}
+
+int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held) {
   pc98::MachineOptions options;
   options.hiRes = setup.hiRes;
   options.mouseDriver = setup.mouseDriver;
   options.virtualTime = setup.terminal == nullptr;
   pc98::Machine machine(options);
-  return RunHost(machine, setup, out, err);
+  return RunHost(machine, setup, out, err, std::move(held));
 }
 
-int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err) {
+int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held) {
   machine.files().faults() = setup.faults;
 
   if (util::Status files = SetUpFiles(machine.files(), setup); !files.ok()) {
@@ -87,8 +104,18 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     return Fail(err, "--work-dir " + setup.workDir + ": longer than the 79 bytes of workDirectory");
   }
 
-  if (setup.statePath) {
-    util::Result<state::StateImage> load = state::LoadStateFile(*setup.statePath);
+  if (!held) {
+    util::Result<std::optional<HeldState>> taken = HoldState(setup);
+    if (!taken) return Fail(err, taken.error());
+    held = std::move(taken).value();
+  }
+  std::optional<std::filesystem::path> statePath;
+  state::StateLock lock;
+  if (held) {
+    statePath = held->path;
+    lock = std::move(held->lock);
+    state::RemoveLeftTempFiles(*statePath);
+    util::Result<state::StateImage> load = state::LoadStateFile(*statePath);
     if (!load.ok()) return Fail(err, load.error());
     if (*load) config.state = std::move(**load);
   }
@@ -106,8 +133,12 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   if (r.faulted && outcome.image.empty()) return Fail(err, "the host stopped: " + r.fault);
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
-  if (setup.statePath && outcome.saveState && !outcome.image.empty()) {
-    util::Status saved = state::SaveStateFile(*setup.statePath, outcome.image, setup.stateRoom);
+  if (statePath && outcome.saveState && !outcome.image.empty()) {
+    // A signal now acts once the state is whole and no longer held.
+    state::DeferredSignals deferred;
+    util::Status saved = state::SaveStateFile(*statePath, outcome.image,
+                                              {setup.stateRoom, setup.stopInStateSave});
+    lock.Release();
     if (!saved.ok()) return Fail(err, saved.message());
   }
   if (!outcome.failure.ok()) return Fail(err, outcome.failure.message());

@@ -315,6 +315,9 @@ bool InteractiveHost::Run() {
   choices_ = AddInChoices(machine_.processes().Names());
   Draw();
   for (;;) {
+    // The person has gone (the terminal hung up): as "Quit".
+    const pc98::InputSource* input = machine_.inputSource();
+    if (input != nullptr && input->Ended()) return true;
     ListCall call = CallFor();
     const uint16_t key = Wait(call);
     if (key == 0) continue;

@@ -35,8 +35,8 @@ class InteractiveHost {
   InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t image,
                   StartAddIn start, graph::GraphDisplay* graph = nullptr);
 
-  // Runs until "Quit" (true) or until an add-in ended the host's life
-  // (false).
+  // Runs until "Quit" or the end of its input (true), or until an add-in
+  // ended the host's life (false).
   bool Run();
 
   const InteractiveView& view() const { return view_; }

@@ -136,16 +136,57 @@ TEST_F(InteractiveHostTest, KeysFollowTheHostsKeyTable) {
   EXPECT_TRUE(Has(screens_[0], 4, "FFT")) << screens_[0][3];
 }
 
+// Keys, then the terminal hangs up: no key comes any more.
+class HangUpAfter : public pc98::InputSource {
+ public:
+  explicit HangUpAfter(pc98::ScriptedInput& keys) : keys_(keys) {}
+  void Idle(pc98::Machine& machine) override {
+    if (ended_) throw pc98::MachineFault(pc98::FaultKind::kInputExhausted, "the terminal has gone");
+    if (keys_.finished()) {
+      ended_ = true;
+      return;
+    }
+    keys_.Idle(machine);
+  }
+  bool Ended() const override { return ended_; }
+
+ private:
+  pc98::ScriptedInput& keys_;
+  bool ended_ = false;
+};
+
+TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
+  struct Case {
+    const char* keys;
+    const char* screenHas;  // where it was when the input ended
+  } cases[] = {{"<DOWN>", "Data files"}, {"a", "Add-in アドイン"}, {"a<CR>", "入力ファイル名"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    outcome_ = {};
+    pc98::ScriptedInput keys(pc98::ParseKeyScript(c.keys, machine_.screen()).value());
+    HangUpAfter input(keys);
+    config_.terminal = &input;
+    config_.commands = {InteractiveCommand{}};
+    machine_.processes().Exec(HostProgram::kName, "");
+    std::string screen;
+    for (const std::string& line : pc98::DumpText(machine_.memory(), machine_.screen())) screen += line + "\n";
+    EXPECT_NE(screen.find(c.screenHas), std::string::npos) << screen;
+    EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
+    EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+    EXPECT_TRUE(outcome_.saveState);
+    EXPECT_EQ(outcome_.image.size(), 65536u);
+  }
+}
+
 TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   // Start MOUSE with keys, then work the menus with clicks only.
   const addinrt::ScreenArea pull = PullDownArea(AddInChoices(machine_.processes().Names()), 80);
   const int prmconvRow = pull.row + 2;
-  // A click answers the host's next turn; a move after it gives that turn
-  // before a key of the script could take it (after the menu's wait for a
-  // double click).
+  // Each click is acted on before the step after it: the screen shows it,
+  // and the ESC goes to the add-in the click started.
   const std::string prmconv = "60 " + std::to_string(prmconvRow);
-  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><MOVE 54 1><SCREEN><CLICK " + prmconv +
-                            "><WAIT 400><MOVE " + prmconv + "><ESC><SCREEN><CLICK 60 1><MOVE 60 1>");
+  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv +
+                            "><ESC><SCREEN><CLICK 60 1>");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);

@@ -110,22 +110,21 @@ class HostBatchTest : public ::testing::Test {
 // FFT's menu lies at columns 18-51 from row 6 (item i on row 6 + i); a
 // field opened from item i has its first character at column 38 of row
 // 8 + i; the file selector shows three names of 15 cells from column 35,
-// row 8; the overwrite prompt's "Y" is at column 54, row 17. A click is
-// followed by a step after the double-click window, so the program gets
-// its turn to act on it.
+// row 8; the overwrite prompt's "Y" is at column 54, row 17. Each step
+// after a click finds the click acted on.
 TEST_F(HostBatchTest, FftDrivenByTheMouse) {
   Write("IN.DAT", "1 2\r\n3 4\r\n5 6\r\n7 8\r\n");
   Write("MY$FFT$.DAT", "old\r\n");
   const std::string script =
       "<MOVE 20 10><WAIT 50><SCREEN>"                       // 0: resting on the menu
-      "<CLICK 20 6><WAIT 300><MOVE 20 6><SCREEN>"           // 1: item 0 opens its field
-      "<CR><WAIT 10><DBLCLICK 40 8><WAIT 300><MOVE 40 8><SCREEN>"  // 2: IN.DAT picked
+      "<CLICK 20 6><SCREEN>"                                // 1: item 0 opens its field
+      "<CR><WAIT 10><DBLCLICK 40 8><SCREEN>"                // 2: IN.DAT picked
       "<CLICK 20 7><WAIT 300><MOVE 39 9><LDOWN><WAIT 200><MOVE 40 9><WAIT 50><MOVE 41 9>"
       "<WAIT 50><LUP>MY<CR><WAIT 10><SCREEN>"                // 3: cursor dragged to 4
-      "<CLICK 20 8><WAIT 300><MOVE 20 8><SCREEN>"           // 4: item 2's field
-      "<RCLICK><WAIT 300><MOVE 20 15><SCREEN>"              // 5: closed by the right button
-      "<CLICK 20 15><WAIT 300><MOVE 20 15><SCREEN>"         // 6: the overwrite prompt
-      "<CLICK 54 17><WAIT 300><MOVE 54 17>";
+      "<CLICK 20 8><SCREEN>"                                // 4: item 2's field
+      "<RCLICK><SCREEN>"                                    // 5: closed by the right button
+      "<CLICK 20 15><SCREEN>"                               // 6: the overwrite prompt
+      "<CLICK 54 17>";
   Batch("run mouse --attrs\nrun fft --attrs " + script + "\nexit\n");
 
   ASSERT_EQ(lines_.size(), 2u * kRows + 1 + 8 * 2 * kRows + 1);
@@ -160,6 +159,18 @@ TEST_F(HostBatchTest, FftDrivenByTheMouse) {
   EXPECT_EQ(outcome_.serviceCalls, 0);
   EXPECT_FALSE(machine_.mouse().pointerShown());
   ExpectEverythingFreed();
+}
+
+// A key right after a click goes where the click led: into the field it
+// opened, or as the answer of the prompt it brought up.
+TEST_F(HostBatchTest, KeysRightAfterClicks) {
+  Write("IN.DAT", "1 2\r\n3 4\r\n");
+  Write("Y", "old\r\n");
+  ASSERT_NO_FATAL_FAILURE(Batch("run mouse\nrun fft <CLICK 20 6><WAIT 300>IN.DAT<CR>"
+                                "<CLICK 20 7><WAIT 300>Y<CR><CLICK 20 15><WAIT 300>Y\nexit\n"));
+  EXPECT_EQ(lines_.back(), "FFT exit 0");
+  EXPECT_EQ(Read("Y").rfind("Creator:FFT.ADI Origin:A:\\IN.DAT\r\n", 0), 0u);
+  EXPECT_EQ(Ended().dataFileTable().count(), 3);
 }
 
 class NoDriverBatchTest : public HostBatchTest {

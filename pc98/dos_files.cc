@@ -7,110 +7,15 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
-#include <set>
 #include <system_error>
 
+#include "pc98/dos_names.h"
 #include "util/shift_jis.h"
-#include "util/utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace pc98 {
 namespace {
-
-// ---- Host names and DOS names -------------------------------------------
-// The host's names are UTF-8, DOS's are Shift-JIS. A name goes across only
-// when it converts both ways unchanged; otherwise its bytes stay as they are.
-
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// A name in the other form, through the one converter, when it comes back
-// unchanged (so each side has one name for the file).
-std::optional<std::string> ExactDosName(std::string_view host) {
-  std::optional<std::string> dos = util::Utf8ToCp932Exact(host);
-  if (!dos || util::Cp932ToUtf8Exact(*dos) != host) return std::nullopt;
-  return dos;
-}
-
-std::optional<std::string> ExactHostName(std::string_view dos) {
-  std::optional<std::string> host = util::Cp932ToUtf8Exact(dos);
-  if (!host || util::Utf8ToCp932Exact(*host) != dos) return std::nullopt;
-  return host;
-}
-
-// The UTF-8 characters of s, or nothing if s is not UTF-8.
-std::optional<std::vector<std::string_view>> Utf8Chars(std::string_view s) {
-  std::vector<std::string_view> chars;
-  while (!s.empty()) {
-    const size_t n = util::Utf8Length(s);
-    if (n == 0) return std::nullopt;
-    chars.push_back(s.substr(0, n));
-    s.remove_prefix(n);
-  }
-  return chars;
-}
-
-struct DosForm {
-  std::string name;
-  bool exact = true;  // false: characters were lost, the name needs an alias
-};
-
-DosForm HostNameToDos(const std::string& host) {
-  if (IsAscii(host)) return {host, true};
-  if (auto sj = ExactDosName(host)) return {*sj, true};
-  auto chars = Utf8Chars(host);
-  if (!chars) return {host, true};  // not UTF-8: taken as Shift-JIS bytes
-  DosForm form{"", false};
-  for (std::string_view ch : *chars)
-    if (auto sj = ExactDosName(ch)) form.name += *sj;
-  return form;
-}
-
-std::string DosNameToHost(const std::string& dos) {
-  if (IsAscii(dos)) return dos;
-  if (auto u = ExactHostName(dos)) return *u;
-  return dos;
-}
-
-// ---- 8.3 names ------------------------------------------------------------
-
-bool IsNameChar(std::string_view s, size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  if (util::Cp932CharLength(s, i) == 2) return true;
-  if (util::IsCp932LeadByte(c)) return false;  // a lead byte without its trail
-  return c != '.' && IsValid83(std::string(1, static_cast<char>(c)));
-}
-
-// The first `max` bytes of the characters of s that a DOS name may hold.
-std::string ValidChars(std::string_view s, size_t max) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); i += util::Cp932CharLength(s, i)) {
-    size_t n = util::Cp932CharLength(s, i);
-    if (!IsNameChar(s, i)) continue;
-    if (out.size() + n > max) break;
-    out.append(s.substr(i, n));
-  }
-  return UpperAsciiPairwise(out);
-}
-
-// NAME~n.EXT for a host name that has no 8.3 form of its own.
-std::string AliasFor(std::string_view form, int number) {
-  size_t lastDot = std::string_view::npos;
-  for (size_t i = 0; i < form.size(); i += util::Cp932CharLength(form, i))
-    if (form[i] == '.') lastDot = i;
-  std::string_view base = form, ext;
-  if (lastDot != std::string_view::npos && lastDot > 0) {
-    base = form.substr(0, lastDot);
-    ext = form.substr(lastDot + 1);
-  }
-  std::string digits = "~" + std::to_string(number);
-  std::string alias = CutPairwise(ValidChars(base, 6), 8 - digits.size()) + digits;
-  std::string e = ValidChars(ext, 3);
-  if (!e.empty()) alias += "." + e;
-  return alias;
-}
 
 // A component as DOS reads it: name cut to 8, extension to 3, "FOO." as
 // "FOO".
@@ -129,6 +34,25 @@ bool OwnerWritable(const fs::path& p) {
   return !ec && (st.permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
+// A file that is there and has no write permission.
+bool ReadOnlyFile(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+// What a directory search filters by, known without a stat: the folder
+// bit, and the hidden bit for a host name beginning with ".".
+uint8_t SearchAttributes(const FolderEntry& e) {
+  return static_cast<uint8_t>((e.directory ? kAttrDirectory : 0) | (e.hostName[0] == '.' ? kAttrHidden : 0));
+}
+
+// All of an entry's attributes; `st` is its host file's stat.
+uint8_t Attributes(const FolderEntry& e, const struct stat& st) {
+  uint8_t attr = SearchAttributes(e);
+  if (!e.directory) attr |= kAttrArchive | ((st.st_mode & S_IWUSR) ? 0 : kAttrReadOnly);
+  return attr;
+}
+
 }  // namespace
 
 // ---- Dates ------------------------------------------------------------------
@@ -142,11 +66,12 @@ uint16_t PackDosTime(int hour, int minute, int second) {
   return static_cast<uint16_t>(((hour & 31) << 11) | ((minute & 63) << 5) | ((second / 2) & 31));
 }
 
-bool HostFileTime(const fs::path& file, uint16_t& date, uint16_t& time) {
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) return false;
+namespace {
+
+// A host time as a local DOS date and time; before 1980, 1 January 1980.
+bool PackHostTime(std::time_t t, uint16_t& date, uint16_t& time) {
   std::tm tm{};
-  if (!localtime_r(&st.st_mtime, &tm)) return false;
+  if (!localtime_r(&t, &tm)) return false;
   if (tm.tm_year + 1900 < 1980) {
     date = PackDosDate(1980, 1, 1);
     time = 0;
@@ -155,6 +80,13 @@ bool HostFileTime(const fs::path& file, uint16_t& date, uint16_t& time) {
     time = PackDosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
   }
   return true;
+}
+
+}  // namespace
+
+bool HostFileTime(const fs::path& file, uint16_t& date, uint16_t& time) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0 && PackHostTime(st.st_mtime, date, time);
 }
 
 bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
@@ -179,6 +111,20 @@ bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
 // ---- Drives and paths ---------------------------------------------------------
 
 DosFiles::DosFiles() = default;
+
+DosFiles::State DosFiles::Save() const {
+  State s{{}, {}, current_, faults_};
+  std::copy(std::begin(drives_), std::end(drives_), s.drives);
+  std::copy(std::begin(cwd_), std::end(cwd_), s.cwd);
+  return s;
+}
+
+void DosFiles::Restore(const State& s) {
+  std::copy(std::begin(s.drives), std::end(s.drives), drives_);
+  std::copy(std::begin(s.cwd), std::end(s.cwd), cwd_);
+  current_ = s.current;
+  faults_ = s.faults;
+}
 
 bool DosFiles::MapDrive(int drive, const fs::path& hostDir) {
   std::error_code ec;
@@ -284,14 +230,12 @@ std::optional<fs::path> DosFiles::Walk(const Located& at, size_t count,
   if (!IsMapped(at.drive)) return std::nullopt;
   fs::path cur = *drives_[at.drive];
   for (size_t i = 0; i < count; ++i) {
-    std::string want = Dos83(at.parts[i]);
-    std::vector<Listing> entries = List(cur);
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const Listing& l) { return l.dosName == want; });
-    if (it == entries.end()) return std::nullopt;
-    if (i + 1 < count && !(it->attr & kAttrDirectory)) return std::nullopt;
-    cur = it->host;
-    if (dosNames) dosNames->push_back(it->dosName);
+    auto folder = folders_.Get(cur);
+    const FolderEntry* e = folder->Find(Dos83(at.parts[i]));
+    if (!e) return std::nullopt;
+    if (i + 1 < count && !e->directory) return std::nullopt;
+    cur /= e->hostName;
+    if (dosNames) dosNames->push_back(e->dosName);
   }
   return cur;
 }
@@ -318,59 +262,13 @@ int DosFiles::ChangeDirectory(std::string_view path) {
 // ---- Listing --------------------------------------------------------------------
 
 std::vector<DosFiles::Listing> DosFiles::List(const fs::path& hostDir) const {
-  struct Item {
-    std::string hostName;
-    fs::path host;
-    uint8_t attr;
-    DosForm form;
-  };
-  std::vector<Item> items;
-  std::error_code ec;
-  for (fs::directory_iterator it(hostDir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code sec;
-    fs::file_status st = it->status(sec);
-    if (sec) continue;
-    uint8_t attr;
-    if (fs::is_directory(st)) {
-      attr = kAttrDirectory;
-    } else if (fs::is_regular_file(st)) {
-      attr = kAttrArchive;
-      if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) attr |= kAttrReadOnly;
-    } else {
-      continue;
-    }
-    std::string name = it->path().filename().native();
-    if (!name.empty() && name[0] == '.') attr |= kAttrHidden;
-    items.push_back({name, it->path(), attr, HostNameToDos(name)});
-  }
-  std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
-
-  // Names that are 8.3 keep them, first in sorted order on a case clash;
-  // the rest get aliases in the same order.
-  std::vector<std::string> dos(items.size());
-  std::set<std::string> taken;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const DosForm& f = items[i].form;
-    if (!f.exact || !IsValid83(f.name)) continue;
-    std::string up = UpperAsciiPairwise(f.name);
-    if (taken.insert(up).second) dos[i] = up;
-  }
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!dos[i].empty()) continue;
-    for (int n = 1; n < 1000000; ++n) {
-      std::string alias = AliasFor(items[i].form.name, n);
-      if (taken.insert(alias).second) {
-        dos[i] = alias;
-        break;
-      }
-    }
-  }
-
   std::vector<Listing> out;
-  out.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!dos[i].empty()) out.push_back({dos[i], items[i].host, items[i].attr});
+  const std::shared_ptr<const FolderIndex> index = folders_.Get(hostDir);
+  for (const FolderEntry& e : index->entries()) {
+    fs::path host = hostDir / e.hostName;
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0) out.push_back({e.dosName, std::move(host), Attributes(e, st)});
+  }
   return out;
 }
 
@@ -392,8 +290,8 @@ std::optional<fs::path> DosFiles::ResolveForCreate(std::string_view dosPath) con
   std::error_code ec;
   if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
   std::string name = Dos83(at.parts.back());
-  for (const Listing& l : List(*folder))
-    if (l.dosName == name) return l.host;
+  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
+  if (const FolderEntry* e = index->Find(name)) return *folder / e->hostName;
   if (!IsValid83(name)) return std::nullopt;
   return *folder / DosNameToHost(name);
 }
@@ -403,7 +301,10 @@ int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& h
   if (auto code = faults_.OpenFailure(full)) return *code;
   if (faults_.TakeVanish(full)) {
     std::error_code ec;
-    if (auto gone = Resolve(full)) fs::remove(*gone, ec);
+    if (auto gone = Resolve(full)) {
+      fs::remove(*gone, ec);
+      folders_.Forget(gone->parent_path());
+    }
   }
   Located at = Locate(full);
   if (!IsMapped(at.drive)) return kDosPathNotFound;
@@ -414,23 +315,23 @@ int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& h
   if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
 
   std::string name = Dos83(at.parts.back());
-  std::optional<Listing> found;
-  for (Listing& l : List(*folder))
-    if (l.dosName == name) found = std::move(l);
+  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
+  const FolderEntry* found = index->Find(name);
   if (!forWriting) {
     if (!found) return kDosFileNotFound;
-    if (found->attr & kAttrDirectory) return kDosAccessDenied;
-    host = found->host;
+    if (found->directory) return kDosAccessDenied;
+    host = *folder / found->hostName;
     return 0;
   }
   if (!OwnerWritable(*folder)) return kDosAccessDenied;
   if (found) {
-    if (found->attr & (kAttrDirectory | kAttrReadOnly)) return kDosAccessDenied;
-    host = found->host;
+    host = *folder / found->hostName;
+    if (found->directory || ReadOnlyFile(host)) return kDosAccessDenied;
     return 0;
   }
   if (!IsValid83(name)) return kDosPathNotFound;
   host = *folder / DosNameToHost(name);
+  folders_.Forget(*folder);  // the caller makes the file
   return 0;
 }
 
@@ -461,32 +362,38 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
   if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
   const std::string& mask = at.parts.back();
 
-  auto entry = [](std::string name, uint8_t attr, const fs::path& host) {
-    FindEntry e{std::move(name), attr, 0, 0, 0};
-    HostFileTime(host, e.date, e.time);
-    if (!(attr & kAttrDirectory)) {
-      std::error_code sec;
-      uintmax_t size = fs::file_size(host, sec);
-      e.size = sec ? 0 : static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX));
-    }
-    return e;
-  };
   // Only the hidden, system and directory bits filter; a mask of the volume
   // bit alone asks for the label, which this machine does not have.
   auto admitted = [&](uint8_t attr) {
     return attrMask != kAttrVolume &&
            (attr & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~attrMask) == 0;
   };
+  // One stat for the attributes, the time and the size; an entry gone since
+  // its folder was read is passed over.
+  auto add = [&](std::string name, const fs::path& host, const FolderEntry* e) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return;
+    FindEntry f{std::move(name), e ? Attributes(*e, st) : kAttrDirectory, 0, 0, 0};
+    PackHostTime(st.st_mtime, f.date, f.time);
+    if (!(f.attr & kAttrDirectory))
+      f.size = static_cast<uint32_t>(std::min<uintmax_t>(static_cast<uintmax_t>(st.st_size), UINT32_MAX));
+    state.matches.push_back(std::move(f));
+  };
 
   if (at.parts.size() > 1) {
     auto parent = Walk(at, at.parts.size() - 2);
     for (const char* dot : {".", ".."})
-      if (admitted(kAttrDirectory) && WildcardMatch(mask, dot))
-        state.matches.push_back(entry(dot, kAttrDirectory, dot[1] ? *parent : *folder));
+      if (admitted(kAttrDirectory) && WildcardMatch(mask, dot)) add(dot, dot[1] ? *parent : *folder, nullptr);
   }
-  for (const Listing& l : List(*folder))
-    if (admitted(l.attr) && WildcardMatch(mask, l.dosName))
-      state.matches.push_back(entry(l.dosName, l.attr, l.host));
+  auto offer = [&](const FolderEntry& e) {
+    if (admitted(SearchAttributes(e)) && WildcardMatch(mask, e.dosName)) add(e.dosName, *folder / e.hostName, &e);
+  };
+  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
+  if (HasWildcard(mask) || mask.find(' ') != std::string::npos) {
+    for (const FolderEntry& e : index->entries()) offer(e);
+  } else if (const FolderEntry* e = index->Find(Dos83(mask))) {
+    offer(*e);  // a plain name matches its 8.3 form only
+  }
 
   if (state.matches.empty()) return HasWildcard(mask) ? kDosNoMoreFiles : kDosFileNotFound;
   return FindNext(state, out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc98/dos_path.h"
+#include "pc98/folder_index.h"
 #include "pc98/io_faults.h"
 
 namespace pc98 {
@@ -38,18 +39,16 @@ struct FindState {
 
 // DOS's view of files: drive letters mapped to host folders, a current
 // drive and a current directory per drive, 8.3 names (host names that are
-// not valid 8.3 get an alias NAME~1.EXT, first come first served in sorted
-// host order), attributes and packed date and time.
+// not valid 8.3 get an alias NAME~1.EXT by the rule in dos_names.h),
+// attributes and packed date and time. Each folder's names are read once
+// and kept while it is unchanged (folder_index.h).
 //
 // On the host: a directory is a directory; a name beginning with "." is
-// hidden; a file without write permission is read-only; every file has the
-// archive bit; there are no system files and no volume labels. A folder
-// without write permission takes no new files and lets none be truncated
-// (the machine decides this itself, so it holds for root as well).
-//
-// Host names are UTF-8 and DOS names Shift-JIS: a name crosses when it
-// converts both ways unchanged, else its bytes are kept as they are; a host
-// name with characters Shift-JIS lacks gets an alias.
+// hidden, so only a search with the hidden bit finds it, while opening it
+// by name works; a file without write permission is read-only; every file
+// has the archive bit; there are no system files and no volume labels. A
+// folder without write permission takes no new files and lets none be
+// truncated (the machine decides this itself, so it holds for root as well).
 class DosFiles {
  public:
   DosFiles();
@@ -94,8 +93,17 @@ class DosFiles {
 
   IoFaults& faults() { return faults_; }
 
-  // Drives, directories and faults alike.
-  friend bool operator==(const DosFiles&, const DosFiles&) = default;
+  // The drives, directories and faults (a machine's restore point); what
+  // is kept of folders is no state of DOS's.
+  struct State {
+    std::optional<std::filesystem::path> drives[26];
+    std::string cwd[26];
+    int current;
+    IoFaults faults;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const;
+  void Restore(const State& s);
 
   // The directory's entries with their DOS names, in sorted host order.
   struct Listing {
@@ -122,6 +130,7 @@ class DosFiles {
   std::string cwd_[26];  // without the drive, "" for the root
   int current_ = 0;
   IoFaults faults_;
+  mutable FolderCache folders_;
 };
 
 // DOS packed date and time (years 1980..2107, seconds in units of two).

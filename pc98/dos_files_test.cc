@@ -1,5 +1,6 @@
 #include "pc98/dos_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -73,6 +75,45 @@ TEST_F(DosFilesTest, FindAppliesAttributeMask) {
   EXPECT_EQ(code, kDosNoMoreFiles);
 }
 
+TEST_F(DosFilesTest, HostNamesBeginningWithADotAreHidden) {
+  Touch(".hid.dat");
+  Touch(".profile");
+  Touch(".cache/in.dat");
+  Touch("plain.dat");
+
+  using M = std::map<std::string, int>;
+  const int a = kAttrArchive, h = kAttrHidden, d = kAttrDirectory;
+  const struct {
+    const char* pattern;
+    uint8_t mask;
+    M found;
+  } cases[] = {
+      {"*.*", 0, M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrReadOnly | kAttrArchive, M{{"PLAIN.DAT", a}}},  // the add-ins' look-up
+      {"*.*", kAttrReadOnly | kAttrSystem | kAttrArchive, M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrDirectory, M{{"PLAIN.DAT", a}}},  // a hidden folder needs both bits
+      {"*.*", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
+      {"*.*", kAttrHidden | kAttrDirectory,
+       M{{"CACHE~1", d | h}, {"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
+      {"HID~1.DAT", 0, M{}},
+      {"HID~1.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}}},
+      {"*.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PLAIN.DAT", a}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Find(c.pattern, c.mask), c.found) << c.pattern << " mask " << int(c.mask);
+
+  // Named, they open, and the hidden folder is entered.
+  fs::path host;
+  EXPECT_EQ(files_.PrepareOpen("HID~1.DAT", false, host), 0);
+  EXPECT_EQ(host, root_ / ".hid.dat");
+  EXPECT_EQ(files_.PrepareOpen("a:profil~1", true, host), 0);
+  EXPECT_EQ(host, root_ / ".profile");
+  EXPECT_EQ(files_.PrepareOpen("CACHE~1\\IN.DAT", false, host), 0);
+  EXPECT_EQ(host, root_ / ".cache" / "in.dat");
+  EXPECT_EQ(files_.ChangeDirectory("CACHE~1"), 0);
+  EXPECT_EQ(Find("*.*", 0), (M{{"IN.DAT", a}}));
+}
+
 TEST_F(DosFilesTest, FindDotEntriesOnlyInSubdirectories) {
   Touch("sub/in.dat", "12345");
   std::vector<std::string> names;
@@ -137,6 +178,67 @@ TEST_F(DosFilesTest, AliasesForNamesThatAreNot83) {
   auto lower = files_.Resolve("longfi~2.txt");
   ASSERT_TRUE(lower);
   EXPECT_EQ(lower->filename().string(), "Long Filename 2.txt");
+}
+
+TEST_F(DosFilesTest, AliasesDependOnlyOnTheFolderNames) {
+  // The same names made in another order, and read again in a later run.
+  const std::vector<std::string> names = {"Long File Name.txt", "long file name 2.txt",
+                                          "LONGFI~2.TXT", "long file name 3.txt"};
+  auto aliases = [](const DosFiles& files, const fs::path& dir) {
+    std::map<std::string, std::string> got;
+    for (const DosFiles::Listing& l : files.List(dir)) got[l.dosName] = l.host.filename().string();
+    return got;
+  };
+  for (const std::string& n : names) Touch("one/" + n);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) Touch("two/" + *it);
+  const std::map<std::string, std::string> want = {
+      {"LONGFI~1.TXT", "Long File Name.txt"},
+      {"LONGFI~2.TXT", "LONGFI~2.TXT"},
+      {"LONGFI~3.TXT", "long file name 2.txt"},
+      {"LONGFI~4.TXT", "long file name 3.txt"},
+  };
+  EXPECT_EQ(aliases(files_, root_ / "one"), want);
+  EXPECT_EQ(aliases(files_, root_ / "two"), want);
+  DosFiles nextRun;
+  EXPECT_EQ(aliases(nextRun, root_ / "one"), want);
+}
+
+TEST_F(DosFilesTest, AFolderKeptFromAnEarlierLookUpShowsWhatChanged) {
+  // Each change is made to a folder of old data that a look-up has just
+  // read (and kept), and shows at the next one.
+  const fs::path old = Touch("old file.dat");
+  Touch("gone.dat");
+  using M = std::map<std::string, int>;
+  const int a = kAttrArchive;
+  fs::path host;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    M found;
+  } cases[] = {
+      {"the machine makes a file",
+       [&] {
+         ASSERT_EQ(files_.PrepareOpen("NEW.DAT", true, host), 0);
+         std::ofstream(host) << "x";
+       },
+       M{{"GONE.DAT", a}, {"NEW.DAT", a}, {"OLDFIL~1.DAT", a}}},
+      {"one is made beside it", [&] { Touch("Outside.dat"); },
+       M{{"GONE.DAT", a}, {"NEW.DAT", a}, {"OLDFIL~1.DAT", a}, {"OUTSIDE.DAT", a}}},
+      {"one is removed", [&] { fs::remove(root_ / "gone.dat"); },
+       M{{"NEW.DAT", a}, {"OLDFIL~1.DAT", a}, {"OUTSIDE.DAT", a}}},
+      {"one is made read-only", [&] { fs::permissions(old, fs::perms::owner_read); },
+       M{{"NEW.DAT", a}, {"OLDFIL~1.DAT", a | kAttrReadOnly}, {"OUTSIDE.DAT", a}}},
+  };
+  for (const auto& c : cases) {
+    struct stat st;
+    ASSERT_EQ(::stat(root_.c_str(), &st), 0);
+    const timespec anHourAgo[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, root_.c_str(), anHourAgo, 0), 0);
+    ASSERT_TRUE(files_.Resolve("OLDFIL~1.DAT"));
+    c.make();
+    EXPECT_EQ(Find("*.*", 0), c.found) << c.change;
+  }
+  EXPECT_EQ(files_.PrepareOpen("OLDFIL~1.DAT", true, host), kDosAccessDenied);
 }
 
 TEST_F(DosFilesTest, HostNamesThatAreNotUtf8KeepTheirBytes) {

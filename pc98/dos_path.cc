@@ -120,6 +120,8 @@ bool IsValid83(std::string_view name) {
   return base >= 1 && base <= 8 && ext <= 3 && (!dot || ext >= 1);
 }
 
+bool IsNameByte(unsigned char c) { return c != '.' && !util::IsCp932LeadByte(c) && !IsRefused(c); }
+
 bool HasWildcard(std::string_view path) {
   return path.find_first_of("*?") != std::string_view::npos;
 }

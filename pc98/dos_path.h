@@ -26,6 +26,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // case ASCII letters allowed; base 1..8, extension 0..3, no second dot, no
 // blanks or characters DOS refuses).
 bool IsValid83(std::string_view name);
+// True for a single-byte character a DOS name may hold besides the dot.
+bool IsNameByte(unsigned char c);
 
 bool HasWildcard(std::string_view path);
 

@@ -15,6 +15,10 @@ class InputSource {
   virtual void Idle(Machine& machine) = 0;
   // Time passed in a console wait: apply what fell due (mouse events).
   virtual void TimePassed(Machine& machine) { (void)machine; }
+  // No input will ever come again (the terminal has gone). A program that
+  // waits all the same is stopped as by an exhausted script; one that can
+  // end by itself asks first.
+  virtual bool Ended() const { return false; }
 };
 
 }  // namespace pc98

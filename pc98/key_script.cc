@@ -35,6 +35,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"ROLLUP", {0, pc98::ext::kRollUp, 0}},
     {"ROLLDOWN", {0, pc98::ext::kRollDown, 0}},
     {"GRPH-81", {0x81, 0, pc98::kGrphBit}},
+    {"S-GRPH-81", {0x81, 0, pc98::kGrphBit | pc98::kShiftBit}},
+    {"C-GRPH-81", {0x81, 0, pc98::kGrphBit | pc98::kCtrlBit}},
     {"LT", {'<', 0, 0}},
 };
 

@@ -23,6 +23,7 @@ namespace pc98 {
 //   <S-HOME>   extended AEh with the SHIFT bit
 //   <F1>..<F10> extended 62h..6Bh
 //   <GRPH-81>  character 81h with the GRPH bit
+//   <S-GRPH-81> <C-GRPH-81>  the same with SHIFT or CTRL held too
 //   <^@>..<^_> control characters 00h..1Fh
 //   <$hh>      the byte hh (two hex digits)
 //   <LT>       a literal "<"

@@ -38,7 +38,7 @@ Machine::~Machine() = default;
 
 struct Machine::RestorePoint {
   FarCalls farCalls;
-  DosFiles files;
+  DosFiles::State files;
   IoStatus ioStatus;
   Clock::State clock;
   Console::State console;
@@ -50,7 +50,7 @@ struct Machine::RestorePoint {
 
 void Machine::SetRestorePoint() {
   memory_.SetRestorePoint();
-  point_.reset(new RestorePoint{farCalls_, files_, ioStatus_, clock_.Save(), console_.Save(),
+  point_.reset(new RestorePoint{farCalls_, files_.Save(), ioStatus_, clock_.Save(), console_.Save(),
                                 keyboard_.Save(), mouse_, processes_->Save(), input_});
 }
 
@@ -59,7 +59,7 @@ void Machine::Restore() {
   processes_->Restore(point_->processes);
   memory_.Restore();
   farCalls_ = point_->farCalls;
-  files_ = point_->files;
+  files_.Restore(point_->files);
   ioStatus_ = point_->ioStatus;
   clock_.Restore(point_->clock);
   console_.Restore(point_->console);
@@ -76,7 +76,7 @@ util::Status CompareMachines(const Machine& a, const Machine& b) {
   const Part parts[] = {
       {"memory", std::memcmp(a.memory_.data(), b.memory_.data(), Memory::kSize) == 0},
       {"far entries", a.farCalls_ == b.farCalls_},
-      {"files", a.files_ == b.files_},
+      {"files", a.files_.Save() == b.files_.Save()},
       {"pending I/O result", a.ioStatus_ == b.ioStatus_},
       {"clock", a.clock_.Save() == b.clock_.Save()},
       {"console", a.console_.Save() == b.console_.Save()},

@@ -35,15 +35,14 @@ void ScriptedInput::Idle(Machine& machine) {
   Start(machine);
   Clock& clock = machine.clock();
   for (;;) {
-    if (events_.empty()) {
-      // A mouse step is answered by the program's next HostService call,
-      // which comes after this input wait: give it that turn.
-      if (mouseTurnOwed_) {
-        mouseTurnOwed_ = false;
-        return;
-      }
-      throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
+    // A mouse step is answered by the program's next HostService call, and
+    // the poll after that call would let a key win over the answer: the
+    // program acts on it first, and the next step waits for its next poll.
+    if (mouseTurnOwed_) {
+      mouseTurnOwed_ = false;
+      return;
     }
+    if (events_.empty()) throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
     uint64_t due = DueTime();
     uint64_t now = clock.NowMs();
     if (now < due) {

@@ -28,14 +28,15 @@ struct ScriptEvent {
 // program finds no key waiting (Idle): the next step, if not yet due, makes
 // the clock jump to its time; a key step puts its key into the buffer; a
 // mouse step (with the steps chained to it by withPrevious) is applied to
-// the driver, and the program gets its next turn to look at the mouse; a
-// screen step calls the screen hook and goes on. In a console wait
-// (TimePassed) mouse steps that fell due are applied; the walk stops at the
-// first group that holds a key or a screen step. With nothing left, Idle
-// throws MachineFault(kInputExhausted) — after one more turn when the last
-// step was a mouse step, so that the program's next HostService call can
-// answer it. The first Idle or TimePassed takes
-// the clock's time then as the time the step before the first was taken.
+// the driver; a screen step calls the screen hook and goes on. After a
+// mouse step the next Idle takes nothing: it is the poll that follows the
+// HostService call answering the mouse, where a key would win over that
+// answer, so the program acts on the answer before the next step comes.
+// In a console wait (TimePassed) mouse steps that fell due are applied; the
+// walk stops at the first group that holds a key or a screen step. With
+// nothing left, Idle throws MachineFault(kInputExhausted). The first Idle or
+// TimePassed takes the clock's time then as the time the step before the
+// first was taken.
 class ScriptedInput : public InputSource {
  public:
   explicit ScriptedInput(std::vector<ScriptEvent> events);
@@ -57,7 +58,7 @@ class ScriptedInput : public InputSource {
   std::deque<ScriptEvent> events_;
   bool started_ = false;
   uint64_t lastTaken_ = 0;
-  bool mouseTurnOwed_ = false;  // the last step taken was a mouse step
+  bool mouseTurnOwed_ = false;  // the next Idle is the turn after a mouse step
   std::function<void()> screenHook_;
 };
 

@@ -85,8 +85,10 @@ TEST_F(ScriptedInputTest, KeysWithWaitsInVirtualTime) {
   }
 }
 
-TEST_F(ScriptedInputTest, ClickGroupGivesTheProgramATurnPerStep) {
-  Play({Move(100, 40), Left(true, 0, true), Left(false, 30), Key('q')});
+// After a mouse group the program has the poll that follows HostService's
+// answer to itself; a key taken there would win over that answer.
+TEST_F(ScriptedInputTest, MouseGroupThenATurnOfItsOwnThenTheNextStep) {
+  Play({Move(100, 40), Left(true, 0, true), Left(false, 30), Key('q', 20), Screen(), Key('r')});
   MouseDriver& mouse = machine_.mouse();
   Keyboard& kb = machine_.keyboard();
 
@@ -95,15 +97,31 @@ TEST_F(ScriptedInputTest, ClickGroupGivesTheProgramATurnPerStep) {
   EXPECT_EQ(mouse.y(), 40);
   EXPECT_TRUE(mouse.down(0));
   EXPECT_EQ(Count(5), 1);
+  EXPECT_FALSE(kb.KeyAvailable()) << "the turn that answers the press";
+  EXPECT_TRUE(mouse.down(0));
   EXPECT_EQ(Now(), 0u);
 
   EXPECT_FALSE(kb.KeyAvailable()) << "then the release, 30 ms later";
   EXPECT_FALSE(mouse.down(0));
   EXPECT_EQ(Count(6), 1);
   EXPECT_EQ(Now(), 30u);
+  EXPECT_FALSE(kb.KeyAvailable()) << "the turn that answers the release";
+  EXPECT_EQ(Now(), 30u) << "no time passes in it";
 
-  EXPECT_TRUE(kb.KeyAvailable());
+  // The key keeps its spacing from the release; keys owe no turn.
   EXPECT_EQ(kb.ReadByte(), 'q');
+  EXPECT_EQ(Now(), 50u);
+  EXPECT_EQ(kb.ReadByte(), 'r');
+  EXPECT_EQ(screens_, (std::vector<uint64_t>{50}));
+
+  // Mouse steps a console wait applied owe the turn too.
+  Play({Left(true), Left(false, 10), Key('k')});
+  ASSERT_FALSE(kb.KeyAvailable());
+  EXPECT_FALSE(kb.KeyAvailable());
+  machine_.clock().Wait(10);
+  EXPECT_EQ(Count(6), 1);
+  EXPECT_FALSE(kb.KeyAvailable());
+  EXPECT_EQ(kb.ReadByte(), 'k');
 }
 
 TEST_F(ScriptedInputTest, ALastMouseStepLeavesTheProgramOneMoreTurn) {

@@ -24,7 +24,11 @@ class Version5xReader {
   void Run() {
     DataFiles();
     if (Minor(code_) == 1) {
-      r_.SkipLines(8);  // 5.1 keeps no fit settings
+      // 5.1 keeps no fit settings: a number, read as numbers are, then
+      // seven lines of anything.
+      r_.I();
+      r_.EndLine();
+      r_.SkipLines(7);
     } else {
       FitSettings();
     }

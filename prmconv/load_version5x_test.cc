@@ -249,6 +249,26 @@ TEST_F(LoadVersion5xTest, AReadErrorKeepsWhatCameBefore) {
   EXPECT_EQ(h.Table11Record(0).U8(0), kUntouched);
 }
 
+// The 5.1 fit lines open with a number: blank lines before it are passed
+// over as before any number, and a word in its place is a read error.
+TEST_F(LoadVersion5xTest, TheNumberOpeningTheFitLinesOfA51File) {
+  Copy({"BLANK51.PRM", "ONE.DAT"});
+  ASSERT_TRUE(LoadVersion5x(context(), "BLANK51.PRM"));
+  EXPECT_EQ(frame_.shown, (Shown{}));
+  ExpectSettings(1);
+
+  Copy({"WORD51.PRM"});
+  frame_.shown.clear();
+  ResetTables();
+  ASSERT_TRUE(LoadVersion5x(context(), "WORD51.PRM"));
+  EXPECT_EQ(frame_.shown, (Shown{"I/O error 106"}));
+  const HostTables h = host();
+  EXPECT_EQ(h.dataFiles.count(), 1);
+  EXPECT_EQ(h.dataFiles.entry(1).yExpression(), "%02+1");
+  EXPECT_EQ(h.block2.U8(1), kUntouched);
+  EXPECT_EQ(h.Table11Record(9).U8(0), kUntouched);
+}
+
 TEST_F(LoadVersion5xTest, ACountPastTheEndOfTheFileReportsOnlyTheRecordsThere) {
   // A broken count must not ask the user about thousands of records that
   // are not in the file.

@@ -1,10 +1,12 @@
 #include "state/state_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,7 +32,51 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
+// More links than this in a row is a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+
+bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+util::Result<std::filesystem::path> ResolveStatePath(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+    std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      return util::Status::Error("cannot follow the state file " + Quoted(at) + ": " + ec.message());
+    }
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return util::Status::Error("state file " + Quoted(path) + ": too many symbolic links");
+}
+
+std::filesystem::path StateTempPath(const std::filesystem::path& path, long pid) {
+  return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(pid) + ".tmp");
+}
+
+void RemoveLeftTempFiles(const std::filesystem::path& path) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = "." + path.filename().string() + ".";
+  constexpr std::string_view kSuffix = ".tmp";
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() <= prefix.size() + kSuffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+      continue;
+    }
+    const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    long pid = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    // One named after us is from an earlier process that had our id.
+    if (pid == ::getpid() || !Running(pid)) std::filesystem::remove(e.path(), ec);
+  }
+}
 
 util::Status CheckStateImage(std::span<const uint8_t> image) {
   if (image.size() != kStateSize) {
@@ -78,16 +124,21 @@ util::Result<StateImage> LoadStateFile(const std::filesystem::path& path) {
 }
 
 util::Status SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
-                          std::optional<uint64_t> room) {
+                          const SaveFaults& faults) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
+  const std::string tmp = StateTempPath(path, ::getpid()).string();
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by an earlier process that had our id.
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  }
   auto fail = [&](const std::string& what) {
     util::Status e = util::Status::Error("cannot save the state file " + Quoted(path) + ": " +
                                          what + ": " + std::strerror(errno));
     if (fd >= 0) ::close(fd);
-    ::unlink(tmpl.c_str());
+    ::unlink(tmp.c_str());
     return e;
   };
   if (fd < 0) {
@@ -105,19 +156,20 @@ util::Status SaveStateFile(const std::filesystem::path& path, std::span<const ui
     mode = 0666 & ~mask;
   }
   if (::fchmod(fd, mode) != 0) return fail("chmod");
-  if (room && *room < image.size()) {
-    WriteAll(fd, image.data(), *room);
+  if (faults.room && *faults.room < image.size()) {
+    WriteAll(fd, image.data(), *faults.room);
     errno = ENOSPC;
     return fail("write");
   }
   if (!WriteAll(fd, image.data(), image.size())) return fail("write");
   if (::fsync(fd) != 0) return fail("fsync");
+  if (faults.stopWhenWritten) ::kill(::getpid(), SIGSTOP);
   if (::close(fd) != 0) {
     fd = -1;
     return fail("close");
   }
   fd = -1;
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) return fail("rename");
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);

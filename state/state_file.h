@@ -26,12 +26,31 @@ util::Result<StateImage> LoadStateFile(const std::filesystem::path& path);
 // Whether `image` looks like a host data segment, and why not.
 util::Status CheckStateImage(std::span<const uint8_t> image);
 
-// Writes the image atomically: a temporary file in the same folder,
-// flushed to disk, then renamed over `path`. On an error the old file is
-// left as it was. `room`, for tests, is what still fits on the disk: a
-// write past it fails as on a full disk.
+// The file a state path stands for: where its symbolic links lead (each
+// relative one read from its link's folder), else the path itself. The
+// file need not exist yet; a loop of links is an error.
+util::Result<std::filesystem::path> ResolveStatePath(const std::filesystem::path& path);
+
+// The temporary file process `pid` saves the state `path` through:
+// ".NAME.PID.tmp" beside it.
+std::filesystem::path StateTempPath(const std::filesystem::path& path, long pid);
+
+// Removes the temporary files beside `path` that processes no longer
+// running left while saving it (a live owner's stay).
+void RemoveLeftTempFiles(const std::filesystem::path& path);
+
+// Faults a test can inject into a save.
+struct SaveFaults {
+  std::optional<uint64_t> room;  // what still fits on the disk: a write past it fails
+  bool stopWhenWritten = false;  // SIGSTOP once the temporary file is written
+};
+
+// Writes the image atomically: this process's temporary file in the same
+// folder, flushed to disk, then renamed over `path` (a resolved path: a
+// link there would be replaced). On an error the old file is left as it
+// was.
 util::Status SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
-                           std::optional<uint64_t> room = std::nullopt);
+                           const SaveFaults& faults = {});
 
 }  // namespace state
 

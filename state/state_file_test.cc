@@ -1,9 +1,12 @@
 #include "state/state_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "addinrt/host_area.h"
 #include "state/host_segment.h"
@@ -88,6 +91,58 @@ TEST_F(StateFileTest, WrongSizeOrKindIsRefusedAndLeftAlone) {
   }
   fs::create_directories(dir_ / "folder");
   EXPECT_FALSE(LoadStateFile(dir_ / "folder").ok());
+}
+
+TEST_F(StateFileTest, ALinkLeadsToTheFileItNames) {
+  fs::create_directories(dir_ / "real");
+  Write(dir_ / "real" / "state", "x");
+  fs::create_symlink("real/state", dir_ / "rel");
+  fs::create_symlink(dir_ / "rel", dir_ / "twice");
+  fs::create_symlink("../real/none", dir_ / "real" / "dangling");
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  struct Case {
+    fs::path given, resolved;
+  } cases[] = {
+      {dir_ / "real" / "state", dir_ / "real" / "state"},
+      {dir_ / "missing", dir_ / "missing"},
+      {dir_ / "rel", dir_ / "real" / "state"},
+      {dir_ / "twice", dir_ / "real" / "state"},
+      {dir_ / "real" / "dangling", dir_ / "real" / "none"},  // made there by the save
+  };
+  for (const Case& c : cases) {
+    util::Result<fs::path> r = ResolveStatePath(c.given);
+    ASSERT_TRUE(r.ok()) << c.given << ": " << r.error();
+    EXPECT_EQ(fs::weakly_canonical(*r), fs::weakly_canonical(c.resolved)) << c.given;
+  }
+  util::Result<fs::path> loop = ResolveStatePath(dir_ / "loop1");
+  ASSERT_FALSE(loop.ok());
+  EXPECT_NE(loop.error().find("too many symbolic links"), std::string::npos) << loop.error();
+}
+
+TEST_F(StateFileTest, TempFilesOfEndedSaversAreRemovedOthersStay) {
+  // A process id that is surely free: a child that has ended.
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path state = dir_ / "state";
+  Write(state, "s");
+  const std::string mine = StateTempPath(state, ::getpid()).filename().string();
+  const std::string ended = StateTempPath(state, child).filename().string();
+  const std::string live = StateTempPath(state, ::getppid()).filename().string();
+  EXPECT_EQ(ended, ".state." + std::to_string(child) + ".tmp");
+  const std::set<std::string> stay = {"state", live,
+                                      ".state.x.tmp",        // no process id
+                                      ".state.2." + std::to_string(child) + ".tmp",  // of "state.2"
+                                      ".other." + std::to_string(child) + ".tmp",
+                                      ".state." + std::to_string(child)};
+  for (const std::string& name : stay) Write(dir_ / name, "t");
+  Write(dir_ / mine, "t");  // an earlier process that had this id
+  Write(dir_ / ended, "t");
+  RemoveLeftTempFiles(state);
+  std::set<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, stay);
 }
 
 TEST_F(StateFileTest, SaveIntoAMissingFolderFails) {

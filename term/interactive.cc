@@ -10,6 +10,14 @@
 namespace term {
 
 int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) {
+  // Waiting for a state another kxhost holds happens before the terminal
+  // is taken, so the wait shows as a pause of the command, not a blank
+  // screen, and a refusal is one plain line.
+  util::Result<std::optional<host::HeldState>> held = host::HoldState(setup);
+  if (!held) {
+    err << "kxhost: " << held.error() << "\n";
+    return host::kFailureStatus;
+  }
   util::Result<std::unique_ptr<TerminalSession>> opened = TerminalSession::Open();
   if (!opened) {
     err << "kxhost: the interactive host needs a terminal: " << opened.error() << "\n";
@@ -23,7 +31,7 @@ int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) 
   setup.commands = {host::InteractiveCommand{}};
   // Whatever the host says waits until the terminal is back.
   std::ostringstream hostOut, hostErr;
-  int status = host::RunHost(setup, hostOut, hostErr);
+  int status = host::RunHost(setup, hostOut, hostErr, std::move(held).value());
   session->Restore();
   out << hostOut.str();
   err << hostErr.str();

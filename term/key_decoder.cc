@@ -41,7 +41,7 @@ std::optional<KeyEvent> End(uint8_t shift) {
 }
 std::optional<KeyEvent> FunctionKey(int n, uint8_t shift) {
   if (n >= 1 && n <= 10) return Extended(static_cast<uint8_t>(ext::kF1 + n - 1), shift);
-  if (n == 12) return Character(kGrphCharacter, pc98::kGrphBit);
+  if (n == 12) return Character(kGrphCharacter, shift | pc98::kGrphBit);
   return std::nullopt;
 }
 

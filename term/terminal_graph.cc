@@ -1,11 +1,5 @@
 #include "term/terminal_graph.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "pc98/machine.h"
 #include "term/curses_api.h"
 #include "term/curses_surface.h"
 #include "term/graph_cells.h"
@@ -19,21 +13,7 @@ constexpr int kLookMs = 250;
 
 }  // namespace
 
-bool TerminalGraph::Read(int timeoutMs) {
-  struct pollfd p{session_.inputFd(), POLLIN, 0};
-  const int r = poll(&p, 1, timeoutMs);
-  if (r <= 0) return false;  // nothing, or a signal (a resize)
-  if (p.revents & POLLIN) {
-    char buf[256];
-    const ssize_t n = ::read(session_.inputFd(), buf, sizeof buf);
-    if (n > 0) {
-      bytes_.append(buf, static_cast<size_t>(n));
-      return true;
-    }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  }
-  throw pc98::MachineFault(pc98::FaultKind::kInputExhausted, "the terminal has gone");
-}
+bool TerminalGraph::Read(int timeoutMs) { return session_.Read(bytes_, timeoutMs); }
 
 bool TerminalGraph::Closes(bool flush) {
   DecodedInput d = DecodeInput(bytes_, flush);
@@ -60,7 +40,8 @@ void TerminalGraph::ShowGraph(const std::function<graph::GraphView(int columns, 
   werase(stdscr);
   draw();
   bytes_.clear();
-  for (;;) {
+  // A hang-up closes it too; the host then sees the terminal gone.
+  while (!session_.gone()) {
     if (session_.TakeResize()) {
       clearok(stdscr, TRUE);
       werase(stdscr);

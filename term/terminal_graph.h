@@ -9,9 +9,9 @@
 
 namespace term {
 
-// The host's graph over the whole terminal until a key or a mouse press;
-// a change of size draws it anew. Afterwards the machine's screen is drawn
-// whole again.
+// The host's graph over the whole terminal until a key, a mouse press or
+// a hang-up; a change of size draws it anew. Afterwards the machine's
+// screen is drawn whole again.
 class TerminalGraph : public graph::GraphDisplay {
  public:
   TerminalGraph(TerminalSession& session, TerminalInput& input)

@@ -1,31 +1,11 @@
 #include "term/terminal_input.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "pc98/machine.h"
 #include "term/mouse_report.h"
 
 namespace term {
 
-bool TerminalInput::Read(int timeoutMs) {
-  struct pollfd p{session_.inputFd(), POLLIN, 0};
-  int r = poll(&p, 1, timeoutMs);
-  if (r <= 0) return false;  // nothing, or a signal (a resize) came first
-  if (p.revents & POLLIN) {
-    char buf[512];
-    ssize_t n = ::read(session_.inputFd(), buf, sizeof buf);
-    if (n > 0) {
-      bytes_.append(buf, static_cast<size_t>(n));
-      return true;
-    }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  }
-  // End of input or a hang-up: no key will ever come.
-  throw pc98::MachineFault(pc98::FaultKind::kInputExhausted, "the terminal has gone");
-}
+bool TerminalInput::Read(int timeoutMs) { return session_.Read(bytes_, timeoutMs); }
 
 void TerminalInput::Decode(bool flush) {
   DecodedInput d = DecodeInput(bytes_, flush);
@@ -49,6 +29,10 @@ void TerminalInput::Deliver(pc98::Machine& machine) {
 }
 
 void TerminalInput::Idle(pc98::Machine& machine) {
+  // Whoever still waits once the terminal has gone waits for nothing.
+  if (session_.gone()) {
+    throw pc98::MachineFault(pc98::FaultKind::kInputExhausted, "the terminal has gone");
+  }
   const int paints = screen_.paints();
   shown_ = screen_.Show(machine);
   if (!events_.empty()) {
@@ -77,6 +61,7 @@ void TerminalInput::Idle(pc98::Machine& machine) {
 }
 
 void TerminalInput::TimePassed(pc98::Machine& machine) {
+  if (session_.gone()) return;
   shown_ = screen_.Show(machine);
   while (Read(0)) {
   }

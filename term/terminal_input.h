@@ -17,13 +17,16 @@ namespace term {
 // terminal is waited on for a few milliseconds (no busy loop), longer
 // after a spell with nothing happening (IdleWait); keys go
 // into the keyboard buffer, mouse reports to the mouse driver. A lone ESC
-// is taken as the ESC key when nothing follows it within a moment.
+// is taken as the ESC key when nothing follows it within a moment. Once
+// the terminal has gone (a hang-up) the wait that noticed it comes back
+// with nothing and the next one stops the program waiting.
 class TerminalInput : public pc98::InputSource {
  public:
   explicit TerminalInput(TerminalSession& session) : session_(session), screen_(session) {}
 
   void Idle(pc98::Machine& machine) override;
   void TimePassed(pc98::Machine& machine) override;
+  bool Ended() const override { return session_.gone(); }
 
   // Something else drew over the terminal (the graph): the machine's
   // screen is drawn whole at the next look.

@@ -1,15 +1,18 @@
 #include "term/terminal_session.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 
 #include "term/curses_api.h"
+#include "term/terminal_kind.h"
 
 namespace term {
 namespace {
@@ -19,17 +22,19 @@ namespace {
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGABRT};
 
 // What the signal handler needs, set up before it can run: it may only
 // write bytes and reset the terminal modes.
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gHungUp = 0;
 struct termios gSaved;
 char gReset[512];
 size_t gResetLength = 0;
 struct sigaction gOldActions[sizeof kRestoreSignals / sizeof kRestoreSignals[0]];
 struct sigaction gOldWinch;
+struct sigaction gOldHangUp;
 
 void WriteAll(const char* p, size_t n) {
   while (n > 0) {
@@ -60,6 +65,8 @@ void OnRestoreSignal(int sig) {
 
 void OnResize(int) { gResized = 1; }
 
+void OnHangUp(int) { gHungUp = 1; }
+
 void InstallHandlers() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -70,6 +77,8 @@ void InstallHandlers() {
   }
   sa.sa_handler = OnResize;
   sigaction(SIGWINCH, &sa, &gOldWinch);
+  sa.sa_handler = OnHangUp;
+  sigaction(SIGHUP, &sa, &gOldHangUp);
 }
 
 void RemoveHandlers() {
@@ -77,6 +86,7 @@ void RemoveHandlers() {
     sigaction(kRestoreSignals[i], &gOldActions[i], nullptr);
   }
   sigaction(SIGWINCH, &gOldWinch, nullptr);
+  sigaction(SIGHUP, &gOldHangUp, nullptr);
 }
 
 // Curses writes UTF-8 only in a UTF-8 locale; terminals of today speak it.
@@ -130,14 +140,14 @@ util::Result<std::unique_ptr<TerminalSession>> TerminalSession::Open() {
   if (tcgetattr(STDIN_FILENO, &gSaved) != 0) {
     return util::Status::Error("cannot read the terminal's settings");
   }
+  if (util::Status kind = CheckTerminalKind(); !kind.ok()) return kind;
   UseUtf8Locale();
   // Ours before curses starts, so curses leaves these signals to us.
   InstallHandlers();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveHandlers();
-    const char* t = getenv("TERM");
-    return util::Status::Error(std::string("curses cannot drive the terminal (TERM=") + (t ? t : "") + ")");
+    return util::Status::Error("curses cannot open the terminal");
   }
   std::unique_ptr<TerminalSession> s(new TerminalSession);
   s->screen_ = screen;
@@ -156,6 +166,7 @@ util::Result<std::unique_ptr<TerminalSession>> TerminalSession::Open() {
   doupdate();
   WriteAll(kMouseOn, sizeof kMouseOn - 1);
   gResized = 0;
+  gHungUp = 0;
   gActive = 1;
   return s;
 }
@@ -187,5 +198,26 @@ bool TerminalSession::TakeResize() {
   }
   return true;
 }
+
+bool TerminalSession::Read(std::string& bytes, int timeoutMs) {
+  if (gone()) return false;
+  struct pollfd p{inputFd(), POLLIN, 0};
+  const int r = poll(&p, 1, timeoutMs);
+  if (r <= 0) return false;  // nothing, or a signal (a resize, a hang-up) came first
+  if (p.revents & POLLIN) {
+    char buf[512];
+    const ssize_t n = ::read(inputFd(), buf, sizeof buf);
+    if (n > 0) {
+      bytes.append(buf, static_cast<size_t>(n));
+      return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  }
+  // The end of input, or a hang-up without the signal.
+  gone_ = true;
+  return false;
+}
+
+bool TerminalSession::gone() const { return gone_ || gHungUp; }
 
 }  // namespace term

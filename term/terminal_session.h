@@ -12,8 +12,10 @@ namespace term {
 // of the object: a curses screen, keys as they come (Ctrl+C still
 // interrupts), mouse reports of every motion in SGR form where the terminal
 // has it. Whatever happens the terminal is given back as it was: when the
-// object goes, on Restore(), and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-// SIGABRT, after which the signal takes its usual course.
+// object goes, on Restore(), and on SIGINT, SIGTERM, SIGQUIT and SIGABRT,
+// after which the signal takes its usual course. A hang-up (SIGHUP, or
+// the end of the terminal's input) only marks the terminal gone, so the
+// host can end as a person quitting it would.
 class TerminalSession {
  public:
   // Fails when standard input or output is no terminal or curses cannot
@@ -32,9 +34,16 @@ class TerminalSession {
   // True once after the terminal changed its size; curses has the new size.
   bool TakeResize();
 
+  // Appends what the terminal sent within `timeoutMs` to `bytes`; false
+  // when nothing came, a signal came first or the terminal has gone.
+  bool Read(std::string& bytes, int timeoutMs);
+  // The terminal hung up: no key will ever come.
+  bool gone() const;
+
  private:
   TerminalSession() = default;
   bool open_ = false;
+  bool gone_ = false;
   bool colors_ = false;
   void* screen_ = nullptr;  // curses' SCREEN
 };

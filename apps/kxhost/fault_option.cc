@@ -46,7 +46,12 @@ util::Status AddFault(std::string_view option, host::HostSetup& setup) {
     setup.faults.VanishOnOpen(pc98::Utf8ToSjis(value));
     return {};
   }
-  return util::Status::Error(shown + "unknown fault (disk-full, fail-open, vanish, state-disk-full)");
+  if (kind == "state-save") {
+    if (value != "stop") return util::Status::Error(shown + "state-save=stop expected");
+    setup.stopInStateSave = true;
+    return {};
+  }
+  return util::Status::Error(shown + "unknown fault (disk-full, fail-open, vanish, state-disk-full, state-save)");
 }
 
 }  // namespace kxhost

@@ -15,8 +15,11 @@ namespace kxhost {
 //                           with wildcards) fails with DOS error CODE
 //   vanish=PATTERN          the next open of a matching file finds it gone
 //   state-disk-full=BYTES   saving the state file finds only BYTES of room
+//   state-save=stop         the save stops kxhost (SIGSTOP) once its
+//                           temporary file is written, for a test to signal
 constexpr std::string_view kFaultUsage =
-    "disk-full=BYTES, fail-open=PATTERN:CODE, vanish=PATTERN, state-disk-full=BYTES";
+    "disk-full=BYTES, fail-open=PATTERN:CODE, vanish=PATTERN, state-disk-full=BYTES, "
+    "state-save=stop";
 
 // Adds one fault to `setup`, or says what is wrong with `option`.
 util::Status AddFault(std::string_view option, host::HostSetup& setup);

@@ -53,6 +53,34 @@ TEST_F(FitLegendKxhostTest, PutsTheEquationIntoLegendEntryOne) {
             std::string::npos);
 }
 
+// GRPH with the key of 81h is the special key, which does nothing here;
+// with SHIFT or CTRL held too it is the character 81h, here the lead byte
+// of a full-width space (8140h) that replaces the field's text.
+TEST_F(FitLegendKxhostTest, GrphWithShiftOrCtrlTypesTheCharacter) {
+  const struct {
+    const char* key;
+    const char* legend;
+  } cases[] = {
+      {"<GRPH-81>", "Y=1.000000 r=0.000000@"},
+      {"<S-GRPH-81>", "　"},
+      {"<C-GRPH-81>", "　"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(folder_.state());
+    int status = -1;
+    Kxhost("set fitResult.fitKind=0 fitResult.coefficientCount=1 fitResult.coefficients[0]=1", &status);
+    ASSERT_EQ(status, 0);
+    // Up to the result's field, the key and 40h, then "設定終了".
+    const std::string out = Kxhost(std::string("run fitlegend --keys '<UP><CR>") + c.key +
+                                       "<$40><CR><DOWN><CR><CR>'",
+                                   &status);
+    EXPECT_EQ(status, 0) << c.key << out;
+    EXPECT_NE(Kxhost("dump").find(std::string("\"stringText\": \"") + c.legend + "\""),
+              std::string::npos)
+        << c.key;
+  }
+}
+
 TEST_F(FitLegendKxhostTest, NoFitEndsWithoutOutput) {
   int status = -1;
   Kxhost("set fitResult.fitKind=-1", &status);

@@ -119,7 +119,7 @@ TEST_F(KxhostTest, VersionAndHelpListWhatAUserCanType) {
     std::vector<std::string> args;
     std::vector<const char*> lists;
   } cases[] = {
-      {{"--help"}, {"--state FILE", "--drive X=DIR", "--hires", "--fault", "run", "batch", "dump",
+      {{"--help"}, {"--state FILE", "--wait SECONDS", "--drive X=DIR", "--hires", "--fault", "run", "batch", "dump",
                     "set", "plot", "fit", "demo"}},
       {{"run", "--help"}, {"NAME", "--keys SCRIPT", "--keys-file FILE", "--screen", "--attrs"}},
       {{"plot", "--help"}, {"--out FILE", "--text"}},
@@ -145,6 +145,8 @@ TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
       {{"--drive", "B=" + (dir_ / "nowhere").string(), "dump"}, "no such folder"},
       {{"--drive", "B"}, "X=DIR"},
       {{"--state"}, "--state needs a value"},
+      {{"--state", "s", "--wait", "-1", "dump"}, "--wait -1: a number of seconds"},
+      {{"--state", "s", "--wait", "soon", "dump"}, "--wait soon: a number of seconds"},
       {{"--cwd", "Q:\\", "dump"}, "no such drive"},
       {{"--cwd", "A:\\NOWHERE", "dump"}, "no such directory"},
       {{"--state", "short", "dump"}, "1000 bytes"},

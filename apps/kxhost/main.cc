@@ -13,6 +13,7 @@
 #include "host/host_commands.h"
 #include "host/host_runner.h"
 #include "pc98/text_screen.h"
+#include "util/number_syntax.h"
 #include "util/whole_file.h"
 
 namespace {
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   std::string state;
   app.add_option("--state", state, "load the host's state from FILE and save it back at the end")
       ->type_name("FILE");
+  std::string wait;
+  app.add_option("--wait", wait, "wait up to SECONDS for a state another kxhost holds (default 10)")
+      ->type_name("SECONDS");
   app.add_option("--drive", drives, "DOS drive X: is the host folder DIR (repeatable)")
       ->type_name("X=DIR")
       ->allow_extra_args(false);
@@ -72,6 +76,11 @@ int main(int argc, char** argv) {
   }
 
   if (!state.empty()) setup.statePath = state;
+  if (!wait.empty()) {
+    const std::optional<double> seconds = util::ReadReal(wait, util::NumberDialect::kCommandLine);
+    if (!seconds || !(*seconds >= 0)) return UsageError("--wait " + wait + ": a number of seconds (0 or more) expected");
+    setup.stateWaitSeconds = *seconds;
+  }
   setup.mouseDriver = !noMouseDriver;
   for (const std::string& d : drives) {
     if (d.size() < 3 || d[1] != '=') return UsageError("--drive " + d + ": X=DIR expected");

@@ -2,7 +2,9 @@
 // and mouse reports sent to it, its screen read back with capture-pane.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -163,6 +165,24 @@ class TmuxHost {
   fs::path dir_;
 };
 
+// A process that has ended, whether or not its parent has taken its status.
+bool ProcessEnded(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+}
+
+// kxhost beside the one in tmux: its status, its stdout and stderr.
+std::pair<int, std::string> RunBeside(const std::string& args) {
+  std::string out;
+  FILE* p = popen((Quote(KX_BINARY_DIR "/kxhost") + " " + args + " 2>&1").c_str(), "r");
+  if (p == nullptr) return {-1, out};
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 // The row (from 1) of the first screen line that holds `text`, 0 if none.
 int RowOf(const std::vector<std::string>& lines, const std::string& text) {
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -316,6 +336,59 @@ TEST_F(TmuxTerminalTest, CtrlCAndSigtermGiveTheTerminalBack) {
     ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
     EXPECT_EQ(t.Status(), std::to_string(128 + SIGTERM));
     t.ExpectRestored();
+  }
+}
+
+TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
+  struct Case {
+    const char* name;
+    bool closeTerminal;  // else SIGHUP with the terminal still there
+    bool inAddIn;        // FFT's menu open at the time
+  } cases[] = {
+      {"SIGHUP in the host's screen", false, false},
+      {"SIGHUP in FFT", false, true},
+      {"closed terminal in the host's screen", true, false},
+      {"closed terminal in FFT", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxHost t(80, 25);
+    const std::string state = Quote((t.dir() / "state.bin").string());
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+    // CALC registers its data file with the host.
+    t.Keys({"a", "c", "Enter"});
+    ASSERT_TRUE(t.WaitFor("ファイル名: $CALC$.DAT")) << t.Screen();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("CALC: exit code 0")) << t.Screen();
+    const pid_t pid = t.HostPid();
+    ASSERT_GT(pid, 0);
+    const auto [status, out] = RunBeside("--state " + state + " --wait 0 dump");
+    EXPECT_EQ(status, 125);
+    EXPECT_NE(out.find("is held by process " + std::to_string(pid) + " "), std::string::npos) << out;
+    if (c.inAddIn) {
+      t.Keys({"a", "Home", "Enter"});
+      ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+    }
+
+    if (c.closeTerminal) {
+      t.Tmux("kill-session -t kx");
+    } else {
+      kill(pid, SIGHUP);
+    }
+    ASSERT_TRUE(t.WaitUntil([&] { return ProcessEnded(pid); }));
+    if (!c.closeTerminal) {
+      ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+      EXPECT_EQ(t.Status(), "0");
+      t.ExpectRestored();
+    }
+    const auto [dumped, json] = RunBeside("--state " + state + " dump");
+    ASSERT_EQ(dumped, 0) << json;
+    const nlohmann::json dump = nlohmann::json::parse(json);
+    EXPECT_EQ(dump["dataFileTable"]["count"], 1);
+    EXPECT_EQ(dump["dataFileTable"]["entries"][1]["path"], "A:\\$CALC$.DAT");
+    for (const fs::directory_entry& e : fs::directory_iterator(t.dir())) {
+      EXPECT_NE(e.path().filename().string().rfind(".state.bin", 0), 0u) << "left: " << e.path();
+    }
   }
 }
 

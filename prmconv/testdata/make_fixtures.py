@@ -216,6 +216,13 @@ def main():
     at = bad.index("9") + 3
     bad[at] = bad[at].replace("903", "9x3", 1)
     write("BADNUM.PRM", "\r\n".join(bad))
+    # The number that opens the 5.1 fit lines after a blank line and a line
+    # of blanks, and a word in its place.
+    fit51 = prm_5x(1, ["ONE.DAT"]).split("\r\n")
+    at = 2 + 6
+    assert fit51[at] == "7"
+    write("BLANK51.PRM", "\r\n".join(fit51[:at] + ["", " \t"] + fit51[at:]))
+    write("WORD51.PRM", "\r\n".join(fit51[:at] + ["seven"] + fit51[at + 1:]))
     # A carried file whose name leads out of the work directory, and a
     # "[" line without "]".
     write("UNSAFE.DPM", dpm_5x(3, extra="[..\\EVIL.DAT] 1995-03-12 10:20:30\r\nevil" + MARKER +

@@ -1,0 +1,98 @@
+#include "pc98/folder_index.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+
+#include "pc98/dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace pc98 {
+namespace {
+
+constexpr long long kSettleNs = 2'000'000'000;
+
+long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+struct Read {
+  FolderIndex index;
+  bool keep = false;  // read in full, without links
+};
+
+Read ReadFolder(const fs::path& dir) {
+  struct Item {
+    std::string hostName;
+    bool directory;
+  };
+  std::vector<Item> items;
+  bool whole = true, links = false;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    // The kind the folder's entry gives; a link (or an unknown kind) is
+    // looked at through stat.
+    if (it->is_symlink(sec)) links = true;
+    const bool isDirectory = it->is_directory(sec);
+    if (sec) continue;
+    if (!isDirectory && !it->is_regular_file(sec)) continue;
+    items.push_back({it->path().filename().native(), isDirectory});
+  }
+  if (ec) whole = false;
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
+
+  std::vector<std::string> names;
+  names.reserve(items.size());
+  for (const Item& i : items) names.push_back(i.hostName);
+  std::vector<std::string> dos = DosNamesFor(names);
+  std::vector<FolderEntry> entries;
+  entries.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!dos[i].empty()) entries.push_back({std::move(dos[i]), std::move(items[i].hostName), items[i].directory});
+  return {FolderIndex(std::move(entries)), whole && !links};
+}
+
+}  // namespace
+
+FolderIndex::FolderIndex(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
+  byDosName_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) byDosName_.emplace(entries_[i].dosName, i);
+}
+
+const FolderEntry* FolderIndex::Find(std::string_view dosName) const {
+  auto it = byDosName_.find(std::string(dosName));
+  return it == byDosName_.end() ? nullptr : &entries_[it->second];
+}
+
+std::shared_ptr<const FolderIndex> FolderCache::Get(const fs::path& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    kept_.erase(dir.native());
+    return std::make_shared<const FolderIndex>();
+  }
+  const Stamp stamp{st.st_dev, st.st_ino, Ns(st.st_mtim)};
+  auto kept = kept_.find(dir.native());
+  if (kept != kept_.end() && kept->second.stamp == stamp) return kept->second.index;
+
+  // Taken before the read, so a change during it shows as a new time.
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = Ns(now) - stamp.modifiedNs > kSettleNs;
+  ++reads_;
+  Read read = ReadFolder(dir);
+  auto index = std::make_shared<const FolderIndex>(std::move(read.index));
+  if (settled && read.keep) {
+    kept_[dir.native()] = {stamp, index};
+  } else {
+    kept_.erase(dir.native());
+  }
+  return index;
+}
+
+void FolderCache::Forget(const fs::path& dir) { kept_.erase(dir.native()); }
+
+}  // namespace pc98

@@ -1,0 +1,73 @@
+#ifndef PC98_FOLDER_INDEX_H_
+#define PC98_FOLDER_INDEX_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pc98 {
+
+// One entry of a host folder as DOS sees it.
+struct FolderEntry {
+  std::string dosName;
+  std::string hostName;
+  bool directory = false;
+};
+
+// The folders and files of one host folder with their DOS names
+// (dos_names.h), in byte order of the host names, found by DOS name.
+class FolderIndex {
+ public:
+  FolderIndex() = default;
+  explicit FolderIndex(std::vector<FolderEntry> entries);
+
+  const std::vector<FolderEntry>& entries() const { return entries_; }
+  // The entry of a DOS name in upper case, or nullptr.
+  const FolderEntry* Find(std::string_view dosName) const;
+
+ private:
+  std::vector<FolderEntry> entries_;
+  std::unordered_map<std::string, size_t> byDosName_;
+};
+
+// Reads host folders and keeps each index while its folder is unchanged,
+// so a look-up costs a stat of the folder, not a read of it.
+//
+// Unchanged means the same device, inode and modification time. A folder
+// changed within the last two seconds is read again on every use: a change
+// in the same tick of the file system's clock (two seconds on some) would
+// leave its time as it was. Nor is a folder with symbolic links kept, since
+// what a link names can change without the folder.
+class FolderCache {
+ public:
+  // The folder's index; empty when it cannot be read.
+  std::shared_ptr<const FolderIndex> Get(const std::filesystem::path& dir);
+  // Drops what is kept of the folder (the machine is about to change it).
+  void Forget(const std::filesystem::path& dir);
+  // How many times a folder was read.
+  size_t reads() const { return reads_; }
+
+ private:
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Kept {
+    Stamp stamp;
+    std::shared_ptr<const FolderIndex> index;
+  };
+  std::unordered_map<std::string, Kept> kept_;
+  size_t reads_ = 0;
+};
+
+}  // namespace pc98
+
+#endif  // PC98_FOLDER_INDEX_H_

@@ -1,0 +1,75 @@
+#include "state/state_lock.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "state/state_file.h"
+
+namespace state {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+class StateLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kx_lock_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(StateLockTest, OneHolderAtATimeAcrossTheSavesRename) {
+  const fs::path state_ = dir_ / "state";
+  util::Result<StateLock> first = StateLock::Take(state_, milliseconds(0));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(Read(StateLockPath(state_)), std::to_string(::getpid()));
+
+  // The save puts a new file in the state's place; the lock still holds.
+  std::vector<uint8_t> image(kStateSize, 0);
+  ASSERT_TRUE(SaveStateFile(state_, image).ok());
+  util::Result<StateLock> second = StateLock::Take(state_, milliseconds(30));
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), "state file \"" + state_.string() + "\" is held by process " +
+                                std::to_string(::getpid()) + " (waited 0.03 s)");
+
+  // Letting go removes the lock file, and the next one takes a new one.
+  first->Release();
+  EXPECT_FALSE(fs::exists(StateLockPath(state_)));
+  util::Result<StateLock> third = StateLock::Take(state_, milliseconds(0));
+  ASSERT_TRUE(third.ok()) << third.error();
+  StateLock moved = std::move(third).value();
+  EXPECT_TRUE(moved.held());
+  EXPECT_FALSE(StateLock::Take(state_, milliseconds(0)).ok());
+}
+
+TEST_F(StateLockTest, ALockFileLeftByAKilledHolderIsTakenOver) {
+  const fs::path state_ = dir_ / "state";
+  std::ofstream(StateLockPath(state_)) << "999999999";
+  util::Result<StateLock> lock = StateLock::Take(state_, milliseconds(0));
+  ASSERT_TRUE(lock.ok()) << lock.error();
+  EXPECT_EQ(Read(StateLockPath(state_)), std::to_string(::getpid()));
+}
+
+TEST_F(StateLockTest, AFolderThatCannotHoldTheLockIsAnError) {
+  util::Result<StateLock> lock = StateLock::Take(dir_ / "no" / "state", milliseconds(0));
+  ASSERT_FALSE(lock.ok());
+  EXPECT_NE(lock.error().find("cannot lock the state file"), std::string::npos) << lock.error();
+}
+
+}  // namespace
+}  // namespace state
