@@ -29,6 +29,11 @@ util::Status LoadVersion50Target(Input input);
 util::Status KeyScriptTarget(Input input);
 // A kxhost state file.
 util::Status StateFileTarget(Input input);
+// A column expression of the host's, parsed and evaluated.
+util::Status ExpressionTarget(Input input);
+// Seven bytes of reading request and two expressions, then a data file
+// for the host's plot-data reader.
+util::Status PlotDataTarget(Input input);
 
 struct Target {
   std::string_view name;  // also the folder of its corpus and regressions
