@@ -56,7 +56,10 @@ bool Moderate(const calc::CalcSettings& s) {
 
 util::Status CalcSettingsTarget(Input input) {
   Scratch& scratch = Scratch::Get();
-  Files files{{"$CALC$.DAT", std::string(reinterpret_cast<const char*>(input.data()), input.size())}};
+  // AGAIN.DAT is there from the start, so that the folder keeps its
+  // entries from input to input and the machine its index of them.
+  Files files{{"$CALC$.DAT", std::string(reinterpret_cast<const char*>(input.data()), input.size())},
+              {"AGAIN.DAT", ""}};
   scratch.Put(files);
 
   FuzzHost& host = FuzzHost::Fresh();

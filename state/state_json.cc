@@ -376,13 +376,34 @@ std::vector<std::pair<uint16_t, uint16_t>> UnnamedRuns(const TableLayout& table)
   return runs;
 }
 
+namespace {
+
+// The dump is printed on a terminal. JSON escapes the C0 controls but
+// lets DEL stand, which a host's text passes on as it is: it gets an
+// escape too, the same value for a reader of JSON. Outside strings the
+// dump holds no DEL.
+std::string EscapeDel(const std::string& json) {
+  std::string out;
+  out.reserve(json.size());
+  for (char c : json) {
+    if (c == '\x7F') {
+      out += "\\u007f";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
   Dumper d(memory, dataSeg);
   Json all = Json::object();
   for (const TableLayout& t : StateTables()) all[std::string(t.key)] = d.Table(t);
   // Texts come from the host's bytes: a sequence that is not UTF-8 is shown
   // replaced rather than ending the dump.
-  return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return EscapeDel(all.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
 }
 
 util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {
