@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,19 @@ std::string HexOffset(uint16_t off) {
 
 // ---- Dump -------------------------------------------------------------------------
 
+using Runs = std::vector<std::pair<uint16_t, uint16_t>>;
+
+// The runs follow from the layout alone: worked out once a table, not for
+// every dump.
+const Runs& KeptRuns(const TableLayout& table) {
+  static const std::map<const TableLayout*, Runs> kept = [] {
+    std::map<const TableLayout*, Runs> runs;
+    for (const TableLayout& t : StateTables()) runs[&t] = UnnamedRuns(t);
+    return runs;
+  }();
+  return kept.at(&table);
+}
+
 using Json = nlohmann::ordered_json;
 
 // Reals as JSON numbers: a whole value an integer can hold exactly prints
@@ -64,7 +78,7 @@ class Dumper {
     if (t.form != TableForm::kObject) return FieldValue(v, t.fields[0], 0);
     Json obj = Json::object();
     for (const Field& f : t.fields) obj[std::string(f.name)] = FieldValue(v, f, 0);
-    auto runs = UnnamedRuns(t);
+    const Runs& runs = KeptRuns(t);
     if (!runs.empty()) {
       Json unnamed = Json::object();
       for (auto [off, len] : runs) {
