@@ -10,8 +10,6 @@
 
 namespace fuzz {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr const char* kAddInName = "FUZZADDIN";
