@@ -55,9 +55,8 @@ int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& 
   SortItems(entries.data(), n, kDirEntrySlot, CompareNameItems);
 
   const int firstFile = n;
-  // Hidden files (on the drives, host names beginning with ".") are left
-  // out, as hidden folders are above; DOS still opens them by name.
-  const uint8_t fileAttrs = pc98::kAttrReadOnly | pc98::kAttrSystem | pc98::kAttrArchive;
+  const uint8_t fileAttrs =
+      pc98::kAttrReadOnly | pc98::kAttrHidden | pc98::kAttrSystem | pc98::kAttrArchive;
   for (int r = files.FindFirst(mask, fileAttrs, search, found); r == 0 && n < limit;
        r = files.FindNext(search, found)) {
     AddEntry(entries, n, limit, found.name);

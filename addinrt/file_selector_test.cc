@@ -93,8 +93,8 @@ class FileSelectorTest : public ::testing::Test {
 
 TEST_F(FileSelectorTest, DirectoriesThenFilesThenDrives) {
   using V = std::vector<std::string>;
-  // The root has no "." or ".."; hidden files and folders are not listed,
-  // directories whatever the mask.
+  // The root has no "." or ".."; the host's own files (names beginning
+  // with ".") are not listed, directories whatever the mask.
   EXPECT_EQ(Entries("*.DAT"), (V{"SUB\\", "ZED\\", "B.DAT", "DATA.DAT", "A:", "B:"}));
   EXPECT_EQ(Entries("A:\\*.TXT"), (V{"SUB\\", "ZED\\", "NOTE.TXT", "A:", "B:"}));
   EXPECT_EQ(Entries("sub\\*.*"), (V{"..\\", ".\\", "ALPHA\\", "INNER.DAT", "A:", "B:"}));

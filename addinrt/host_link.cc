@@ -17,9 +17,9 @@ enum LinkWord : int {
   kLinkWordCount,
 };
 
-// The 48-byte argument block, and the do-nothing procedure that stands for
-// HostService until the handshake binds the host's.
-constexpr uint16_t kServiceArgsOffset = 0x0020;
+// The do-nothing procedure that stands for HostService until the
+// handshake binds the host's (the 48-byte argument block lies at
+// HostLink::kServiceArgsOffset).
 constexpr uint16_t kEmptyServiceOffset = 0x0100;
 
 bool ParseSegment(const std::string& arg, uint16_t& seg) {

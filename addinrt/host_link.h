@@ -45,6 +45,10 @@ struct ServicePosition {
 // would.
 class HostLink {
  public:
+  // Where the argument block lies in the program's image segment, so the
+  // host can tell what a program waits in.
+  static constexpr uint16_t kServiceArgsOffset = 0x0020;
+
   explicit HostLink(pc98::Machine& machine);
   ~HostLink();
   HostLink(const HostLink&) = delete;

@@ -28,8 +28,12 @@ function(kx_tests name)
   target_link_libraries(${name}_tests PRIVATE ${name} ${KX_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name}_tests PRIVATE
     KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Each parameterised suite names its cases; without NO_PRETTY_VALUES
+  # CMake would tack the printed parameter (raw bytes for a struct) onto
+  # every such name.
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/xml_text.h"
+
 namespace graph {
 namespace {
 
@@ -10,19 +12,7 @@ constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", 
                                     "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 constexpr int kRowHeight = 18;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string Escaped(std::string_view text) { return util::XmlEscaped(text); }
 
 std::string Num(double v) {
   char buf[32];

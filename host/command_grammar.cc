@@ -8,6 +8,7 @@
 #include "graph/least_squares.h"
 #include "host/add_ins.h"
 #include "pc98/key_script.h"
+#include "util/shift_jis.h"
 #include "util/whole_file.h"
 
 namespace host {
@@ -15,6 +16,9 @@ namespace {
 
 constexpr const char* kModels = "poly1..poly5, power, exp, log";
 constexpr const char* kAddIns = "fft, calc, prmconv, fitlegend, color, key, mouse";
+constexpr const char* kKeyScriptHelp =
+    "Key-script tokens: <CR> <ESC> <F1>..<F10> <^A> <$hh> <WAIT ms> <CLICK col row> ...; "
+    "man kxhost lists them all.";
 
 // Words CLI11 left over: an option nobody knows, or words a command does
 // not take.
@@ -35,12 +39,58 @@ util::Status CheckNoExtras(const CLI::App& app) {
                                         : name + " takes no arguments");
 }
 
+// The options of a command played by a key script, and what it shows.
+struct ScriptOptions {
+  std::string keys, keysFile, screenSvg;
+  bool screen = false, attrs = false;
+};
+
+void AddScriptOptions(CLI::App* sub, ScriptOptions& o, bool keysFile, const std::string& who) {
+  sub->add_option("--keys", o.keys, "the key script typed into it")->type_name("SCRIPT");
+  if (keysFile) sub->add_option("--keys-file", o.keysFile, "the key script from a file")->type_name("FILE");
+  sub->add_flag("--screen", o.screen, "print text memory as " + who + " left it");
+  sub->add_flag("--attrs", o.attrs, "with the attribute bytes in hex (implies --screen)");
+  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE")
+      ->type_name("FILE");
+  sub->footer(kKeyScriptHelp);
+}
+
+// The key script of --keys or --keys-file.
+pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o,
+                           const pc98::ScreenGeometry& geometry) {
+  std::string script = o.keys;
+  if (!o.keysFile.empty()) {
+    if (!o.keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");
+    std::optional<std::string> text = util::ReadWholeFile(o.keysFile);
+    if (!text) return util::Status::Error("cannot read the key script \"" + o.keysFile + "\"");
+    script = std::move(*text);
+  }
+  return pc98::ParseKeyScript(script, geometry);
+}
+
+// What a batch line may be, from the batch lines' own grammar.
+std::string BatchLinesHelp() {
+  CLI::App lines{"batch line", "batch"};
+  CommandGrammar grammar(lines, CommandGrammar::Where::kBatchLine);
+  std::string names;
+  for (const CLI::App* sub : lines.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  }
+  return "A line is one of: " + names +
+         ", each as the command of its name (run NAME [--screen] [--attrs] [--screen-svg FILE] "
+         "[SCRIPT], the script the rest of the line; screen-svg FILE writes the host's screen as "
+         "SVG). Blank lines and lines starting with # are skipped. man kxhost has the details.";
+}
+
 }  // namespace
 
 struct CommandGrammar::Values {
   CLI::App* run = nullptr;
-  std::string runName, keys, keysFile;
-  bool screen = false, attrs = false;
+  std::string runName;
+  ScriptOptions runScript;
+
+  CLI::App* host = nullptr;
+  ScriptOptions hostScript;
 
   CLI::App* batch = nullptr;
   std::string batchFile;
@@ -52,8 +102,16 @@ struct CommandGrammar::Values {
   bool plotText = false;
   CLI::App* fit = nullptr;
   std::string fitEntry, fitModel;
+  CLI::App* addCmd = nullptr;
+  std::string addPath, addX, addY, addLegend, addKind;
+  CLI::App* remove = nullptr;
+  std::string removeEntry;
+  CLI::App* save = nullptr;
+  std::string savePath;
   CLI::App* demo = nullptr;
   CLI::App* screenCmd = nullptr;
+  CLI::App* screenSvg = nullptr;
+  std::string screenSvgFile;
   CLI::App* exit = nullptr;
 
   std::vector<CLI::App*> all;
@@ -75,32 +133,41 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
 
   v.run = add("run", "start an add-in with scripted input (fft, calc, prmconv, fitlegend, color, key, mouse)");
   v.run->add_option("NAME", v.runName, "the add-in, in any case");
-  v.run->add_option("--keys", v.keys, "the key script typed into it")->type_name("SCRIPT");
-  if (commandLine) {
-    v.run->add_option("--keys-file", v.keysFile, "the key script from a file")->type_name("FILE");
-  }
-  v.run->add_flag("--screen", v.screen, "print text memory as the add-in left it");
-  v.run->add_flag("--attrs", v.attrs, "with the attribute bytes in hex (implies --screen)");
+  AddScriptOptions(v.run, v.runScript, commandLine, "the add-in");
 
   if (commandLine) {
+    v.host = add("host", "the host's own screen (menu bar, data files, Add-in, Plot, Fit, Quit) "
+                         "played by a key script, until Quit or the script's end");
+    AddScriptOptions(v.host, v.hostScript, true, "the script");
     v.batch = add("batch", "run the commands of a file in one host life, one a line");
     v.batch->add_option("FILE", v.batchFile, "the batch file, - for standard input");
+    v.batch->footer(BatchLinesHelp());
   }
   v.dump = add("dump", "print every named table of the state as JSON");
-  if (commandLine) {
-    v.set = add("set", "change named fields of the state, paths as in dump");
-    v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
-  }
+  v.set = add("set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)");
+  v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
   v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph");
   v.plot->add_option("--out", v.plotOut, "write the SVG into FILE instead of the output")->type_name("FILE");
   v.plot->add_flag("--text", v.plotText, "print the braille text graph");
   v.fit = add("fit", "least squares over one data-file entry into the fit result");
   v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
   v.fit->add_option("MODEL", v.fitModel, "poly1..poly5, power, exp, log");
+  v.addCmd = add("add", "append a data file to the table, a copy of the template (entry 0)");
+  v.addCmd->add_option("PATH", v.addPath, "the data file, a DOS path (A:\\DATA\\RUN1.DAT)");
+  v.addCmd->add_option("--x", v.addX, "its X column, 0..99 (the template's: 1)")->type_name("N");
+  v.addCmd->add_option("--y", v.addY, "its Y column, 0..99 (the template's: 2)")->type_name("N");
+  v.addCmd->add_option("--legend", v.addLegend, "its legend, up to 29 bytes (the file's name)")->type_name("TEXT");
+  v.addCmd->add_option("--plot-kind", v.addKind, "its plot kind, 0..35 (the template's: 0)")->type_name("K");
+  v.remove = add("remove", "remove a data file from the table; the later ones move up");
+  v.remove->add_option("ENTRY", v.removeEntry, "the entry, 1..20");
+  v.save = add("save", "write the tables as a version 5.3 parameter file (a DPM carries the data files)");
+  v.save->add_option("FILE", v.savePath, "FILE.PRM or FILE.DPM, a DOS path");
   if (commandLine) {
     v.demo = add("demo", "copy the samples into a fresh folder and open the host on it");
   } else {
     v.screenCmd = add("screen", "print the host's screen");
+    v.screenSvg = add("screen-svg", "write the host's screen as SVG into FILE");
+    v.screenSvg->add_option("FILE", v.screenSvgFile, "the SVG file");
     v.exit = add("exit", "end the host's life (its exit hook runs)");
   }
 }
@@ -121,24 +188,64 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     RunCommand run;
     run.name = AddInName(v.runName);
     if (run.name.empty()) return util::Status::Error("unknown add-in \"" + v.runName + "\" (" + kAddIns + ")");
-    run.screen = v.screen;
-    run.attrs = v.attrs;
-    std::string script = v.keys;
-    if (!v.keysFile.empty()) {
-      if (!v.keys.empty()) return util::Status::Error("run: give --keys or --keys-file, not both");
-      std::optional<std::string> text = util::ReadWholeFile(v.keysFile);
-      if (!text) return util::Status::Error("cannot read the key script \"" + v.keysFile + "\"");
-      script = std::move(*text);
-    }
-    pc98::KeyScript keys = pc98::ParseKeyScript(script, geometry);
+    run.screen = v.runScript.screen;
+    run.attrs = v.runScript.attrs;
+    run.screenSvg = v.runScript.screenSvg;
+    pc98::KeyScript keys = ReadScript("run", v.runScript, geometry);
     if (!keys.ok()) return keys.status();
     run.script = std::move(keys).value();
+    run.interactive = v.top->get_subcommand("run")->count("--keys") == 0 && v.runScript.keysFile.empty() &&
+                      v.runScript.keys.empty() && v.batch != nullptr;
     out.command = std::move(run);
+  } else if (v.host != nullptr && v.host->parsed()) {
+    const ScriptOptions& o = v.hostScript;
+    pc98::KeyScript keys = ReadScript("host", o, geometry);
+    if (!keys.ok()) return keys.status();
+    out.command = HostScreenCommand{std::move(keys).value(), o.screen, o.attrs, o.screenSvg};
   } else if (v.batch != nullptr && v.batch->parsed()) {
     if (v.batchFile.empty()) return util::Status::Error("batch needs a file (- for standard input)");
     out.batchFile = v.batchFile;
   } else if (v.dump->parsed()) {
     out.command = DumpCommand{};
+  } else if (v.addCmd->parsed()) {
+    if (v.addPath.empty()) return util::Status::Error("add needs the data file's PATH");
+    AddCommand a;
+    util::Status bad;
+    auto number = [&bad](const std::string& text, const char* what) -> std::optional<int> {
+      if (text.empty()) return std::nullopt;
+      int n = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size()) {
+        if (bad.ok()) bad = util::Status::Error(std::string("add: ") + what + " is a number, not \"" + text + "\"");
+      }
+      return n;
+    };
+    a.xColumn = number(v.addX, "--x");
+    a.yColumn = number(v.addY, "--y");
+    a.plotKind = number(v.addKind, "--plot-kind");
+    if (!bad.ok()) return bad;
+    std::optional<std::string> path = util::Utf8ToCp932Exact(v.addPath);
+    if (!path) return util::Status::Error("add: the path has a character that Shift-JIS lacks");
+    a.path = *path;
+    if (!v.addLegend.empty()) {
+      std::optional<std::string> legend = util::Utf8ToCp932Exact(v.addLegend);
+      if (!legend) return util::Status::Error("add: the legend has a character that Shift-JIS lacks");
+      a.legend = *legend;
+    }
+    out.command = a;
+  } else if (v.remove->parsed()) {
+    RemoveCommand r;
+    const std::string& e = v.removeEntry;
+    const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), r.entry);
+    if (e.empty() || ec != std::errc() || end != e.data() + e.size()) {
+      return util::Status::Error("remove: the entry is a number from 1 to 20, not \"" + e + "\"");
+    }
+    out.command = r;
+  } else if (v.save->parsed()) {
+    if (v.savePath.empty()) return util::Status::Error("save needs FILE.PRM or FILE.DPM");
+    std::optional<std::string> path = util::Utf8ToCp932Exact(v.savePath);
+    if (!path) return util::Status::Error("save: the path has a character that Shift-JIS lacks");
+    out.command = SaveCommand{*path};
   } else if (v.set != nullptr && v.set->parsed()) {
     if (v.assignments.empty()) return util::Status::Error("set needs PATH=VALUE");
     out.command = SetCommand{v.assignments};
@@ -162,6 +269,9 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     out.demo = true;
   } else if (v.screenCmd != nullptr && v.screenCmd->parsed()) {
     out.command = ScreenCommand{};
+  } else if (v.screenSvg != nullptr && v.screenSvg->parsed()) {
+    if (v.screenSvgFile.empty()) return util::Status::Error("screen-svg needs a file");
+    out.command = ScreenCommand{v.screenSvgFile};
   } else if (v.exit != nullptr && v.exit->parsed()) {
     out.command = ExitCommand{};
   }

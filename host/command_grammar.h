@@ -23,7 +23,7 @@ namespace host {
 class CommandGrammar {
  public:
   enum class Where {
-    kCommandLine,  // also "batch FILE" and "demo"
+    kCommandLine,  // also "host", "batch FILE" and "demo"
     kBatchLine,    // also "screen" and "exit"
   };
 

@@ -28,6 +28,14 @@ std::vector<std::string> LineWords(std::string_view line, const CLI::App& gramma
   std::vector<std::string> words;
   std::string_view rest = line;
   for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) {
+    if (w.front() == '"') {
+      // A quoted word runs to the next quote, blanks and all.
+      rest = line.substr(static_cast<size_t>(w.data() - line.data()) + 1);
+      const size_t close = rest.find('"');
+      words.emplace_back(rest.substr(0, close));
+      rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+      continue;
+    }
     words.emplace_back(w);
     if (words.size() == 1 && w == "run") {
       std::string_view name = TakeWord(rest);
@@ -37,13 +45,18 @@ std::vector<std::string> LineWords(std::string_view line, const CLI::App& gramma
       while (true) {
         std::string_view before = rest;
         std::string_view word = TakeWord(rest);
-        const bool known = word.size() > 2 && word.substr(0, 2) == "--" && word != "--keys" &&
-                           run->get_option_no_throw(std::string(word)) != nullptr;
-        if (!known) {
+        const CLI::Option* option = word.size() > 2 && word.substr(0, 2) == "--" && word != "--keys"
+                                        ? run->get_option_no_throw(std::string(word))
+                                        : nullptr;
+        if (option == nullptr) {
           rest = before;
           break;
         }
         words.emplace_back(word);
+        // An option with a value takes the next word as it.
+        if (option->get_items_expected_min() > 0) {
+          if (std::string_view value = TakeWord(rest); !value.empty()) words.emplace_back(value);
+        }
       }
       if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
       if (!rest.empty()) words.push_back("--keys=" + std::string(rest));

@@ -1,6 +1,7 @@
 #ifndef HOST_HOST_COMMANDS_H_
 #define HOST_HOST_COMMANDS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,25 +21,56 @@ struct RunCommand {
   bool screen = false;  // print text memory as the add-in left it
   bool attrs = false;   // with the attribute bytes (implies the screen)
   bool report = false;  // print "NAME exit N" (batch runs)
+  // No script was given on the command line: on a terminal the person
+  // there types.
+  bool interactive = false;
+  std::string screenSvg;  // also write text memory as SVG into this host file
 };
 struct DumpCommand {};
 struct SetCommand {
   std::vector<std::string> assignments;
 };
-struct ScreenCommand {};
+struct ScreenCommand {
+  std::string svgFile;  // the host's screen as SVG into this file; "": as text
+};
 struct ExitCommand {};
 // The host's own screen for a person at the terminal, until "Quit"; then
 // the host's life ends.
 struct InteractiveCommand {};
+// The same screen played by a key script, until "Quit" or the script's
+// end; the screen is printed or written as it is then.
+struct HostScreenCommand {
+  std::vector<pc98::ScriptEvent> script;
+  bool screen = false;
+  bool attrs = false;
+  std::string screenSvg;
+};
+// "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K]": a data file
+// appended from the template; "remove ENTRY"; "save FILE.PRM|FILE.DPM".
+struct AddCommand {
+  std::string path;  // DOS path, Shift-JIS
+  std::optional<int> xColumn, yColumn, plotKind;
+  std::optional<std::string> legend;  // Shift-JIS
+};
+struct RemoveCommand {
+  int entry = 0;
+};
+struct SaveCommand {
+  std::string path;  // DOS path, Shift-JIS
+};
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
-                                 InteractiveCommand, graph::PlotCommand, graph::FitCommand>;
+                                 InteractiveCommand, HostScreenCommand, graph::PlotCommand,
+                                 graph::FitCommand, AddCommand, RemoveCommand, SaveCommand>;
 
 
-// One command a line: "run NAME [--screen] [--attrs] [SCRIPT]", "screen",
-// "dump", "exit", "plot [--out FILE] [--text]", "fit ENTRY MODEL", read by
-// the command line's grammar (command_grammar.h). Blank lines and lines
-// starting with "#" are skipped. The script is the rest of the line after
-// the options. Every line is checked (add-in names and scripts too) before
+// One command a line: "run NAME [--screen] [--attrs] [--screen-svg FILE]
+// [SCRIPT]", "screen", "screen-svg FILE", "dump", "set", "exit",
+// "plot [--out FILE] [--text]", "fit ENTRY MODEL", "add", "remove",
+// "save", read by the command line's grammar (command_grammar.h). Blank
+// lines and lines starting with "#" are skipped. The script is the rest of
+// the line after the options; other words are separated by blanks, and
+// "double quotes" keep blanks in one. Every line is checked (add-in names
+// and scripts too) before
 // anything runs.
 // A failure names the line.
 util::Result<std::vector<HostCommand>> ParseBatch(std::string_view text,

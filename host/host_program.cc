@@ -3,13 +3,19 @@
 #include <type_traits>
 
 #include "addinrt/service_args.h"
+#include "host/data_file_edits.h"
+#include "host/help_lines.h"
 #include "host/host_screen.h"
+#include "host/param_writer.h"
 #include "state/host_segment.h"
 #include "host/interactive_host.h"
 #include "state/state_json.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
+#include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
+#include "pc98/sjis.h"
+#include "util/whole_file.h"
 
 namespace host {
 
@@ -71,6 +77,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, SetCommand>) {
             return Set(machine, c);
           } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+            if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
             PrintScreen(machine, false);
             return true;
           } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
@@ -78,9 +85,18 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
                                 machine.screen().lines, *config_.out));
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
             return done(graph::RunFit(segment, machine.files(), c, *config_.out));
+          } else if constexpr (std::is_same_v<C, AddCommand>) {
+            return done(Add(machine, c));
+          } else if constexpr (std::is_same_v<C, RemoveCommand>) {
+            return done(RemoveDataFile(segment, c.entry).Context("remove"));
+          } else if constexpr (std::is_same_v<C, SaveCommand>) {
+            return done(SaveParamFile(machine, TablesOf(segment), c.path).Context("save"));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-            Interactive(machine);
+            Interactive(machine, config_.terminal);
             return false;  // "Quit" ends the host's life
+          } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+            ScriptedHost(machine, c);
+            return false;
           } else {
             return false;  // exit: the host's life ends here
           }
@@ -99,13 +115,18 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
   bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
-  machine.SetInputSource(&input);
+  const bool typed = run.interactive && config_.terminal != nullptr;
+  machine.SetInputSource(typed ? config_.terminal : &input);
+  if (typed && config_.help != nullptr) {
+    config_.help->SetSource([&machine, name = run.name] { return AddInHelp(name, ReadWait(machine)); });
+  }
   pc98::ExecResult r = machine.processes().Exec(
       run.name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
   machine.SetInputSource(nullptr);
+  if (typed && config_.help != nullptr) config_.help->SetSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
-  if (run.screen || run.attrs) PrintScreen(machine, run.attrs);
+  if (!ShowScreen(machine, run.screen, run.attrs, run.screenSvg, "run " + run.name)) return false;
   if (r.dosError != 0) {
     outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
     return false;
@@ -122,8 +143,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   return true;
 }
 
-bool HostProgram::Interactive(pc98::Machine& machine) {
-  machine.SetInputSource(config_.terminal);
+bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) {
+  machine.SetInputSource(input);
   auto start = [this, &machine](const std::string& name) {
     pc98::ExecResult r = machine.processes().Exec(
         name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
@@ -142,12 +163,46 @@ bool HostProgram::Interactive(pc98::Machine& machine) {
     }
     return end;
   };
-  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg),
-                         pc98::Processes::ImageSegment(outcome_.psp), start,
-                         config_.graphDisplay);
-  bool quit = screen.Run();
+  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg), outcome_.psp, start,
+                         config_.graphDisplay, config_.help);
+  bool quit = true;
+  // The terminal gone while the host's own menus wait: as "Quit".
+  machine.RunWhileInputLasts([&] { quit = screen.Run(); });
   machine.SetInputSource(nullptr);
   return quit;
+}
+
+util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
+  util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg),
+                                        {add.path, add.xColumn, add.yColumn, add.legend, add.plotKind});
+  if (!entry) return util::Status::Error("add " + pc98::SjisToUtf8(add.path) + ": " + entry.status().message());
+  *config_.out << "entry " << *entry << ": "
+               << pc98::SjisToUtf8(state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
+               << "\n";
+  return {};
+}
+
+void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {
+  pc98::ScriptedInput input(host.script);
+  const bool attrs = host.attrs;
+  input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  // As the script left it: when it ran out (the host, or an add-in it
+  // started, still waiting), or at Quit.
+  bool shown = false;
+  auto show = [&] {
+    if (shown) return;
+    shown = true;
+    ShowScreen(machine, host.screen, host.attrs, host.screenSvg, "host");
+  };
+  input.SetExhaustedHook(show);
+  // The run-out ends the host's life through here: the machine must not
+  // keep the script once it is gone.
+  struct Detach {
+    pc98::Machine& machine;
+    ~Detach() { machine.SetInputSource(nullptr); }
+  } detach{machine};
+  Interactive(machine, &input);
+  show();
 }
 
 bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
@@ -160,6 +215,19 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
     }
   }
   return true;
+}
+
+util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
+  return util::WriteWholeFile(path, pc98::ScreenSvg(machine.memory(), machine.screen()));
+}
+
+bool HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
+                             const std::string& what) {
+  if (screen || attrs) PrintScreen(machine, attrs);
+  if (svg.empty()) return true;
+  util::Status written = WriteScreenSvg(machine, svg);
+  if (!written.ok() && outcome_.failure.ok()) outcome_.failure = written.Context(what);
+  return written.ok();
 }
 
 void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/graph_display.h"
+#include "host/help_board.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/program.h"
@@ -28,6 +29,7 @@ struct HostConfig {
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
   pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
   graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
+  HelpBoard* help = nullptr;                   // the English help line below the screen
 };
 
 // What it came to.
@@ -60,9 +62,16 @@ class HostProgram : public pc98::Program {
 
  private:
   bool Run(pc98::Machine& machine, const RunCommand& run);
-  bool Interactive(pc98::Machine& machine);
+  bool Interactive(pc98::Machine& machine, pc98::InputSource* input);
+  void ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host);
   bool Set(pc98::Machine& machine, const SetCommand& set);
+  util::Status Add(pc98::Machine& machine, const AddCommand& add);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
+  util::Status WriteScreenSvg(pc98::Machine& machine, const std::string& path) const;
+  // --screen, --attrs and --screen-svg; false when the SVG cannot be
+  // written (the failure then names `what`).
+  bool ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
+                  const std::string& what);
 
   const HostConfig& config_;
   HostOutcome& outcome_;

@@ -92,6 +92,7 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   config.out = &out;
   config.terminal = setup.terminal;
   config.graphDisplay = setup.graphDisplay;
+  config.help = setup.help;
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {
@@ -130,7 +131,11 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   out.flush();
   // A program's fault is also reported for the host above it; the host
   // itself stopped only when it did not get to its end.
-  if (r.faulted && outcome.image.empty()) return Fail(err, "the host stopped: " + r.fault);
+  if (r.faulted && outcome.image.empty()) {
+    return Fail(err, r.faultKind == pc98::FaultKind::kInputExhausted
+                         ? "input script exhausted while the host waits for input"
+                         : "the host stopped: " + r.fault);
+  }
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
   if (statePath && outcome.saveState && !outcome.image.empty()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graph/graph_display.h"
+#include "host/help_board.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/io_faults.h"
@@ -41,6 +42,8 @@ struct HostSetup {
   // Where the interactive screen's "Plot" draws the graph; none without a
   // terminal.
   graph::GraphDisplay* graphDisplay = nullptr;
+  // Where the interactive screen puts its English help line.
+  HelpBoard* help = nullptr;
   // Injected for tests (kxhost --fault): the machine's file faults, and the
   // bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;

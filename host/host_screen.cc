@@ -12,9 +12,6 @@ namespace {
 constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A',
                kBottomRight = '\x9B', kHorizontal = '\x95', kVertical = '\x96';
 
-constexpr std::string_view kMenuItems[] = {"File", "Data", "Plot", "Fit", "Axis",
-                                           "Legend", "Add-in", "Quit"};
-
 void WriteAt(pc98::Console& c, int col, int row, uint16_t attr, std::string_view bytes) {
   c.GotoXY(col, row);
   c.SetAttribute(attr);
@@ -25,7 +22,7 @@ void DrawMenuBar(pc98::Console& c, const addinrt::ColorSet& colors, int columns)
   WriteAt(c, 1, 1, colors[addinrt::ColorSet::kBackGround], std::string(columns, ' '));
   WriteAt(c, 2, 1, colors[addinrt::ColorSet::kBackGround], "Kurvex");
   int col = 10;
-  for (std::string_view item : kMenuItems) {
+  for (std::string_view item : kBarItemNames) {
     WriteAt(c, col, 1, colors[addinrt::ColorSet::kFirstLetter], item.substr(0, 1));
     WriteAt(c, col + 1, 1, colors[addinrt::ColorSet::kBackGround], item.substr(1));
     col += static_cast<int>(item.size()) + 3;

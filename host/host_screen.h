@@ -11,6 +11,10 @@
 
 namespace host {
 
+// The items of the host's menu bar, each with its own first letter.
+inline constexpr std::string_view kBarItemNames[] = {"File", "Data", "Plot", "Curve",
+                                                     "Axis", "Legend", "Run", "Quit"};
+
 // At most `width` bytes of a Shift-JIS text, never half a double-byte
 // character, control bytes shown as blanks, padded with blanks to `width`.
 std::string FitText(std::string_view sjis, int width);

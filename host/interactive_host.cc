@@ -1,28 +1,25 @@
 #include "host/interactive_host.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "addinrt/key_table.h"
 #include "addinrt/key_translation.h"
 #include "addinrt/service_args.h"
-#include "graph/draw_commands.h"
+#include "addinrt/sjis_text.h"
 #include "graph/graph_view.h"
 #include "graph/plot_scene.h"
+#include "host/addin_menu.h"
+#include "host/axis_menu.h"
+#include "host/data_menu.h"
+#include "host/file_menu.h"
+#include "host/fit_menu.h"
+#include "host/help_lines.h"
+#include "host/legend_menu.h"
+#include "host/menu_parts.h"
 #include "pc98/sjis.h"
 
 namespace host {
 namespace {
 
-using addinrt::ServiceArgsView;
-
-// In the host's image segment: the argument block of its HostService
-// calls, then the words the service answers through (the host's far
-// entries lie below, at 0000h and 0010h).
-constexpr uint16_t kArgsOffset = 0x40;
-constexpr uint16_t kTopWord = 0x70, kCurrentWord = 0x72, kPointerXWord = 0x74,
-                   kPointerYWord = 0x76, kKeyWord = 0x78, kDoubleClickByte = 0x7A,
-                   kScratchWord = 0x7C;
+using addinrt::Sj;
 
 // KeyCodes that come from a mouse handler rather than a key.
 constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100;
@@ -30,305 +27,200 @@ constexpr uint8_t kF10 = pc98::ext::kF1 + 9;
 
 int Wrap(int v, int n) { return n <= 0 ? 0 : ((v % n) + n) % n; }
 
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+bool HasPullDown(int item) {
+  return item == kBarFile || item == kBarFit || item == kBarAxis || item == kBarLegend || item == kBarAddIn;
+}
 
 }  // namespace
 
-InteractiveHost::InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment,
-                                 uint16_t image, StartAddIn start, graph::GraphDisplay* graph)
-    : machine_(machine),
-      segment_(segment),
-      image_(image),
-      start_(std::move(start)),
-      graph_(graph),
-      fitModels_(FitModelChoices()) {}
+InteractiveHost::InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t psp,
+                                 StartAddIn start, graph::GraphDisplay* graph, HelpBoard* help)
+    : machine_(machine), segment_(segment), psp_(psp), start_(std::move(start)), graph_(graph), help_(help) {}
 
-int InteractiveHost::FileCount() const {
-  return std::clamp<int>(segment_.dataFileTable().count(), 0, addinrt::DataFileTableView::kMaxFiles);
+InteractiveHost::~InteractiveHost() {
+  if (help_ != nullptr) help_->SetSource(nullptr);
 }
 
-void InteractiveHost::Service(uint16_t code, ListCall* call) {
-  pc98::Memory& m = machine_.memory();
-  auto at = [this](uint16_t off) { return pc98::FarPtr{image_, off}; };
-  ServiceArgsView args(m, at(kArgsOffset));
-  args.set_code(code);
-  if (call != nullptr) {
-    args.set_columns(call->columns);
-    args.set_count(call->count);
-    args.set_top(at(kTopWord));
-    args.set_current(at(kCurrentWord));
-    args.set_pointerX(at(kPointerXWord));
-    args.set_pointerY(at(kPointerYWord));
-    args.set_key(at(kKeyWord));
-    args.set_doubleClick(at(kDoubleClickByte));
-    args.set_area(call->area);
-    args.set_parentArea(call->parentArea);
-    args.set_listOptions(call->options);
-    args.set_parentCurrent(call->parentCurrent);
-    args.set_parentTop(0);
-    args.set_parentColumns(call->parentColumns);
-    m.SetWord(at(kTopWord), 0);
-    m.SetWord(at(kCurrentWord), static_cast<uint16_t>(call->current));
-    m.SetWord(at(kKeyWord), 0);
-    m.SetByte(at(kDoubleClickByte), 0);
-  } else {
-    args.set_columns(0);
-    args.set_count(0);
-    for (auto set : {&ServiceArgsView::set_top, &ServiceArgsView::set_current,
-                     &ServiceArgsView::set_pointerX, &ServiceArgsView::set_pointerY,
-                     &ServiceArgsView::set_key, &ServiceArgsView::set_doubleClick}) {
-      (args.*set)(at(kScratchWord));
-    }
-    args.ClearWindowFields();
-  }
-  machine_.FarCall(segment_.serviceSlot(), args.base());
-  if (call != nullptr) call->current = static_cast<int16_t>(m.Word(at(kCurrentWord)));
+void InteractiveHost::Link() {
+  rt_->HostHandshake({std::to_string(psp_), std::to_string(segment_.segment())});
+  rt_->keys().LoadHostKeyTable();
 }
 
-uint16_t InteractiveHost::Wait(ListCall& call) {
-  machine_.console().SetCursorOptions(0xC2);
-  Service(addinrt::kServiceList, &call);
-  uint16_t key = machine_.memory().Word({image_, kKeyWord});
-  pc98::Keyboard& kb = machine_.keyboard();
-  if (kb.KeyAvailable()) {
-    CursorOff();
-    key = kb.ReadByte();
-    if (key == 0) key = static_cast<uint16_t>(kb.ReadByte() << 8);
-    const uint8_t s = kb.ShiftState();
-    key = addinrt::ResolveSpecialKey(key, s & pc98::kShiftBit, s & pc98::kCtrlBit,
-                                     s & pc98::kGrphBit);
-    CursorOn();
-  }
-  return key;
+uint16_t InteractiveHost::Wait(int& current) {
+  // The bar takes clicks even while the keys move in the file list; a
+  // press chooses at once.
+  const addinrt::ServiceWindow window = rt_->windows().serviceWindow();
+  addinrt::ServicePosition pos{0, view_.barItem};
+  rt_->keys().SetCursorOptions(addinrt::kCursorHiddenSecondForm);
+  rt_->link().CallHostService(addinrt::kServiceList, kBarItems, kBarItems, window, pos);
+  current = pos.current;
+  return rt_->keys().KeyAfterService().key;
 }
 
-InteractiveHost::ListCall InteractiveHost::CallFor() const {
-  ListCall c;
-  if (view_.focus == Focus::kPullDown) {
-    c.count = static_cast<uint16_t>(Menu().size());
-    c.current = view_.pullItem;
-    c.area = PullDownArea(Menu(), machine_.screen().columns, view_.pullMenu);
-    c.parentArea = MenuBarArea();
-    c.options = {1, 1, 1, 1};
-    c.parentCurrent = static_cast<uint16_t>(view_.barItem);
-    c.parentColumns = kBarItems;
-  } else {
-    // The bar takes clicks even while the keys move in the file list; a
-    // press chooses at once.
-    c.columns = kBarItems;
-    c.count = kBarItems;
-    c.current = view_.barItem;
-    c.area = MenuBarArea();
-    c.options = {1, 1, 0, 0};
-  }
-  return c;
+bool InteractiveHost::ConfirmQuit() {
+  return AskYesNo(*ctx_, BarItemColumn(kBarQuit) - 12, 3, "Quit Kurvex? (Y/N)");
 }
 
-bool InteractiveHost::FirstLetter(uint8_t ch) {
-  ch = Upper(ch);
-  if (ch < 0x20 || ch > 0x7E) return false;
-  if (view_.focus == Focus::kPullDown) {
-    const std::vector<AddInChoice>& menu = Menu();
-    const int n = static_cast<int>(menu.size());
-    for (int k = 1; k <= n; ++k) {
-      int i = Wrap(view_.pullItem + k, n);
-      if (Upper(static_cast<uint8_t>(menu[static_cast<size_t>(i)].name[0])) == ch) {
-        view_.pullItem = i;
-        return true;
-      }
-    }
-    return false;
-  }
-  // From the file list the search starts at "Add-in", so A and Q find the
-  // items that do something here.
-  const int from = view_.focus == Focus::kFiles ? kBarAddIn - 1 : view_.barItem;
-  for (int k = 1; k <= kBarItems; ++k) {
-    int i = Wrap(from + k, kBarItems);
-    if (Upper(static_cast<uint8_t>(BarItemName(i)[0])) == ch) {
-      view_.barItem = i;
-      view_.focus = Focus::kMenuBar;
-      if (i == kBarAddIn) OpenPullDown(kBarAddIn);
-      return true;
-    }
-  }
-  return false;
-}
-
-InteractiveHost::Next InteractiveHost::ActOnBar() {
-  switch (view_.barItem) {
-    case kBarAddIn:
-      OpenPullDown(kBarAddIn);
-      return Next::kGoOn;
-    case kBarPlot:
-      return ShowGraph();
-    case kBarFit:
-      return OpenFitMenu();
-    case kBarQuit:
-      return Next::kQuit;
-    default:
-      view_.focus = Focus::kMenuBar;
-      view_.status = std::string(BarItemName(view_.barItem)) +
-                     pc98::Utf8ToSjis(": not in this stand-in, see Add-in  代役にはありません");
-      return Next::kGoOn;
-  }
-}
-
-InteractiveHost::Next InteractiveHost::StartChosen() {
-  if (choices_.empty()) {
-    view_.status = pc98::Utf8ToSjis("No add-in is there  アドインがありません");
-    return Next::kGoOn;
-  }
-  const std::string name = choices_[static_cast<size_t>(view_.pullItem)].name;
-  // The menu closes before the add-in opens its windows over the screen.
+InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   view_.focus = Focus::kFiles;
-  view_.status.clear();
-  Draw();
-  AddInEnd end = start_(name);
-  if (!end.ok) return Next::kEnd;
-  view_.status = name + ": exit code " + std::to_string(end.exitCode) +
-                 (end.resident ? pc98::Utf8ToSjis(" (resident 常駐)") : "");
-  return Next::kGoOn;
-}
-
-void InteractiveHost::OpenPullDown(int barItem) {
-  if (view_.pullMenu != barItem) {
-    view_.pullMenu = barItem;
-    view_.pullItem = 0;
-  }
-  view_.focus = Focus::kPullDown;
-}
-
-InteractiveHost::Next InteractiveHost::ShowGraph() {
-  view_.focus = Focus::kMenuBar;
-  if (FileCount() == 0) {
-    view_.status = pc98::Utf8ToSjis("Plot: no data file  データファイルがありません");
+  if (ctx_->FileCount() == 0) {
+    ctx_->status = Sj(who + ": no data file  データファイルがありません");
     return Next::kGoOn;
   }
   if (graph_ == nullptr) {
     // A scripted run has nothing to draw on.
-    view_.status = pc98::Utf8ToSjis("Plot: the graph needs a terminal  グラフには端末が必要です");
+    ctx_->status = Sj(who + ": the graph needs a terminal  グラフには端末が必要です");
     return Next::kGoOn;
   }
+  // A long read's progress belongs in the status line: the graph layer's
+  // progress interface is to be wired in here.
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files());
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
-  view_.focus = Focus::kFiles;  // back where the files are, as after an add-in
-  view_.status = "Plot: " + std::to_string(scene.series.size()) + " data file(s)";
+  ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
   for (const graph::PlotSeries& s : scene.series) {
     if (s.note.empty()) continue;
-    view_.status += pc98::Utf8ToSjis(", entry " + std::to_string(s.entry) + ": " + s.note);
+    ctx_->status += Sj(", entry " + std::to_string(s.entry) + ": " + s.note);
     break;
   }
   return Next::kGoOn;
 }
 
-InteractiveHost::Next InteractiveHost::OpenFitMenu() {
-  if (FileCount() == 0) {
-    view_.focus = Focus::kMenuBar;
-    view_.status = pc98::Utf8ToSjis("Fit: no data file  データファイルがありません");
-    return Next::kGoOn;
+InteractiveHost::Next InteractiveHost::Item(int barItem, MenuEnd& end) {
+  MenuContext& ctx = *ctx_;
+  int& last = last_[barItem];
+  switch (barItem) {
+    case kBarFile: end = RunFileMenu(ctx, last); break;
+    case kBarData: end = RunDataDialog(ctx); break;
+    case kBarPlot: end = MenuEnd::kDone; return ShowGraph("Plot");
+    case kBarFit: end = RunFitMenu(ctx, last); break;
+    case kBarAxis: end = RunAxisMenu(ctx, last); break;
+    case kBarLegend: end = RunLegendMenu(ctx, last); break;
+    case kBarAddIn: end = RunAddInMenu(ctx, last, machine_.processes().Names()); break;
+    case kBarQuit: end = MenuEnd::kDone; return ConfirmQuit() ? Next::kQuit : Next::kGoOn;
   }
-  // The entry is the one chosen in the data-file window.
-  ClampSelection(view_, FileCount(), FileListArea(machine_.screen()).height);
-  OpenPullDown(kBarFit);
-  return Next::kGoOn;
+  return end == MenuEnd::kEndHost ? Next::kEnd : Next::kGoOn;
 }
 
-InteractiveHost::Next InteractiveHost::FitChosen() {
-  const int entry = view_.selectedFile + 1;
-  const std::string& model = fitModels_[static_cast<size_t>(view_.pullItem)].name;
-  const graph::FitRequest request = graph::ParseFitModel(model).value_or(graph::FitRequest{});
-  const util::Result<graph::LeastSquaresFit> fit =
-      graph::FitEntry(segment_, machine_.files(), entry, request);
-  view_.focus = Focus::kFiles;
-  // Digits enough to read in the status line; FITLEGEND shows them all.
-  view_.status = pc98::Utf8ToSjis(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
-  return Next::kGoOn;
+InteractiveHost::Next InteractiveHost::Open(int barItem) {
+  for (;;) {
+    view_.barItem = barItem;
+    view_.focus = HasPullDown(barItem) ? Focus::kPullDown : Focus::kMenuBar;
+    Draw();
+    MenuEnd end = MenuEnd::kDone;
+    const Next next = Item(barItem, end);
+    if (next != Next::kGoOn) return next;
+    if (end == MenuEnd::kLeft || end == MenuEnd::kRight) {
+      // Along the bar, as the add-ins' pull-downs go; an item without one
+      // is only chosen.
+      barItem = Wrap(barItem + (end == MenuEnd::kLeft ? -1 : 1), kBarItems);
+      if (HasPullDown(barItem)) continue;
+      view_.barItem = barItem;
+      view_.focus = Focus::kMenuBar;
+      return Next::kGoOn;
+    }
+    view_.focus = end == MenuEnd::kClosed ? Focus::kMenuBar : Focus::kFiles;
+    if (ctx_->drawNow) {
+      ctx_->drawNow = false;
+      const std::string status = ctx_->status;
+      ShowGraph("CALC");
+      ctx_->status = status;
+    }
+    return Next::kGoOn;
+  }
 }
 
 InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
-  // What a mouse handler chose.
-  if (view_.focus == Focus::kPullDown) {
-    view_.pullItem = Wrap(current, static_cast<int>(Menu().size()));
-  } else if (current >= 0 && current < kBarItems) {
-    view_.barItem = current;
-  }
+  // What a mouse handler chose on the bar.
+  if (current >= 0 && current < kBarItems) view_.barItem = current;
   if (key == kMouseMoved) return Next::kGoOn;
-  if (key == kMouseSelect) {
-    if (view_.focus != Focus::kPullDown) return ActOnBar();
-    return view_.pullMenu == kBarFit ? FitChosen() : StartChosen();
-  }
+  if (key == kMouseSelect) return Open(view_.barItem);
 
   // As the add-ins translate keys: the host's KeyTable decides.
-  const addinrt::KeyCodes k = segment_.keyTable().codes();
+  const addinrt::KeyCodes& k = rt_->keys().keyMap();
   const addinrt::TranslatedKey translated = addinrt::TranslateKey(key, k);
   const uint8_t ch = translated.ch;
   const bool menuKey = (ch == 0 && translated.scan == kF10) || translated.special;
   auto is = [&](addinrt::KeySlot slot) { return ch != 0 && ch == k[slot]; };
+  const int letter = ch >= 0x20 && ch < 0x7F ? BarItemOfLetter(ch) : -1;
 
-  switch (view_.focus) {
-    case Focus::kFiles: {
-      const int page = FileListArea(machine_.screen()).height;
-      if (is(addinrt::kMoveUp)) --view_.selectedFile;
-      else if (is(addinrt::kMoveDown)) ++view_.selectedFile;
-      else if (is(addinrt::kRollUp)) view_.selectedFile -= page;
-      else if (is(addinrt::kRollDown)) view_.selectedFile += page;
-      else if (is(addinrt::kHomePosition)) view_.selectedFile = 0;
-      else if (is(addinrt::kFinalPosition)) view_.selectedFile = FileCount() - 1;
-      else if (is(addinrt::kSelectMenu) || menuKey) view_.focus = Focus::kMenuBar;
-      else FirstLetter(ch);
-      return Next::kGoOn;
-    }
-    case Focus::kMenuBar:
-      if (is(addinrt::kMoveLeft)) view_.barItem = Wrap(view_.barItem - 1, kBarItems);
-      else if (is(addinrt::kMoveRight)) view_.barItem = Wrap(view_.barItem + 1, kBarItems);
-      else if (is(addinrt::kSelectMenu) || is(addinrt::kMoveDown)) return ActOnBar();
-      else if (is(addinrt::kCloseWindow) || menuKey) view_.focus = Focus::kFiles;
-      else FirstLetter(ch);
-      return Next::kGoOn;
-    case Focus::kPullDown: {
-      const int n = static_cast<int>(Menu().size());
-      if (is(addinrt::kMoveUp)) view_.pullItem = Wrap(view_.pullItem - 1, n);
-      else if (is(addinrt::kMoveDown)) view_.pullItem = Wrap(view_.pullItem + 1, n);
-      else if (is(addinrt::kHomePosition)) view_.pullItem = 0;
-      else if (is(addinrt::kFinalPosition)) view_.pullItem = std::max(n - 1, 0);
-      else if (is(addinrt::kSelectMenu)) return view_.pullMenu == kBarFit ? FitChosen() : StartChosen();
-      else if (is(addinrt::kCloseWindow)) view_.focus = Focus::kMenuBar;
-      else if (menuKey) view_.focus = Focus::kFiles;
-      else if (is(addinrt::kMoveLeft) || is(addinrt::kMoveRight)) {
-        view_.barItem = Wrap(view_.barItem + (is(addinrt::kMoveLeft) ? -1 : 1), kBarItems);
-        view_.focus = Focus::kMenuBar;
-      } else {
-        FirstLetter(ch);
-      }
-      return Next::kGoOn;
-    }
+  if (view_.focus == Focus::kFiles) {
+    const int page = FileListArea(machine_.screen()).height;
+    int& selected = ctx_->selected;
+    if (is(addinrt::kMoveUp)) --selected;
+    else if (is(addinrt::kMoveDown)) ++selected;
+    else if (is(addinrt::kRollUp)) selected -= page;
+    else if (is(addinrt::kRollDown)) selected += page;
+    else if (is(addinrt::kHomePosition)) selected = 0;
+    else if (is(addinrt::kFinalPosition)) selected = ctx_->FileCount() - 1;
+    else if (is(addinrt::kSelectMenu) || menuKey) view_.focus = Focus::kMenuBar;
+    else if (letter >= 0) return Open(letter);
+    return Next::kGoOn;
   }
+  if (is(addinrt::kMoveLeft)) view_.barItem = Wrap(view_.barItem - 1, kBarItems);
+  else if (is(addinrt::kMoveRight)) view_.barItem = Wrap(view_.barItem + 1, kBarItems);
+  else if (is(addinrt::kSelectMenu) || is(addinrt::kMoveDown)) return Open(view_.barItem);
+  else if (is(addinrt::kCloseWindow) || menuKey) view_.focus = Focus::kFiles;
+  else if (letter >= 0) return Open(letter);
   return Next::kGoOn;
 }
 
 void InteractiveHost::Draw() {
-  ClampSelection(view_, FileCount(), FileListArea(machine_.screen()).height);
-  DrawInteractiveScreen(machine_.console(), segment_, view_, Menu());
+  view_.selectedFile = std::max(ctx_->selected, 0);
+  ClampSelection(view_, ctx_->FileCount(), FileListArea(machine_.screen()).height);
+  ctx_->selected = view_.selectedFile;
+  view_.status = ctx_->status;
+  DrawInteractiveScreen(machine_.console(), segment_, view_);
+}
+
+std::string InteractiveHost::HelpLine() {
+  const WaitSnapshot wait = ReadWait(machine_);
+  if (!running_.empty()) return AddInHelp(running_, wait);
+  if (!ctx_->help.empty()) return ListHelp(ctx_->help, wait);
+  if (wait.code != addinrt::kServiceList || wait.count != kBarItems) return AddInHelp("", wait);
+  if (view_.focus == Focus::kFiles) {
+    return "Up/Down choose a data file, Enter or F10 the menu bar; F File, D Data, P Plot, C Curve, "
+           "A Axis, L Legend, R Run an add-in, Q Quit";
+  }
+  return BarItemHelp(view_.barItem) + "  (Left/Right move, Enter opens, Esc back)";
 }
 
 bool InteractiveHost::Run() {
-  choices_ = AddInChoices(machine_.processes().Names());
+  rt_ = std::make_unique<addinrt::Runtime>(machine_);
+  Link();
+  // The bar is the window the pull-downs hang from, as in an add-in's
+  // menus: a mouse handler finds its items as their parent.
+  const addinrt::ScreenArea bar = MenuBarArea();
+  rt_->windows().UseHostColors(addinrt::color_offset::kMainMenu);
+  rt_->lists().SetListOptions(1, 1, 0, 0);
+  rt_->windows().OpenWindow(bar.column, bar.row, bar.width, bar.height);
+  StartAddIn start = [this](const std::string& name) {
+    // The host's screen as it is, without a menu, under the add-in.
+    view_.focus = Focus::kFiles;
+    Draw();
+    running_ = name;
+    AddInEnd end = start_(name);
+    running_.clear();
+    if (end.ok) Link();
+    return end;
+  };
+  ctx_.emplace(MenuContext{*rt_, machine_, segment_, graph_, start, 0, {}, {}, false});
+  if (help_ != nullptr) help_->SetSource([this] { return HelpLine(); });
   Draw();
   for (;;) {
     // The person has gone (the terminal hung up): as "Quit".
     const pc98::InputSource* input = machine_.inputSource();
     if (input != nullptr && input->Ended()) return true;
-    ListCall call = CallFor();
-    const uint16_t key = Wait(call);
+    int current = view_.barItem;
+    const uint16_t key = Wait(current);
     if (key == 0) continue;
-    CursorOff();
-    switch (Act(key, call.current)) {
+    rt_->keys().CursorOff();
+    switch (Act(key, current)) {
       case Next::kQuit: return true;
       case Next::kEnd: return false;
       case Next::kGoOn: break;
     }
     Draw();
-    CursorOn();
+    rt_->keys().CursorOn();
   }
 }
 

@@ -2,38 +2,34 @@
 #define HOST_INTERACTIVE_HOST_H_
 
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "addinrt/screen_area.h"
+#include "addinrt/runtime.h"
 #include "graph/graph_display.h"
-#include "state/host_segment.h"
+#include "host/help_board.h"
 #include "host/interactive_screen.h"
+#include "host/menu_context.h"
 #include "pc98/machine.h"
+#include "state/host_segment.h"
 
 namespace host {
 
-// How a start of an add-in went: its exit code, or false when the host
-// must end (the add-in could not start or stopped the machine).
-struct AddInEnd {
-  bool ok = false;
-  int exitCode = 0;
-  bool resident = false;
-};
-using StartAddIn = std::function<AddInEnd(const std::string& name)>;
-
-// The host's own dialog when a person uses it: the menu bar, the data-file
-// window, the "Add-in" menu, "Plot" (the graph on `graph`), "Fit" (a model
-// for the chosen data file, into FitResult) and "Quit". It waits for keys as every list of
-// the host does, through HostService (so a resident mouse handler answers
-// it) and the keyboard, and compares keys with the host's KeyTable.
+// The host's own dialog when a person uses it: the menu bar over the
+// data-file window, and under the bar File, Data, Plot, Curve, Axis,
+// Legend, Run and Quit. The host links a runtime of its own to its own
+// segments, as an add-in does, so its pull-downs, dialogs, line editor and
+// prompts are the add-ins' own, in the host's ColorTable and KeyTable, and
+// every wait goes through HostService (a resident MOUSE answers it).
 class InteractiveHost {
  public:
-  // `image` is the host's own image segment, where the argument block of
-  // its HostService calls and the words they answer through lie.
-  InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t image,
-                  StartAddIn start, graph::GraphDisplay* graph = nullptr);
+  // `psp` is the host's own process; the menus link to it and to
+  // `segment`.
+  InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t psp,
+                  StartAddIn start, graph::GraphDisplay* graph = nullptr, HelpBoard* help = nullptr);
+  ~InteractiveHost();
 
   // Runs until "Quit" or the end of its input (true), or until an add-in
   // ended the host's life (false).
@@ -42,43 +38,31 @@ class InteractiveHost {
   const InteractiveView& view() const { return view_; }
 
  private:
-  struct ListCall {
-    uint16_t columns = 1, count = 0;
-    int current = 0;
-    addinrt::ScreenArea area, parentArea;
-    addinrt::ListOptions options{0, 0, 0, 0};
-    uint16_t parentCurrent = 0, parentColumns = 0;
-  };
   enum class Next { kGoOn, kQuit, kEnd };
 
-  // One turn of the waiting loop; answers the KeyCode (0: nothing) and
-  // leaves in `call.current` what the service made of it.
-  uint16_t Wait(ListCall& call);
-  void Service(uint16_t code, ListCall* call);
-  void CursorOff() { Service(10, nullptr); }
-  void CursorOn() { Service(11, nullptr); }
-  ListCall CallFor() const;
+  // The handshake with the host's own two numbers, the KeyTable into the
+  // key map: again after every add-in, which may have changed either.
+  void Link();
+  // The bar's wait: the key (0: nothing) and the bar item a handler chose.
+  uint16_t Wait(int& current);
   Next Act(uint16_t key, int current);
-  Next ActOnBar();
-  Next StartChosen();
-  Next ShowGraph();
-  Next OpenFitMenu();
-  Next FitChosen();
-  void OpenPullDown(int barItem);
-  const std::vector<AddInChoice>& Menu() const {
-    return view_.pullMenu == kBarFit ? fitModels_ : choices_;
-  }
-  bool FirstLetter(uint8_t ch);
+  Next Open(int barItem);
+  Next Item(int barItem, MenuEnd& end);
+  Next ShowGraph(const std::string& who);
+  bool ConfirmQuit();
   void Draw();
-  int FileCount() const;
+  std::string HelpLine();
 
   pc98::Machine& machine_;
   state::HostSegment segment_;
-  uint16_t image_;
+  uint16_t psp_;
   StartAddIn start_;
   graph::GraphDisplay* graph_;
-  std::vector<AddInChoice> choices_;  // the add-ins
-  std::vector<AddInChoice> fitModels_;
+  HelpBoard* help_;
+  std::unique_ptr<addinrt::Runtime> rt_;
+  std::optional<MenuContext> ctx_;
+  std::string running_;  // the add-in that runs now
+  int last_[kBarItems] = {};  // the item each pull-down opened on last
   InteractiveView view_;
 };
 

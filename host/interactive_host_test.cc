@@ -64,19 +64,20 @@ bool Has(const Screen& s, int row, const std::string& text) {
 }
 
 TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
-  pc98::ExecResult r = Live("<SCREEN>a<SCREEN>p<CR><ESC><SCREEN><F10>q<SCREEN><CR>");
+  pc98::ExecResult r = Live("<SCREEN>r<SCREEN>p<CR><ESC><SCREEN><F10>q<SCREEN>n<SCREEN>q<CR>y");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
-  ASSERT_EQ(screens_.size(), 4u);
+  ASSERT_EQ(screens_.size(), 5u);
 
   const Screen& start = screens_[0];
-  EXPECT_EQ(start[0], " Kurvex  File   Data   Plot   Fit    Axis   Legend Add-in Quit");
+  EXPECT_EQ(start[0], " Kurvex  File   Data   Plot   Curve  Axis   Legend Run    Quit");
   EXPECT_TRUE(Has(start, 2, "Enter/F10 menu メニュー")) << start[1];
   EXPECT_TRUE(Has(start, 25, "Work directory: A:\\")) << start[24];
 
-  // The pull-down lists the seven add-ins under the bar.
+  // "r" opens Run at once: the seven add-ins under the bar.
   const Screen& menu = screens_[1];
-  EXPECT_TRUE(Has(menu, 2, "Enter start 起動")) << menu[1];
+  EXPECT_TRUE(Has(menu, 2, "Enter take 決定")) << menu[1];
+  EXPECT_TRUE(Has(menu, 3, "Add-in アドイン")) << menu[2];
   const char* names[] = {"FFT", "CALC", "PRMCONV", "FITLEGEND", "COLOR", "KEY", "MOUSE"};
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(Has(menu, 4 + i, names[i])) << menu[3 + i];
   EXPECT_TRUE(Has(menu, 6, "PRMCONV   Load a PRM/DPM file"));
@@ -86,8 +87,9 @@ TEST_F(InteractiveHostTest, KeysOpenTheAddInMenuStartAnAddInAndQuit) {
   EXPECT_FALSE(Has(screens_[2], 6, "PRMCONV"));  // the menu closed
   EXPECT_EQ(outcome_.status, 0);
 
-  // "q" on the bar goes to Quit, shown in the select bar's colours.
-  EXPECT_TRUE(Has(screens_[3], 2, "Esc back 戻る")) << screens_[3][1];
+  // "q" asks before the host ends; "n" stays.
+  EXPECT_TRUE(Has(screens_[3], 4, "Quit Kurvex? (Y/N)")) << screens_[3][3];
+  EXPECT_FALSE(Has(screens_[4], 4, "Quit Kurvex?"));
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
   EXPECT_FALSE(outcome_.image.empty());
 }
@@ -108,7 +110,7 @@ TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
   t.set_count(20);
   config_.state = s.Image();
 
-  pc98::ExecResult r = Live("<DOWN><SCREEN><ROLLDOWN><SCREEN><HOME><UP><SCREEN><F10><RIGHT><CR>");
+  pc98::ExecResult r = Live("<DOWN><SCREEN><ROLLDOWN><SCREEN><HOME><UP><SCREEN>qy");
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(screens_.size(), 3u);
   // The second file is chosen: its row in the bar colour, its details below.
@@ -130,10 +132,10 @@ TEST_F(InteractiveHostTest, KeysFollowTheHostsKeyTable) {
   s.keyTable().set_slot(addinrt::kSelectMenu, 0x0B);  // Ctrl+K chooses
   config_.state = s.Image();
   // RETURN now stands for Ctrl+K, so both choose.
-  pc98::ExecResult r = Live("<F10><^K><SCREEN><ESC><RIGHT><CR>");
+  pc98::ExecResult r = Live("<F10><^K><SCREEN><ESC><LEFT><CR>y");
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_TRUE(Has(screens_[0], 4, "FFT")) << screens_[0][3];
+  EXPECT_TRUE(Has(screens_[0], 4, "Open data file")) << screens_[0][3];
 }
 
 // Keys, then the terminal hangs up: no key comes any more.
@@ -159,7 +161,10 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
   struct Case {
     const char* keys;
     const char* screenHas;  // where it was when the input ended
-  } cases[] = {{"<DOWN>", "Data files"}, {"a", "Add-in アドイン"}, {"a<CR>", "入力ファイル名"}};
+  } cases[] = {{"<DOWN>", "Data files"},
+               {"r", "Add-in アドイン"},     // in the host's own pull-down
+               {"d", "Data"},                // in the Data dialog
+               {"r<CR>", "入力ファイル名"}};  // in FFT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     outcome_ = {};
@@ -180,19 +185,18 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
 
 TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   // Start MOUSE with keys, then work the menus with clicks only.
-  const addinrt::ScreenArea pull = PullDownArea(AddInChoices(machine_.processes().Names()), 80);
-  const int prmconvRow = pull.row + 2;
+  const int prmconvRow = 6;  // the third row of Run's pull-down
   // Each click is acted on before the step after it: the screen shows it,
   // and the ESC goes to the add-in the click started.
   const std::string prmconv = "60 " + std::to_string(prmconvRow);
-  pc98::ExecResult r = Live("am<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv +
-                            "><ESC><SCREEN><CLICK 60 1>");
+  pc98::ExecResult r = Live("rm<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv +
+                            "><ESC><SCREEN><CLICK 60 1>y");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
   EXPECT_TRUE(Has(screens_[0], 25, pc98::SjisToUtf8(pc98::Utf8ToSjis("MOUSE: exit code 0 (resident 常駐)"))))
       << screens_[0][24];
-  EXPECT_TRUE(Has(screens_[1], prmconvRow, "PRMCONV")) << "the click on Add-in opened the menu";
+  EXPECT_TRUE(Has(screens_[1], prmconvRow, "PRMCONV")) << "the click on Run opened the menu";
   EXPECT_TRUE(Has(screens_[2], 25, "PRMCONV: exit code 0")) << screens_[2][24];
   // The click on Quit ended the host; MOUSE unhooked itself on the way.
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
@@ -242,21 +246,20 @@ class InteractivePlotFitTest : public InteractiveHostTest {
 };
 
 TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
-  // Fit on the bar (three left of Add-in), the model menu, poly2 for file 1;
-  // then file 2, whose file is missing, with the same model; then FITLEGEND
-  // from the Add-in menu writes the equation.
-  pc98::ExecResult r = Live("<F10><LEFT><LEFT><LEFT><CR><SCREEN><DOWN><CR><SCREEN>"
-                            "<DOWN><F10><CR><CR><SCREEN>af<CR><CR> q<CR>");
+  // Curve's menu of models, poly2 for file 1 by its first letter; then
+  // file 2, whose file is missing, with the same model; then FITLEGEND
+  // from the Run menu writes the equation.
+  pc98::ExecResult r = Live("c<SCREEN>2<SCREEN><DOWN>c2<SCREEN>rf<CR><CR> qy");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
 
   const Screen& menu = screens_[0];
-  EXPECT_TRUE(Has(menu, 2, "Enter fit 実行")) << menu[1];
-  EXPECT_TRUE(Has(menu, 3, "Fit entry 1 フィット")) << menu[2];
+  EXPECT_TRUE(Has(menu, 2, "Enter take 決定")) << menu[1];
+  EXPECT_TRUE(Has(menu, 3, "Fit entry 1")) << menu[2];
   const char* models[] = {"poly1", "poly2", "poly3", "poly4", "poly5", "power", "exp", "log"};
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(Has(menu, 4 + i, models[i])) << menu[3 + i];
-  EXPECT_TRUE(Has(menu, 9, "power     EXP(p0 + p1 LN(X))")) << menu[8];
+  EXPECT_TRUE(Has(menu, 9, "P power   EXP(p0 + p1 LN(X))")) << menu[8];
 
   EXPECT_TRUE(Has(screens_[1], 25, "fit 1 poly2: fitKind 2, coefficients 1 2 3, r 1, 7 points"))
       << screens_[1][24];
@@ -289,10 +292,10 @@ struct FakeGraphDisplay : graph::GraphDisplay {
 TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
   FakeGraphDisplay display;
   config_.graphDisplay = &display;
-  // Plot is two left of the Fit item; the same again without a display.
-  pc98::ExecResult r = Live("<F10><LEFT><LEFT><LEFT><LEFT><CR><SCREEN>q<CR>");
+  // Plot by its letter, and by Enter on the bar; the same again without a display.
+  pc98::ExecResult r = Live("p<SCREEN><F10><CR>qy");
   ASSERT_FALSE(r.faulted) << r.fault;
-  ASSERT_EQ(display.shown.size(), 2u);
+  ASSERT_EQ(display.shown.size(), 4u);
   EXPECT_EQ(display.shown[0].columns, 60);
   EXPECT_EQ(display.shown[1].rows, 12);
   const std::vector<std::string> lines = display.shown[0].Lines();
@@ -310,23 +313,19 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
 
   config_.graphDisplay = nullptr;
   screens_.clear();
-  r = Live("<F10><LEFT><LEFT><LEFT><LEFT><CR><SCREEN>q<CR>");
+  r = Live("p<SCREEN>qy");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(Has(screens_[0], 25, "Plot: the graph needs a terminal")) << screens_[0][24];
 }
 
-TEST(InteractiveScreenTest, HintsFitTheScreen) {
+TEST(InteractiveScreenTest, HintsFitTheScreenAndEachBarItemHasItsLetter) {
   for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown}) {
     EXPECT_LE(HintText(f).size(), 80u) << HintText(f);
   }
-  EXPECT_LE(HintText(Focus::kPullDown, kBarFit).size(), 80u);
-  std::vector<AddInChoice> all = AddInChoices({"MOUSE", "FFT", "KEY", "CALC", "PRMCONV",
-                                               "FITLEGEND", "COLOR", "HOSTTEST"});
-  ASSERT_EQ(all.size(), 7u);  // the test program is no add-in
-  EXPECT_EQ(all[0].name, "FFT");
-  EXPECT_EQ(all[6].name, "MOUSE");
-  addinrt::ScreenArea a = PullDownArea(all, 80);
-  EXPECT_LE(a.column + a.width, 80);  // the right frame is on the screen
+  for (int i = 0; i < kBarItems; ++i) {
+    EXPECT_EQ(BarItemOfLetter(static_cast<uint8_t>(BarItemName(i)[0])), i) << BarItemName(i);
+    EXPECT_EQ(BarItemOfLetter(static_cast<uint8_t>(BarItemName(i)[0] | 0x20)), i) << BarItemName(i);
+  }
 }
 
 }  // namespace

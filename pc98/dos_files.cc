@@ -385,7 +385,13 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
     for (const char* dot : {".", ".."})
       if (admitted(kAttrDirectory) && WildcardMatch(mask, dot)) add(dot, dot[1] ? *parent : *folder, nullptr);
   }
+  // The host's own files (names beginning with ".": a lock, a temporary
+  // file, .git) are hidden, and no wildcard lists them even when the mask
+  // admits hidden files, as the file selector's does; asked for by name
+  // they are found as hidden files.
+  const bool listing = HasWildcard(mask);
   auto offer = [&](const FolderEntry& e) {
+    if (listing && e.hostName[0] == '.') return;
     if (admitted(SearchAttributes(e)) && WildcardMatch(mask, e.dosName)) add(e.dosName, *folder / e.hostName, &e);
   };
   const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);

@@ -64,8 +64,8 @@ TEST_F(DosFilesTest, FindAppliesAttributeMask) {
   const int a = kAttrArchive;
   EXPECT_EQ(Find("*.*", 0), (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}}));
   EXPECT_EQ(Find("*.*", kAttrReadOnly | kAttrArchive), Find("*.*", 0));
-  EXPECT_EQ(Find("*.*", kAttrHidden),
-            (M{{"HID~1.DAT", a | kAttrHidden}, {"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}}));
+  EXPECT_EQ(Find("*.*", kAttrHidden), (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}}));
+  EXPECT_EQ(Find("HID~1.DAT", kAttrHidden), (M{{"HID~1.DAT", a | kAttrHidden}}));
   EXPECT_EQ(Find("*.*", kAttrDirectory),
             (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}, {"SUB", kAttrDirectory}}));
   EXPECT_EQ(Find("*", kAttrDirectory), (M{{"SUB", kAttrDirectory}}));
@@ -91,13 +91,18 @@ TEST_F(DosFilesTest, HostNamesBeginningWithADotAreHidden) {
       {"*.*", 0, M{{"PLAIN.DAT", a}}},
       {"*.*", kAttrReadOnly | kAttrArchive, M{{"PLAIN.DAT", a}}},  // the add-ins' look-up
       {"*.*", kAttrReadOnly | kAttrSystem | kAttrArchive, M{{"PLAIN.DAT", a}}},
-      {"*.*", kAttrDirectory, M{{"PLAIN.DAT", a}}},  // a hidden folder needs both bits
-      {"*.*", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
-      {"*.*", kAttrHidden | kAttrDirectory,
-       M{{"CACHE~1", d | h}, {"HID~1.DAT", a | h}, {"PROFIL~1", a | h}, {"PLAIN.DAT", a}}},
+      {"*.*", kAttrDirectory, M{{"PLAIN.DAT", a}}},
+      // No listing shows them, even one that admits hidden files (the file
+      // selector's); by name they are hidden files.
+      {"*.*", kAttrHidden, M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrHidden | kAttrSystem | kAttrDirectory | kAttrReadOnly | kAttrArchive,
+       M{{"PLAIN.DAT", a}}},
+      {"*.DAT", kAttrHidden, M{{"PLAIN.DAT", a}}},
       {"HID~1.DAT", 0, M{}},
       {"HID~1.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}}},
-      {"*.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}, {"PLAIN.DAT", a}}},
+      {"PROFIL~1", kAttrHidden, M{{"PROFIL~1", a | h}}},
+      {"CACHE~1", kAttrHidden, M{}},  // a hidden folder needs both bits
+      {"CACHE~1", kAttrHidden | kAttrDirectory, M{{"CACHE~1", d | h}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Find(c.pattern, c.mask), c.found) << c.pattern << " mask " << int(c.mask);

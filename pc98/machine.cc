@@ -93,6 +93,16 @@ util::Status CompareMachines(const Machine& a, const Machine& b) {
 
 void Machine::SetInputSource(InputSource* source) { input_ = source; }
 
+bool Machine::RunWhileInputLasts(const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (const MachineFault& f) {
+    if (f.kind() != FaultKind::kInputExhausted || input_ == nullptr || !input_->Ended()) throw;
+    return false;
+  }
+}
+
 void Machine::Fault(const std::string& message) {
   throw MachineFault(FaultKind::kMachine, message);
 }

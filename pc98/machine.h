@@ -1,6 +1,7 @@
 #ifndef PC98_MACHINE_H_
 #define PC98_MACHINE_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,10 @@ class Machine {
   // program that waits for a key is an exhausted-input fault.
   void SetInputSource(InputSource* source);
   InputSource* inputSource() const { return input_; }
+  // Runs `body` (a part of the running program that waits for keys) and
+  // answers false when it was cut short because its input source ended
+  // (the person at the terminal has gone); any other fault goes on.
+  bool RunWhileInputLasts(const std::function<void()>& body);
 
   // A far call through a far pointer.
   void FarCall(FarPtr target, FarPtr args) { farCalls_.Call(*this, target, args); }

@@ -109,5 +109,35 @@ TEST(MachineTest, RestoreMakesADirtiedMachineEqualAFreshOne) {
   }
 }
 
+// A source whose person has gone: a wait for a key is cut short.
+class EndedSource : public InputSource {
+ public:
+  explicit EndedSource(bool ended) : ended_(ended) {}
+  void Idle(Machine&) override { throw MachineFault(FaultKind::kInputExhausted, "gone"); }
+  bool Ended() const override { return ended_; }
+
+ private:
+  bool ended_;
+};
+
+TEST(MachineTest, AWaitCutShortByTheEndOfInputAnswersFalse) {
+  Machine m;
+  EndedSource gone(true);
+  m.SetInputSource(&gone);
+  bool after = false;
+  EXPECT_FALSE(m.RunWhileInputLasts([&] {
+    m.keyboard().KeyAvailable();
+    after = true;
+  }));
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(m.RunWhileInputLasts([] {}));
+  // A script that ran out is no person gone, and another fault goes on.
+  EndedSource exhausted(false);
+  m.SetInputSource(&exhausted);
+  EXPECT_THROW(m.RunWhileInputLasts([&] { m.keyboard().KeyAvailable(); }), MachineFault);
+  m.SetInputSource(&gone);
+  EXPECT_THROW(m.RunWhileInputLasts([&] { m.Fault("broken"); }), MachineFault);
+}
+
 }  // namespace
 }  // namespace pc98

@@ -58,10 +58,6 @@ std::string NecRowGlyph(uint8_t lead, uint8_t trail) {
   return glyph;
 }
 
-bool Shown(const Memory& memory, const ScreenGeometry& g, int col, int row) {
-  return (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0;
-}
-
 void TrimTrailingBlanks(std::string* line) {
   static const std::string kWideBlank = kUnknownWide;
   for (;;) {
@@ -102,32 +98,62 @@ std::string WideGlyph(uint8_t lead, uint8_t trail) {
   return *utf8;
 }
 
+CellStyle StyleOfAttribute(uint8_t attr) {
+  CellStyle s;
+  s.color = static_cast<uint8_t>(((attr & kAttrBlue) ? 1 : 0) | ((attr & kAttrRed) ? 2 : 0) |
+                                 ((attr & kAttrGreen) ? 4 : 0));
+  s.reverse = (attr & kAttrReverse) != 0;
+  s.blink = (attr & kAttrBlink) != 0;
+  s.underline = (attr & kAttrUnderline) != 0;
+  return s;
+}
+
+void ReadTextRow(const Memory& memory, const ScreenGeometry& g, int row, TextCell* cells) {
+  for (int col = 1; col <= g.columns;) {
+    TextCell& cell = cells[col - 1];
+    const uint16_t word = memory.Word(g.CharCell(col, row));
+    const uint8_t attr = memory.Byte(g.AttrCell(col, row));
+    cell = TextCell{};
+    ++col;
+    if ((attr & kAttrShown) == 0) continue;
+    cell.style = StyleOfAttribute(attr);
+    cell.verticalLine = (attr & kAttrVLine) != 0;
+    if ((word >> 8) == 0) {
+      cell.glyph = CellGlyph(static_cast<uint8_t>(word));
+      continue;
+    }
+    uint8_t lead, trail;
+    bool right;
+    // `col` is the next cell now: the right half must follow, shown.
+    if (col <= g.columns && CellToSjis(word, &lead, &trail, &right) && !right &&
+        memory.Word(g.CharCell(col, row)) == (word | 0x8000) &&
+        (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0) {
+      cell.glyph = WideGlyph(lead, trail);
+      cell.span = 2;
+      TextCell& half = cells[col - 1];
+      half = TextCell{"", 0, cell.style, (memory.Byte(g.AttrCell(col, row)) & kAttrVLine) != 0};
+      ++col;
+    }
+    // Otherwise half of a character, or one whose other half is hidden: a blank.
+  }
+}
+
+std::vector<TextCell> ReadTextCells(const Memory& memory, const ScreenGeometry& g) {
+  std::vector<TextCell> cells(static_cast<size_t>(g.columns * g.lines));
+  for (int row = 1; row <= g.lines; ++row) {
+    ReadTextRow(memory, g, row, &cells[static_cast<size_t>((row - 1) * g.columns)]);
+  }
+  return cells;
+}
+
 std::vector<std::string> DumpText(const Memory& memory, const ScreenGeometry& g) {
   std::vector<std::string> lines;
   lines.reserve(g.lines);
+  std::vector<TextCell> cells(static_cast<size_t>(g.columns));
   for (int row = 1; row <= g.lines; ++row) {
+    ReadTextRow(memory, g, row, cells.data());
     std::string line;
-    for (int col = 1; col <= g.columns;) {
-      const uint16_t cell = memory.Word(g.CharCell(col, row));
-      const bool shown = Shown(memory, g, col, row);
-      if ((cell >> 8) == 0) {
-        line += shown ? CellGlyph(static_cast<uint8_t>(cell)) : " ";
-        ++col;
-        continue;
-      }
-      uint8_t lead, trail;
-      bool right;
-      if (col < g.columns && CellToSjis(cell, &lead, &trail, &right) && !right &&
-          memory.Word(g.CharCell(col + 1, row)) == (cell | 0x8000) && shown &&
-          Shown(memory, g, col + 1, row)) {
-        line += WideGlyph(lead, trail);
-        col += 2;
-        continue;
-      }
-      // Half of a character, one hidden half, or a code we cannot read.
-      line += ' ';
-      ++col;
-    }
+    for (const TextCell& c : cells) line += c.glyph;
     TrimTrailingBlanks(&line);
     lines.push_back(std::move(line));
   }

@@ -20,9 +20,39 @@ std::string CellGlyph(uint8_t code);
 // half-width characters and line pieces); "　" when unknown.
 std::string WideGlyph(uint8_t lead, uint8_t trail);
 
-// One line per text row: cells mapped as above, a double-width character
-// once for its two cells, a lone half as a blank, secret cells blank,
-// trailing blanks removed.
+// The eight PC-98 colours by their GRB bits (blue 1, red 2, green 4).
+enum Pc98Color : uint8_t {
+  kBlack = 0, kBlue, kRed, kMagenta, kGreen, kCyan, kYellow, kWhite,
+};
+
+// What an attribute byte asks of a shown cell besides its vertical line.
+struct CellStyle {
+  uint8_t color = kWhite;
+  bool reverse = false;
+  bool blink = false;
+  bool underline = false;
+  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+CellStyle StyleOfAttribute(uint8_t attr);
+
+// One cell of text memory as it looks. A double-width character is its
+// left cell (span 2) and a right cell of span 0 with an empty glyph; a
+// lone half, a character whose other half is hidden and a secret cell are
+// a blank of span 1 (secret cells with the default style).
+struct TextCell {
+  std::string glyph = " ";  // UTF-8, never a control character
+  uint8_t span = 1;
+  CellStyle style;
+  bool verticalLine = false;  // drawn along the cell's left edge
+};
+
+// Every row of text memory, `g.columns` cells a row.
+std::vector<TextCell> ReadTextCells(const Memory& memory, const ScreenGeometry& g);
+// One row of it into `cells` (g.columns of them).
+void ReadTextRow(const Memory& memory, const ScreenGeometry& g, int row, TextCell* cells);
+
+// One line per text row: the glyphs of its cells as read above, trailing
+// blanks removed.
 std::vector<std::string> DumpText(const Memory& memory, const ScreenGeometry& g);
 // One line per row: the attribute bytes of its cells as two hex digits each.
 std::vector<std::string> DumpAttributes(const Memory& memory, const ScreenGeometry& g);

@@ -42,7 +42,10 @@ void ScriptedInput::Idle(Machine& machine) {
       mouseTurnOwed_ = false;
       return;
     }
-    if (events_.empty()) throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
+    if (events_.empty()) {
+      if (exhaustedHook_) exhaustedHook_();
+      throw MachineFault(FaultKind::kInputExhausted, "input script exhausted");
+    }
     uint64_t due = DueTime();
     uint64_t now = clock.NowMs();
     if (now < due) {

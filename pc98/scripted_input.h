@@ -45,6 +45,9 @@ class ScriptedInput : public InputSource {
   void TimePassed(Machine& machine) override;
 
   void SetScreenHook(std::function<void()> hook) { screenHook_ = std::move(hook); }
+  // Called when a program waits and nothing is left, just before the
+  // fault: the screen is then as the script left it.
+  void SetExhaustedHook(std::function<void()> hook) { exhaustedHook_ = std::move(hook); }
   bool finished() const { return events_.empty(); }
   size_t remaining() const { return events_.size(); }
 
@@ -60,6 +63,7 @@ class ScriptedInput : public InputSource {
   uint64_t lastTaken_ = 0;
   bool mouseTurnOwed_ = false;  // the next Idle is the turn after a mouse step
   std::function<void()> screenHook_;
+  std::function<void()> exhaustedHook_;
 };
 
 }  // namespace pc98

@@ -49,7 +49,7 @@ void ReadTable9(ParamReader& r, const HostTables& h, RealRule x, RealRule y) {
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = h.Table9Record(k);
     r.I(rec, t9::kWord0);
-    for (int off : {t9::kReal2, t9::kReal18, t9::kReal10, t9::kReal26}) {
+    for (int off : kTable9RealOrder) {
       const RealRule rule = (off == t9::kReal2 || off == t9::kReal18) ? x : y;
       if (auto v = r.R()) rec.SetReal(off, rule(*v));
     }
@@ -94,9 +94,9 @@ void ReadTable14(ParamReader& r, const HostTables& h, WordRule size) {
   for (int k = 1; k <= 20; ++k) {
     const MemoryView rec = h.Table14Record(k);
     using settings::table14::Word;
-    for (int j : {0, 1, 2, 3, 6, 4}) r.I(rec, Word(j));
-    if (auto v = r.I()) rec.SetI16(Word(5), size(*v));
-    r.I(rec, Word(7));
+    for (int j : kTable14WordOrder) {
+      if (auto v = r.I()) rec.SetI16(Word(j), j == kTable14SizeWord ? size(*v) : *v);
+    }
     r.Byte(rec, settings::table14::kByte16);
     r.EndLine();
   }

@@ -215,9 +215,14 @@ util::Result<Leaf> Resolve(std::string_view path) {
     if (f == fields.end()) return util::Status::Error("no field named \"" + std::string(s.name) + "\"");
     uint32_t at = base + f->offset;
     if (f->count > 0) {
-      if (!s.index) return util::Status::Error("an index [0-" + std::to_string(f->count - 1) + "] is needed");
+      // The data files' numbers are what a user gets wrong first.
+      const std::string hint = (*segs)[0].name == "dataFileTable" && s.name == "entries"
+                                   ? " (entries 1-20 are the data files, 0 is the template for new ones)"
+                                   : "";
+      if (!s.index) return util::Status::Error("an index [0-" + std::to_string(f->count - 1) + "] is needed" + hint);
       if (*s.index < 0 || *s.index >= f->count) {
-        return util::Status::Error("index " + std::to_string(*s.index) + " is outside 0-" + std::to_string(f->count - 1));
+        return util::Status::Error("index " + std::to_string(*s.index) + " is outside 0-" +
+                                   std::to_string(f->count - 1) + hint);
       }
       at += static_cast<uint32_t>(*s.index) * f->stride;
     } else if (s.index) {

@@ -26,16 +26,22 @@ int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) 
   std::unique_ptr<TerminalSession> session = std::move(opened).value();
   TerminalInput input(*session);
   TerminalGraph graph(*session, input);
+  host::HelpBoard help;
+  input.SetHelp(&help);
   setup.terminal = &input;
   setup.graphDisplay = &graph;
-  setup.commands = {host::InteractiveCommand{}};
+  setup.help = &help;
+  const bool hostScreen = setup.commands.empty();
+  if (hostScreen) setup.commands = {host::InteractiveCommand{}};
   // Whatever the host says waits until the terminal is back.
   std::ostringstream hostOut, hostErr;
   int status = host::RunHost(setup, hostOut, hostErr, std::move(held).value());
   session->Restore();
   out << hostOut.str();
   err << hostErr.str();
-  return hostErr.str().empty() ? 0 : status;
+  // The host's screen ends in "Quit"; a run ends with its add-in's code.
+  if (!hostErr.str().empty()) return status;
+  return hostScreen ? 0 : status;
 }
 
 }  // namespace term

@@ -10,50 +10,14 @@ namespace {
 // The vertical line runs along the left edge of its cell.
 constexpr const char* kVerticalLine = "▏";
 
-CellStyle StyleOf(uint8_t attr) {
-  CellStyle s;
-  s.color = static_cast<uint8_t>(((attr & pc98::kAttrBlue) ? 1 : 0) |
-                                 ((attr & pc98::kAttrRed) ? 2 : 0) |
-                                 ((attr & pc98::kAttrGreen) ? 4 : 0));
-  s.reverse = (attr & pc98::kAttrReverse) != 0;
-  s.blink = (attr & pc98::kAttrBlink) != 0;
-  s.underline = (attr & pc98::kAttrUnderline) != 0;
-  return s;
-}
-
 void ReadRow(const pc98::Memory& memory, const pc98::ScreenGeometry& g, int row,
              ScreenCell* cells) {
-  for (int col = 1; col <= g.columns;) {
-    ScreenCell& cell = cells[col - 1];
-    const uint16_t word = memory.Word(g.CharCell(col, row));
-    const uint8_t attr = memory.Byte(g.AttrCell(col, row));
-    const bool shown = (attr & pc98::kAttrShown) != 0;
-    if (!shown) {
-      cell = ScreenCell{};
-      ++col;
-      continue;
-    }
-    cell.style = StyleOf(attr);
-    cell.span = 1;
-    if ((word >> 8) == 0) {
-      cell.glyph = pc98::CellGlyph(static_cast<uint8_t>(word));
-    } else {
-      uint8_t lead, trail;
-      bool right;
-      const bool pair = col < g.columns && pc98::CellToSjis(word, &lead, &trail, &right) && !right &&
-                        memory.Word(g.CharCell(col + 1, row)) == (word | 0x8000) &&
-                        (memory.Byte(g.AttrCell(col + 1, row)) & pc98::kAttrShown) != 0;
-      if (pair) {
-        cell.glyph = pc98::WideGlyph(lead, trail);
-        cell.span = 2;
-        cells[col] = ScreenCell{"", 0, cell.style};
-        col += 2;
-        continue;
-      }
-      cell.glyph = " ";  // half of a character, or one whose other half is hidden
-    }
-    if ((attr & pc98::kAttrVLine) && cell.glyph == " ") cell.glyph = kVerticalLine;
-    ++col;
+  std::vector<pc98::TextCell> text(static_cast<size_t>(g.columns));
+  pc98::ReadTextRow(memory, g, row, text.data());
+  for (int col = 0; col < g.columns; ++col) {
+    pc98::TextCell& t = text[static_cast<size_t>(col)];
+    if (t.verticalLine && t.glyph == " ") t.glyph = kVerticalLine;
+    cells[col] = ScreenCell{std::move(t.glyph), t.span, t.style};
   }
 }
 

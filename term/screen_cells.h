@@ -6,22 +6,15 @@
 #include <vector>
 
 #include "pc98/memory.h"
+#include "pc98/screen_dump.h"
 #include "pc98/text_screen.h"
 
 namespace term {
 
-// The eight PC-98 colours by their GRB bits (blue 1, red 2, green 4).
-enum Pc98Color : uint8_t {
-  kBlack = 0, kBlue, kRed, kMagenta, kGreen, kCyan, kYellow, kWhite,
-};
-
-struct CellStyle {
-  uint8_t color = kWhite;
-  bool reverse = false;
-  bool blink = false;
-  bool underline = false;
-  friend bool operator==(const CellStyle&, const CellStyle&) = default;
-};
+// The colours and the attribute conversion are the machine's.
+using pc98::CellStyle;
+using pc98::Pc98Color;
+using enum pc98::Pc98Color;
 
 // One text cell as the terminal shows it. A double-width character is its
 // left cell (span 2, drawn over both) and a right cell of span 0 that is
@@ -40,10 +33,9 @@ struct ScreenMode {
 };
 
 // Text memory as cells, row after row, `geometry.lines` rows of
-// `geometry.columns`: glyphs as in the screen dump, colours and reverse,
-// blink, underline from the attribute byte; the vertical-line bit shows as a
-// bar in a blank cell; secret cells are blank; rows the text mode does not
-// show are blank.
+// `geometry.columns`: the machine's cells (pc98::ReadTextRow), where the
+// vertical line shows as a bar in a blank cell, the one place a terminal
+// can put it; rows the text mode does not show are blank.
 std::vector<ScreenCell> ReadScreenCells(const pc98::Memory& memory,
                                         const pc98::ScreenGeometry& geometry, ScreenMode mode);
 

@@ -31,6 +31,7 @@ class TerminalInput : public pc98::InputSource {
   // Something else drew over the terminal (the graph): the machine's
   // screen is drawn whole at the next look.
   void ScreenLost() { screen_.Invalidate(); }
+  void SetHelp(const host::HelpBoard* help) { screen_.SetHelp(help); }
 
   // How long a lone ESC waits for the rest of a sequence.
   static constexpr int kEscapeWaitMs = 25;

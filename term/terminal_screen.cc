@@ -71,13 +71,25 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
     bells_ = console.bells();
   }
   Seen now = Look(machine);
-  if (valid_ && now == seen_) return true;
+  const bool room = session_.lines() > g.lines;
+  const std::string help = help_ != nullptr && room ? help_->Line() : std::string();
+  if (valid_ && now == seen_ && help == helpShown_) return true;
 
   CursesSurface surface(session_.colors());
   painter_.Paint(ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine}),
                  g.columns, surface);
   const bool cursor = now.cursorShown && now.cursorRow >= 1 && now.cursorRow <= g.lines &&
                       now.cursorColumn >= 1 && now.cursorColumn <= g.columns;
+  if (room && (!valid_ || help != helpShown_)) {
+    // Below the machine's screen, where its cells never go.
+    std::wstring text = Wide(help);
+    while (!text.empty() && Width(text) > session_.columns()) text.pop_back();
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    wmove(stdscr, g.lines, 0);
+    wclrtoeol(stdscr);
+    mvwaddwstr(stdscr, g.lines, 0, text.c_str());
+    helpShown_ = help;
+  }
   if (cursor) wmove(stdscr, now.cursorRow - 1, now.cursorColumn - 1);
   if (static_cast<int>(cursor) != cursorVisible_) {
     curs_set(cursor ? 1 : 0);

@@ -2,7 +2,10 @@
 #define TERM_TERMINAL_SCREEN_H_
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "host/help_board.h"
 
 #include "pc98/machine.h"
 #include "term/screen_painter.h"
@@ -24,6 +27,9 @@ class TerminalScreen {
   void Invalidate();
   // How often Show has drawn something: it grows when the screen changed.
   int paints() const { return paints_; }
+  // Where the English help line shown below the machine's screen comes
+  // from, when the terminal has a row to spare.
+  void SetHelp(const host::HelpBoard* help) { help_ = help; }
 
  private:
   struct Seen {
@@ -45,6 +51,8 @@ class TerminalScreen {
   int bells_ = 0;
   int cursorVisible_ = -1;  // what curses was told last
   int paints_ = 0;
+  const host::HelpBoard* help_ = nullptr;
+  std::string helpShown_;
 };
 
 }  // namespace term

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/kxhost/shell_word.h"
 #include "host/demo.h"
 
 #ifdef KX_HAVE_TERM
@@ -16,19 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The samples of the source tree, or of an installed tree beside the binary.
+// The samples of the installed tree the binary is in (found from the
+// binary, so a moved prefix still finds them), else the source tree's.
 fs::path SamplesFolder() {
-#ifdef KX_SAMPLES_DIR
-  if (fs::is_directory(KX_SAMPLES_DIR)) return KX_SAMPLES_DIR;
-#endif
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path("samples") : exe.parent_path().parent_path() / "samples";
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (exe.parent_path() / KX_SAMPLES_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+  }
+  return KX_SAMPLES_DIR;
 }
 
-bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
 }  // namespace
+
+bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 int RunInteractiveHost(const host::HostSetup& setup) {
 #ifdef KX_HAVE_TERM
@@ -40,7 +43,7 @@ int RunInteractiveHost(const host::HostSetup& setup) {
 #endif
 }
 
-int RunDemo(const host::HostSetup& options) {
+int RunDemo(const host::HostSetup& options, const std::string& self) {
   if (options.statePath || !options.drives.empty()) {
     std::cerr << "kxhost: demo makes its own folder and state; --state and --drive do not apply\n";
     return host::kFailureStatus;
@@ -62,8 +65,9 @@ int RunDemo(const host::HostSetup& options) {
     return host::RunDemoTour(folder, std::cout, std::cerr);
   }
   int status = RunInteractiveHost(setup);
-  std::cout << "kxhost demo: the files are in " << where << "; again with: kxhost --drive A="
-            << where << " --state " << where << folder.state.filename().string() << "\n";
+  std::cout << "kxhost demo: the files are in " << where << "; again with: " << ShellWord(self)
+            << " --drive A=" << where << " --state " << where << folder.state.filename().string()
+            << "\n";
   return status;
 }
 

@@ -37,6 +37,19 @@ inline std::vector<std::string> Lines(const std::string& out) {
   return lines;
 }
 
+// Runs `command` with sh; stdout and stderr together.
+inline KxResult Sh(const std::string& command) {
+  KxResult r;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
 class KxhostFolder {
  public:
   // A folder named after `prefix`; drive A: is its subfolder `driveSubdir`
@@ -70,16 +83,8 @@ class KxhostFolder {
   KxResult Shell(const std::string& args, const std::string& stateName = "state.bin") const {
     const std::string command = Quoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
                                 Quoted(state(stateName).string()) + " --drive " +
-                                Quoted("A=" + drive_.string()) + " " + args + " 2>&1";
-    KxResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+                                Quoted("A=" + drive_.string()) + " " + args;
+    return Sh(command);
   }
 
   // The host's data segment as the state file holds it.

@@ -100,11 +100,18 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
     EXPECT_TRUE(s.ok()) << s.error();
     return s.value();
   };
-  host::RunCommand check{"CHECK", {}, false, false, false};
+  auto runOf = [](std::string name, std::vector<pc98::ScriptEvent> keys, bool screen) {
+    host::RunCommand run;
+    run.name = std::move(name);
+    run.script = std::move(keys);
+    run.screen = screen;
+    return run;
+  };
+  const host::RunCommand check = runOf("CHECK", {}, false);
   // FFT: the data file as input, execute, overwrite the last spectrum.
-  host::RunCommand fft{"FFT", script("<HOME><CR>DATA.DAT<CR><UP><UP><CR>Y"), true, false, false};
+  const host::RunCommand fft = runOf("FFT", script("<HOME><CR>DATA.DAT<CR><UP><UP><CR>Y"), true);
   // FITLEGEND: place the equation, then any key for the message.
-  host::RunCommand legend{"FITLEGEND", script("<CR>x"), true, false, false};
+  const host::RunCommand legend = runOf("FITLEGEND", script("<CR>x"), true);
 
   host::HostConfig config;
   config.workDirectory = "A:\\";

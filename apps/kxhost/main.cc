@@ -9,6 +9,7 @@
 
 #include "apps/kxhost/fault_option.h"
 #include "apps/kxhost/interactive_modes.h"
+#include "apps/kxhost/shell_word.h"
 #include "host/command_grammar.h"
 #include "host/host_commands.h"
 #include "host/host_runner.h"
@@ -24,14 +25,16 @@ std::optional<std::string> ReadBatchText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
-int UsageError(const std::string& why) {
-  std::cerr << "kxhost: " << why << " (kxhost --help for usage)\n";
+// A usage error's line; its hint names kxhost as it was typed.
+int UsageError(const std::string& self, const std::string& why) {
+  std::cerr << "kxhost: " << why << " (" << kxhost::ShellWord(self) << " --help for usage)\n";
   return host::kFailureStatus;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string self = argc > 0 ? argv[0] : "kxhost";
   CLI::App app{"The stand-in for the Kurvex plotting host: runs its add-ins on a PC-98 machine of "
                "its own, interactively in the terminal or scripted.",
                "kxhost"};
@@ -72,35 +75,43 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return UsageError(host::UsageErrorText(e, app));
+    return UsageError(self, host::UsageErrorText(e, app));
   }
 
   if (!state.empty()) setup.statePath = state;
   if (!wait.empty()) {
     const std::optional<double> seconds = util::ReadReal(wait, util::NumberDialect::kCommandLine);
-    if (!seconds || !(*seconds >= 0)) return UsageError("--wait " + wait + ": a number of seconds (0 or more) expected");
+    if (!seconds || !(*seconds >= 0)) return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected");
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;
   for (const std::string& d : drives) {
-    if (d.size() < 3 || d[1] != '=') return UsageError("--drive " + d + ": X=DIR expected");
+    if (d.size() < 3 || d[1] != '=') return UsageError(self, "--drive " + d + ": X=DIR expected");
     setup.drives.emplace_back(d[0], d.substr(2));
   }
   for (const std::string& f : faults) {
-    if (util::Status added = kxhost::AddFault(f, setup); !added.ok()) return UsageError(added.message());
+    if (util::Status added = kxhost::AddFault(f, setup); !added.ok()) return UsageError(self, added.message());
   }
 
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
   util::Result<host::CommandGrammar::Chosen> chosen = grammar.Take(g);
-  if (!chosen) return UsageError(chosen.error());
-  if (chosen->demo) return kxhost::RunDemo(setup);
+  if (!chosen) return UsageError(self, chosen.error());
+  if (chosen->demo) return kxhost::RunDemo(setup, self);
   if (chosen->batchFile) {
     std::optional<std::string> text = ReadBatchText(*chosen->batchFile);
-    if (!text) return UsageError("cannot read the batch file \"" + *chosen->batchFile + "\"");
+    if (!text) return UsageError(self, "cannot read the batch file \"" + *chosen->batchFile + "\"");
     util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(*text, g);
-    if (!batch) return UsageError(batch.error());
+    if (!batch) return UsageError(self, batch.error());
     setup.commands = std::move(batch).value();
   } else if (chosen->command) {
+    // "run NAME" without a script: typed by the person at the terminal.
+    if (auto* run = std::get_if<host::RunCommand>(&*chosen->command); run != nullptr && run->interactive) {
+      if (kxhost::HaveTerminal()) {
+        setup.commands.push_back(std::move(*chosen->command));
+        return kxhost::RunInteractiveHost(setup);
+      }
+      run->interactive = false;
+    }
     setup.commands.push_back(std::move(*chosen->command));
   } else {
     return kxhost::RunInteractiveHost(setup);

@@ -40,13 +40,13 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // kxhost in a tmux session of its own, on a folder with the noisy sample.
 class TmuxHost {
  public:
-  TmuxHost(int columns, int lines) {
+  TmuxHost(int columns, int lines, bool withSample = true) {
     std::random_device rd;
     const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
     socket_ = "kxterm_" + id;
     dir_ = fs::temp_directory_path() / ("kx_term_" + id);
     fs::create_directories(dir_);
-    fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
+    if (withSample) fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
     // The shell around kxhost notes the terminal's modes before and after,
     // and outlives a Ctrl+C that ends kxhost.
     const std::string d = Quote(dir_.string());
@@ -108,6 +108,13 @@ class TmuxHost {
   void Text(const std::string& bytes) const {
     Tmux("send-keys -t kx -l " + Quote(bytes));
     std::this_thread::sleep_for(60ms);
+  }
+  // Answers the FILENAME question with `name`; false when it never came.
+  bool AnswerFileName(const std::string& name) const {
+    if (!WaitFor("FILENAME")) return false;
+    Text(name);
+    Keys({"Enter"});
+    return true;
   }
   // kxhost's process: the child of the pane's shell.
   pid_t HostPid() const {
@@ -221,11 +228,15 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   EXPECT_EQ(t.Flag("mouse_any_flag"), "1");  // every motion, no button needed
   EXPECT_EQ(t.Flag("mouse_sgr_flag"), "1");
 
-  // FFT from the Add-in menu.
-  t.Keys({"a"});
+  // FFT from the Run menu.
+  t.Keys({"r"});
   ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
   t.Keys({"Enter"});
   ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+  // The item under FFT's cursor in English, where the terminal has room.
+  if (GetParam().second > 25) {
+    EXPECT_TRUE(t.WaitFor("FFT: Execute: read up to 1024 points")) << t.Screen();
+  }
   EXPECT_LT(t.IdleLoad(), 0.02) << "FFT's menu waits without burning CPU";
 
   // The sample through the file selector, column 2, range 1, real data.
@@ -253,9 +264,8 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   }
   EXPECT_GT(RowOf(lines, "3/20"), 0);
 
-  // Plot on the bar ("p" goes there) shows their graph over the terminal
-  // until a key.
-  t.Keys({"p", "Enter"});
+  // Plot ("p" on the bar) shows their graph over the terminal until a key.
+  t.Keys({"p"});
   ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
   EXPECT_EQ(t.Screen().find("Work directory"), std::string::npos);
   EXPECT_NE(t.Screen().find("絶対値"), std::string::npos) << "the legend line";
@@ -265,9 +275,9 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   EXPECT_GT(RowOf(t.Lines(), "3/20"), 0);
 
   // MOUSE stays resident; then FFT's menu is worked with a click.
-  t.Keys({"a", "m", "Enter"});
+  t.Keys({"r", "m", "Enter"});
   ASSERT_TRUE(t.WaitFor("MOUSE: exit code 0 (resident")) << t.Screen();
-  t.Keys({"a"});
+  t.Keys({"r"});
   ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
   t.Keys({"Home", "Enter"});  // the menu opens on the item chosen last
   ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
@@ -284,11 +294,103 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   })) << t.Screen();
   EXPECT_GT(RowOf(t.Lines(), "3/20"), 0) << "the click chose 中止, not 実行";
 
-  t.Keys({"F10", "q", "Enter"});
+  t.Keys({"F10", "q"});
+  ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+  t.Keys({"y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
   EXPECT_EQ(t.Status(), "0");
   t.ExpectRestored();
   EXPECT_EQ(fs::file_size(t.dir() / "state.bin"), 65536u);
+}
+
+// The lines of the graph that hold its dots.
+std::vector<std::string> GraphRows(const std::vector<std::string>& lines) {
+  std::vector<std::string> rows;
+  for (const std::string& l : lines) {
+    if (HasBraille(l)) rows.push_back(l);
+  }
+  return rows;
+}
+
+TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
+  std::vector<std::string> graph;
+  fs::path dpm = fs::temp_directory_path() / ("kx_walk_" + std::to_string(getpid()) + ".DPM");
+  {
+    TmuxHost t(GetParam().first, GetParam().second);
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+    // File > Open data file: the name typed over the mask.
+    const bool roomForHelp = GetParam().second > 25;
+    if (roomForHelp) {
+      EXPECT_TRUE(t.WaitFor("Up/Down choose a data file")) << t.Screen();
+    }
+    t.Keys({"f"});
+    ASSERT_TRUE(t.WaitFor("Open data file")) << t.Screen();
+    // Below the PC-98 screen, when there is room: what the item does.
+    if (roomForHelp) {
+      EXPECT_TRUE(t.WaitFor("Open data file: add a data file to the table")) << t.Screen();
+    } else {
+      EXPECT_EQ(t.Screen().find("Open data file: add"), std::string::npos);
+    }
+    t.Keys({"o"});
+    ASSERT_TRUE(t.AnswerFileName("NOISE.DAT")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\NOISE.DAT")) << t.Screen();
+    // Data: the Y expression and plot kind 2.
+    t.Keys({"d", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("Y EXPRESSION")) << t.Screen();
+    t.Text("%02*2");
+    t.Keys({"Enter", "Down", "Down", "Enter", "Down", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("Plot kind    : 2 C: Spline")) << t.Screen();
+    EXPECT_NE(t.Screen().find("Y expression : %02*2"), std::string::npos) << t.Screen();
+    t.Keys({"Escape"});
+    // Axis > X: fixed, from 0 to 0.5.
+    t.Keys({"a", "x", "Enter", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("LOW END")) << t.Screen();
+    t.Text("0");
+    t.Keys({"Enter", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor("HIGH END")) << t.Screen();
+    t.Text("0.5");
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("High end  : 5.000000E-0001")) << t.Screen();
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitFor("Axis: X axis (bottom) fixed")) << t.Screen();
+    // Plot.
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
+    graph = GraphRows(t.Lines());
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s)")) << t.Screen();
+    // File > Save parameter file: a DPM.
+    t.Keys({"f", "s"});
+    ASSERT_TRUE(t.AnswerFileName("WORK.DPM")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("File: saved A:\\WORK.DPM")) << t.Screen();
+    t.Keys({"q", "y"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+    EXPECT_EQ(t.Status(), "0");
+    fs::copy_file(t.dir() / "WORK.DPM", dpm, fs::copy_options::overwrite_existing);
+  }
+
+  // A fresh host in a folder that holds the DPM alone.
+  TmuxHost t(GetParam().first, GetParam().second, false);
+  fs::copy_file(dpm, t.dir() / "WORK.DPM");
+  fs::remove(dpm);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  t.Keys({"f", "l"});
+  ASSERT_TRUE(t.AnswerFileName("WORK.DPM")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Really? (Y/N)")) << t.Screen();
+  t.Keys({"y"});
+  ASSERT_TRUE(t.WaitFor("PRMCONV: exit code 0")) << t.Screen();
+  EXPECT_TRUE(fs::exists(t.dir() / "NOISE.DAT"));
+  const std::vector<std::string> lines = t.Lines();
+  EXPECT_GT(RowOf(lines, " 1 A:\\NOISE.DAT"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "Plot kind 2 C: Spline"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "Y=%02*2"), 0) << t.Screen();
+  EXPECT_GT(RowOf(lines, "1/20"), 0) << t.Screen();
+  t.Keys({"p"});
+  ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
+  EXPECT_EQ(GraphRows(t.Lines()), graph) << t.Screen();
+  t.Keys({"Escape", "q", "y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TmuxTest,
@@ -310,8 +412,8 @@ TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeAndCarriesOnWhenLargeEnough) {
   ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 25 (now 70 x 20).")) << t.Screen();
   t.Tmux("resize-window -t kx -x 80 -y 25");
   ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
-  EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Fit    Axis   Legend Add-in Quit");
-  t.Keys({"F10", "q", "Enter"});
+  EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Curve  Axis   Legend Run    Quit");
+  t.Keys({"q", "y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
   EXPECT_EQ(t.Status(), "0");
 }
@@ -320,7 +422,7 @@ TEST_F(TmuxTerminalTest, CtrlCAndSigtermGiveTheTerminalBack) {
   {
     TmuxHost t(80, 25);
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
-    t.Keys({"a"});  // inside a menu
+    t.Keys({"r"});  // inside a menu
     ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
     t.Keys({"C-c"});
     ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
@@ -356,7 +458,7 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
     const std::string state = Quote((t.dir() / "state.bin").string());
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
     // CALC registers its data file with the host.
-    t.Keys({"a", "c", "Enter"});
+    t.Keys({"r", "c", "Enter"});
     ASSERT_TRUE(t.WaitFor("ファイル名: $CALC$.DAT")) << t.Screen();
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor("CALC: exit code 0")) << t.Screen();
@@ -366,7 +468,7 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
     EXPECT_EQ(status, 125);
     EXPECT_NE(out.find("is held by process " + std::to_string(pid) + " "), std::string::npos) << out;
     if (c.inAddIn) {
-      t.Keys({"a", "Home", "Enter"});
+      t.Keys({"r", "Home", "Enter"});
       ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
     }
 

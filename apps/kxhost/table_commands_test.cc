@@ -1,0 +1,158 @@
+// add, remove and save as a user types them, on the command line and as
+// batch lines; a parameter file saved by one host and loaded by PRMCONV in
+// another.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "apps/kxhost/kxhost_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kxtest::KxhostFolder;
+using kxtest::KxResult;
+
+nlohmann::json Dump(const KxhostFolder& f) {
+  KxResult r = f.Run({"dump"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  return nlohmann::json::parse(r.out);
+}
+
+TEST(TableCommandsTest, AddCopiesTheTemplateRemoveMovesTheRestUp) {
+  KxhostFolder f("table");
+  std::ofstream(f.file("ONE.DAT")) << "1 2\n2 4\n";
+  std::ofstream(f.file("TWO.DAT")) << "1 3\n2 5\n";
+  KxResult r = f.Run({"add", "ONE.DAT"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "entry 1: A:\\ONE.DAT\n");
+  r = f.Run({"add", "A:\\TWO.DAT", "--x", "2", "--y", "1", "--legend", "Run two", "--plot-kind", "7"});
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  nlohmann::json t = Dump(f)["dataFileTable"];
+  ASSERT_EQ(t["count"], 2);
+  const nlohmann::json& one = t["entries"][1];
+  EXPECT_EQ(one["path"], "A:\\ONE.DAT");
+  EXPECT_EQ(one["legend"], "ONE.DAT");
+  EXPECT_EQ(one["xColumn"], 1);
+  EXPECT_EQ(one["yColumn"], 2);
+  // The template reads a file as a user expects: from its first line, each line, to its end.
+  EXPECT_EQ(one["entryStepLines"], 1);
+  EXPECT_EQ(one["entrySkipLines"], 0);
+  EXPECT_EQ(one["entryFinalLine"], -1);
+  const nlohmann::json& two = t["entries"][2];
+  EXPECT_EQ(two["legend"], "Run two");
+  EXPECT_EQ(two["xColumn"], 2);
+  EXPECT_EQ(two["plotType"], 7);
+
+  // A file added plots at once.
+  r = f.Run({"plot", "--text"});
+  EXPECT_EQ(r.status, 0) << r.out;
+
+  r = f.Run({"remove", "1"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  t = Dump(f)["dataFileTable"];
+  EXPECT_EQ(t["count"], 1);
+  EXPECT_EQ(t["entries"][1]["legend"], "Run two");
+  EXPECT_EQ(t["entries"][2]["path"], "");
+}
+
+TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
+  KxhostFolder f("table_bad");
+  std::ofstream(f.file("ONE.DAT")) << "1 2\n";
+  fs::create_directories(f.file("RO"));
+  f.CreateState();
+  ASSERT_EQ(f.Run({"add", "ONE.DAT"}).status, 0);
+  std::ofstream(f.file("OLD.PRM")) << "old";
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"add", "NONE.DAT"}, "A:\\NONE.DAT: no such file"},
+      {{"add", "Q:\\ONE.DAT"}, "no such file"},
+      {{"add", "ONE.DAT", "--x", "100"}, "a column is 0..99"},
+      {{"add", "ONE.DAT", "--y", "two"}, "--y is a number"},
+      {{"add", "ONE.DAT", "--plot-kind", "36"}, "a plot kind is 0..35"},
+      {{"add"}, "add needs"},
+      {{"remove", "2"}, "entry 2 is not in the table (1..1)"},
+      {{"remove", "x"}, "the entry is a number"},
+      {{"save", "Q:\\OUT.PRM"}, "path not found"},
+      {{"save", "A:\\RO\\OUT.PRM"}, "access denied"},
+      {{"save", "OUT.TXT"}, ".PRM or .DPM"},
+      {{"--fault", "disk-full=100", "save", "OLD.PRM"}, "disk write error"},
+      {{"--fault", "fail-open=A:\\ONE.DAT:5", "save", "OUT.DPM"}, "cannot read A:\\ONE.DAT"},
+      {{"set", "dataFileTable.entries[22].path=X"}, "entries 1-20 are the data files, 0 is the template"},
+  };
+  fs::permissions(f.file("RO"), fs::perms::owner_read | fs::perms::owner_exec);
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> before = f.StateBytes();
+    KxResult r = f.Run(c.args);
+    EXPECT_EQ(r.status, 125) << c.args[0] << ": " << r.out;
+    EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(f.StateBytes(), before) << r.out;
+  }
+  fs::permissions(f.file("RO"), fs::perms::owner_all);
+  EXPECT_EQ(kxtest::ReadFile(f.file("OLD.PRM")), "old");
+  EXPECT_FALSE(fs::exists(f.file("OUT.PRM")));
+  EXPECT_FALSE(fs::exists(f.file("OUT.DPM")));
+  EXPECT_FALSE(fs::exists(f.file("OLD.$$$")));
+
+  // A full table says so.
+  for (int k = 2; k <= 20; ++k) ASSERT_EQ(f.Run({"add", "ONE.DAT"}).status, 0);
+  KxResult full = f.Run({"add", "ONE.DAT"});
+  EXPECT_EQ(full.status, 125);
+  EXPECT_NE(full.out.find("full (20 files)"), std::string::npos) << full.out;
+}
+
+TEST(TableCommandsTest, BatchLinesSaveAndAFreshHostLoadsTheDpmThroughPrmconv) {
+  KxhostFolder f("table_batch", "drive");
+  std::ofstream(f.file("ONE.DAT"), std::ios::binary) << "1 2\r\n2 4\r\n3 9\r\n";
+  std::ofstream(f.dir() / "batch.txt") << "add ONE.DAT --legend \"my data\" --plot-kind 2\n"
+                                          "set dataFileTable.entries[1].yExpression=%02*2\n"
+                                          "set axisTable[0].axisByte24=1\n"
+                                          "save A:\\KEEP.DPM\n"
+                                          "save KEEP.PRM\n";
+  KxResult r = f.Run({"batch", (f.dir() / "batch.txt").string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(fs::exists(f.file("KEEP.DPM")));
+  const nlohmann::json saved = Dump(f);
+
+  // An empty folder with the DPM alone, and a fresh state.
+  KxhostFolder g("table_load", "drive");
+  fs::copy_file(f.file("KEEP.DPM"), g.file("KEEP.DPM"));
+  r = g.Run({"run", "prmconv", "--keys", "KEEP.DPM<CR>y"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(kxtest::ReadFile(g.file("ONE.DAT")), kxtest::ReadFile(f.file("ONE.DAT")));
+  const nlohmann::json loaded = Dump(g);
+  const nlohmann::json& a = saved["dataFileTable"]["entries"][1];
+  const nlohmann::json& b = loaded["dataFileTable"]["entries"][1];
+  EXPECT_EQ(loaded["dataFileTable"]["count"], 1);
+  for (const char* field : {"path", "xColumn", "yColumn", "plotType", "yExpression", "entryStepLines",
+                            "entryFinalLine"}) {
+    EXPECT_EQ(a[field], b[field]) << field;
+  }
+  EXPECT_EQ(b["legend"], "");  // a parameter file carries no legend
+  EXPECT_EQ(saved["axisTable"], loaded["axisTable"]);
+  EXPECT_EQ(saved["legendStringTable"], loaded["legendStringTable"]);
+  EXPECT_EQ(saved["fitResult"]["userFunction"], loaded["fitResult"]["userFunction"]);
+}
+
+TEST(TableCommandsTest, OldParameterFilesAreSavedAsVersion53) {
+  KxhostFolder f("table_old");
+  for (const char* name : {"SAMPLE50.PRM", "SINE.DAT"}) {
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "samples" / name, f.file(name));
+  }
+  std::ofstream(f.dir() / "batch.txt") << "run prmconv SAMPLE50.PRM<CR>y\nsave SAMPLE53.PRM\n";
+  KxResult r = f.Run({"batch", (f.dir() / "batch.txt").string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string saved = kxtest::ReadFile(f.file("SAMPLE53.PRM"));
+  EXPECT_EQ(saved.substr(0, saved.find('\r')), " Kurvex ver. 5.3  PRM file");
+}
+
+}  // namespace

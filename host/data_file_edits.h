@@ -1,0 +1,48 @@
+#ifndef HOST_DATA_FILE_EDITS_H_
+#define HOST_DATA_FILE_EDITS_H_
+
+#include <optional>
+#include <string>
+
+#include "pc98/dos_files.h"
+#include "state/host_segment.h"
+#include "util/status.h"
+
+namespace host {
+
+// What a user changes in the data-file table (File's Open and Remove,
+// Data's Move, and the commands add and remove). Each either does all of
+// it or, with its one-line reason, nothing.
+
+// The columns a data file's entry can name.
+constexpr int kMaxColumn = 99;
+// The host's plot kinds (CALC's list).
+constexpr int kPlotKinds = 36;
+
+// A legend cut to the 29 bytes of its field, never half a double-byte
+// character.
+std::string CutLegend(std::string legend);
+
+struct NewDataFile {
+  std::string path;  // DOS path, Shift-JIS
+  std::optional<int> xColumn, yColumn;  // none: the template's
+  std::optional<std::string> legend;    // none: the file's name
+  std::optional<int> plotKind;          // none: the template's
+};
+
+// Appends a copy of the template (entry 0) for an existing file: its full
+// path, the columns, the legend (cut to 29 bytes) and the plot kind.
+// Answers the new entry's number.
+util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
+                              const NewDataFile& file);
+
+// Removes entry 1..count; the later ones move up and the entry left over
+// at the end is cleared.
+util::Status RemoveDataFile(const state::HostSegment& segment, int entry);
+
+// Swaps entry 1..count with its neighbour above (-1) or below (+1).
+util::Status MoveDataFile(const state::HostSegment& segment, int entry, int by);
+
+}  // namespace host
+
+#endif  // HOST_DATA_FILE_EDITS_H_

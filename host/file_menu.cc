@@ -1,0 +1,139 @@
+#include "host/file_menu.h"
+
+#include <sstream>
+
+#include "addinrt/sjis_text.h"
+#include "graph/draw_commands.h"
+#include "host/addin_menu.h"
+#include "host/data_file_edits.h"
+#include "host/interactive_screen.h"
+#include "host/menu_parts.h"
+#include "host/param_writer.h"
+#include "pc98/sjis.h"
+
+namespace host {
+namespace {
+
+using addinrt::Sj;
+
+enum Item { kOpen = 0, kLoad, kSave, kExport, kRemove };
+
+const std::vector<PullDownItem>& Items() {
+  static const std::vector<PullDownItem> kItems = {
+      {Sj("Open data file"), "Open data file: add a data file to the table, columns 1 and 2 (*.DAT)"},
+      {Sj("Load parameter file"), "Load parameter file: PRMCONV reads a .PRM or .DPM file of version 5.0 to 5.3"},
+      {Sj("Save parameter file"), "Save parameter file: NAME.PRM (settings) or NAME.DPM (with the data files)"},
+      {Sj("Export graph (SVG)"), "Export graph: the graph of every data file as an SVG file"},
+      {Sj("Remove data file"), "Remove data file: the chosen entry leaves the table, the later ones move up"},
+  };
+  return kItems;
+}
+
+// The fields open level with their item, right of the pull-down.
+constexpr int kFieldColumn = 32, kFieldWidth = 36;
+int FieldRow(int item) { return 4 + item; }
+
+std::string Utf8(const std::string& sjis) { return pc98::SjisToUtf8(sjis); }
+
+// The file question: a full path, or "" when cancelled.
+std::string AskPath(MenuContext& ctx, int item, const char* mask, const char* ext) {
+  std::string text = mask;
+  ctx.rt.windows().UseHostColors(addinrt::color_offset::kInput);
+  return ctx.rt.fileSelector().AskFileName(kFieldColumn, FieldRow(item), kFieldWidth, text, ext);
+}
+
+bool MayWrite(MenuContext& ctx, int item, const std::string& path) {
+  if (!ctx.rt.reports().CheckFileExists(path, false)) return true;
+  return AskYesNo(ctx, kFieldColumn, FieldRow(item), "File(" + Utf8(path) + ") exist. Overwrite Ok? (Y/N)");
+}
+
+MenuEnd Open(MenuContext& ctx) {
+  if (ctx.FileCount() >= addinrt::DataFileTableView::kMaxFiles) {
+    ShowError(ctx, "Error: the data-file table is full (20 files)");
+    return MenuEnd::kDone;
+  }
+  const std::string path = AskPath(ctx, kOpen, "*.DAT", ".DAT");
+  if (path.empty() || !ctx.rt.reports().CheckFileExists(path, true)) return MenuEnd::kDone;
+  util::Result<int> entry = AddDataFile(ctx.machine.files(), ctx.segment, {path, 1, 2, std::nullopt, std::nullopt});
+  if (!entry) {
+    ShowError(ctx, "Error: " + entry.status().message());
+    return MenuEnd::kDone;
+  }
+  ctx.selected = *entry - 1;
+  ctx.status = Sj("File: entry " + std::to_string(*entry) + " ") + path;
+  return MenuEnd::kDone;
+}
+
+MenuEnd Save(MenuContext& ctx) {
+  const std::string path = AskPath(ctx, kSave, "*.PRM", ".PRM");
+  if (path.empty() || !MayWrite(ctx, kSave, path)) return MenuEnd::kDone;
+  util::Status saved = SaveParamFile(ctx.machine, TablesOf(ctx.segment), path);
+  if (!saved.ok()) {
+    ShowError(ctx, "Error: " + Utf8(saved.message()));
+    ctx.status = Sj("File: not saved");
+    return MenuEnd::kDone;
+  }
+  ctx.status = Sj("File: saved ") + path;
+  return MenuEnd::kDone;
+}
+
+MenuEnd Export(MenuContext& ctx) {
+  const std::string path = AskPath(ctx, kExport, "*.SVG", ".SVG");
+  if (path.empty() || !MayWrite(ctx, kExport, path)) return MenuEnd::kDone;
+  const std::optional<std::filesystem::path> host = ctx.machine.files().ResolveForCreate(path);
+  util::Status drawn = host ? util::Status() : util::Status::Error(Utf8(path) + ": no such folder");
+  std::ostringstream notes;
+  if (host) {
+    drawn = graph::RunPlot(ctx.segment, ctx.machine.files(), graph::PlotCommand{host->string(), false},
+                           ctx.machine.screen().columns, ctx.machine.screen().lines, notes);
+  }
+  if (!drawn.ok()) {
+    ShowError(ctx, "Error: " + drawn.message());
+    return MenuEnd::kDone;
+  }
+  ctx.status = Sj("File: graph exported to ") + path;
+  return MenuEnd::kDone;
+}
+
+MenuEnd Remove(MenuContext& ctx) {
+  const int entry = ctx.ChosenEntry();
+  if (entry == 0) {
+    ctx.status = Sj("File: no data file to remove");
+    return MenuEnd::kDone;
+  }
+  const std::string path = ctx.segment.dataFileTable().entry(entry).path();
+  if (!AskYesNo(ctx, kFieldColumn, FieldRow(kRemove),
+                "Remove entry " + std::to_string(entry) + " (" + Utf8(addinrt::NameWithoutDirectory(path)) +
+                    ")? (Y/N)")) {
+    return MenuEnd::kDone;
+  }
+  if (util::Status removed = RemoveDataFile(ctx.segment, entry); !removed.ok()) {
+    ShowError(ctx, "Error: " + removed.message());
+    return MenuEnd::kDone;
+  }
+  ctx.status = Sj("File: entry " + std::to_string(entry) + " removed, ") + path;
+  return MenuEnd::kDone;
+}
+
+}  // namespace
+
+MenuEnd RunFileMenu(MenuContext& ctx, int& last) {
+  const int r = PullDown(ctx, kBarFile, " File ", Items(), last, true);
+  switch (r) {
+    case -2: return MenuEnd::kLeft;
+    case -3: return MenuEnd::kRight;
+    case kOpen: return Open(ctx);
+    case kLoad: {
+      const AddInEnd end = ctx.start("PRMCONV");
+      if (!end.ok) return MenuEnd::kEndHost;
+      AfterAddIn(ctx, "PRMCONV", end);
+      return MenuEnd::kDone;
+    }
+    case kSave: return Save(ctx);
+    case kExport: return Export(ctx);
+    case kRemove: return Remove(ctx);
+    default: return MenuEnd::kClosed;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#ifndef HOST_HELP_LINES_H_
+#define HOST_HELP_LINES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc98/machine.h"
+
+namespace host {
+
+// What the running program waits in, as its last HostService call left it
+// in the argument block of its image: the service code (0 a list, 1 the
+// line editor, 2 a prompt), the list's columns and count, and its current
+// item. The block is there whoever answers the call, MOUSE too.
+struct WaitSnapshot {
+  uint16_t code = 0xFFFF;
+  int columns = 0, count = 0, current = 0;
+};
+WaitSnapshot ReadWait(pc98::Machine& machine);
+
+// English for the item under the cursor of an add-in whose dialogs speak
+// Japanese (FFT, CALC, FITLEGEND), or for what any program waits in.
+std::string AddInHelp(std::string_view addIn, const WaitSnapshot& wait);
+
+// The line for a list of the host's own whose items are explained by
+// `items`; the general line when the wait is another list.
+std::string ListHelp(const std::vector<std::string>& items, const WaitSnapshot& wait);
+
+}  // namespace host
+
+#endif  // HOST_HELP_LINES_H_

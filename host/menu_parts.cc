@@ -1,0 +1,118 @@
+#include "host/menu_parts.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "addinrt/color_table.h"
+#include "addinrt/item_list.h"
+#include "addinrt/sjis_text.h"
+#include "host/interactive_screen.h"
+#include "util/number_syntax.h"
+
+namespace host {
+namespace {
+
+namespace co = addinrt::color_offset;
+using addinrt::Sj;
+
+// Below the bar and the hint row.
+constexpr int kPullDownRow = 3;
+
+addinrt::ItemList Items(const std::vector<PullDownItem>& items, int width) {
+  addinrt::ItemList list(width, 0);
+  for (const PullDownItem& i : items) list.Add(i.label);
+  return list;
+}
+
+int Widest(const std::vector<PullDownItem>& items) {
+  size_t w = 1;
+  for (const PullDownItem& i : items) w = std::max(w, i.label.size());
+  return static_cast<int>(w);
+}
+
+std::vector<std::string> HelpOf(const std::vector<PullDownItem>& items) {
+  std::vector<std::string> help;
+  for (const PullDownItem& i : items) help.push_back(i.help);
+  return help;
+}
+
+}  // namespace
+
+int BarItemColumn(int barItem) { return kBarColumn + barItem * kBarSlot; }
+
+int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items,
+             int& last, bool firstLetterSelect) {
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return -1;
+  last = std::clamp(last, 0, n - 1);
+  ctx.help = HelpOf(items);
+  // Its parent is the bar's item.
+  addinrt::ListPosition& bar = ctx.rt.windows().listPosition();
+  bar.top = 0;
+  bar.current = barItem;
+  bar.columns = kBarItems;
+  ctx.rt.windows().UseHostColors(co::kMenuA);
+  ctx.rt.lists().SetListOptions(1, firstLetterSelect ? 1 : 0, 1, 1);
+  const int width = Widest(items);
+  const int r = ctx.rt.lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
+                                          Items(items, width), Sj(title), "");
+  ctx.help.clear();
+  if (r >= 0) last = r;
+  return r;
+}
+
+Dialog::Dialog(MenuContext& ctx, int column, int row, int itemWidth, int items, std::string_view title)
+    : ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Sj(title)) {
+  ctx_.rt.windows().UseHostColors(co::kSettingA);
+  ctx_.rt.lists().SetListOptions(1, 0, 0, 1);
+  ctx_.rt.lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
+}
+
+Dialog::~Dialog() {
+  ctx_.rt.lists().MenuClose();
+  ctx_.help.clear();
+}
+
+int Dialog::Run(const std::vector<PullDownItem>& items) {
+  ctx_.help = HelpOf(items);
+  ctx_.rt.lists().SetListOptions(1, 0, 0, 1);
+  const int r = ctx_.rt.lists().MenuRun(Items(items, itemWidth_), title_, "");
+  ctx_.help.clear();
+  return r;
+}
+
+std::optional<std::string> EditText(MenuContext& ctx, int column, int row, int width, std::string text,
+                                    std::string_view title) {
+  ctx.rt.windows().UseHostColors(co::kInput);
+  if (!ctx.rt.editor().EditLine(column, row, width, text, Sj(title), "")) return std::nullopt;
+  return text;
+}
+
+std::optional<int32_t> EditNumber(MenuContext& ctx, int column, int row, std::string_view title, int32_t value,
+                                  int32_t lo, int32_t hi) {
+  std::optional<std::string> text = EditText(ctx, column, row, 12, std::to_string(value), title);
+  if (!text) return std::nullopt;
+  std::optional<int32_t> n = util::ReadInteger(*text, util::NumberDialect::kNumberField);
+  if (!n || *n < lo || *n > hi) {
+    ShowError(ctx, "Error: " + std::string(title) + " is a number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi));
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::optional<double> EditRealNumber(MenuContext& ctx, int column, int row, std::string_view title, double value) {
+  ctx.rt.windows().UseHostColors(co::kInput);
+  const double v = ctx.rt.editor().EditReal(column, row, Sj(title), value);
+  if (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(value)) return std::nullopt;
+  return v;
+}
+
+bool AskYesNo(MenuContext& ctx, int column, int row, std::string_view question) {
+  const uint8_t answer = ctx.rt.reports().ConfirmYesNo(column, row, Sj(question));
+  return answer == 'Y' || answer == 'y';
+}
+
+void ShowError(MenuContext& ctx, std::string_view message) { ctx.rt.reports().ShowError(Sj(message)); }
+
+}  // namespace host

@@ -1,0 +1,240 @@
+#include "host/param_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "addinrt/file_names.h"
+#include "host/param_layout.h"
+#include "pc98/dos_files.h"
+#include "pc98/text_file.h"
+#include "prmconv/embedded_name.h"
+#include "prmconv/end_marker.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr char kCtrlZ = 0x1A;
+
+util::Status Unwritable(const LayoutItem& item, std::string_view why) {
+  return util::Status::Error(ItemName(item) + " " + std::string(why));
+}
+
+// One item's text; `last` is the last text of its line that is written.
+util::Result<std::string> ItemText(const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
+                                   bool dpm) {
+  switch (item.kind) {
+    case ItemKind::kWord: return std::to_string(rec.I16(item.offset));
+    case ItemKind::kByte: return std::to_string(rec.U8(item.offset));
+    case ItemKind::kLong: return std::to_string(rec.I32(item.offset));
+    case ItemKind::kReal: {
+      const double v = rec.Real(item.offset);
+      if (!std::isfinite(v)) return Unwritable(item, "is not a finite number; a parameter file holds none");
+      return RealText(v);
+    }
+    case ItemKind::kText: {
+      std::string s = rec.Text(item.offset, item.width);
+      // A DPM carries its files by name; the reader puts them in its work
+      // directory.
+      if (dpm && item.table == TableId::kDataEntry && item.offset == addinrt::DataFileEntryView::kPath) {
+        s = addinrt::NameWithoutDirectory(s);
+      }
+      if (s.find_first_of(std::string_view("\r\x1A", 2)) != std::string::npos) {
+        return Unwritable(item, "holds a CR or a ^Z, which end a text in a parameter file");
+      }
+      if (!last) s.resize(static_cast<size_t>(item.width), ' ');
+      return s;
+    }
+  }
+  return std::string();
+}
+
+util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const LayoutLine& line,
+                        bool dpm) {
+  // Texts: the empty ones at the end are left out, the last one kept is
+  // written as it stands.
+  size_t end = line.size();
+  if (!line.empty() && line.front().kind == ItemKind::kText) {
+    while (end > 0 && ItemRecord(h, line[end - 1].table, line[end - 1].record)
+                              .Text(line[end - 1].offset, line[end - 1].width)
+                              .empty()) {
+      --end;
+    }
+  }
+  for (size_t i = 0; i < end; ++i) {
+    const LayoutItem& item = line[i];
+    const addinrt::MemoryView rec = ItemRecord(h, item.table, item.record);
+    util::Result<std::string> text = ItemText(rec, item, i + 1 == end, dpm);
+    if (!text) return text.status();
+    if (i > 0 && item.kind != ItemKind::kText) out += ' ';
+    out += *text;
+  }
+  out += "\r\n";
+  return {};
+}
+
+std::string DosErrorText(int code) {
+  switch (code) {
+    case pc98::kDosFileNotFound: return "file not found";
+    case pc98::kDosPathNotFound: return "path not found";
+    case pc98::kDosAccessDenied: return "access denied";
+    case pc98::kDosInvalidDrive: return "no such drive";
+    case pc98::kIoDiskWrite: return "disk write error";
+    case pc98::kIoDiskRead: return "disk read error";
+    default: return "DOS error " + std::to_string(code);
+  }
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The carried files of a DPM, each once, in the order of the table.
+util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::HostTables& h) {
+  pc98::DosFiles& files = machine.files();
+  std::string out;
+  std::map<std::string, std::string> carried;  // name -> full path
+  const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  for (int k = 1; k <= count; ++k) {
+    const std::string path = files.FullPath(h.dataFiles.entry(k).path());
+    const std::string name = addinrt::NameWithoutDirectory(path);
+    // The reader takes the name up to the first "]" and refuses one that
+    // leads out of its work directory.
+    if (name.empty() || name.find(']') != std::string::npos || !prmconv::IsPlainFileName(name)) {
+      return util::Status::Error(path + ": a DPM cannot carry a file of that name");
+    }
+    const auto [at, fresh] = carried.emplace(name, path);
+    if (!fresh) {
+      if (at->second == path) continue;
+      return util::Status::Error(path + " and " + at->second + " have one name; a DPM carries a file by its name");
+    }
+    fs::path host;
+    if (const int error = files.PrepareOpen(path, false, host); error != 0) {
+      return util::Status::Error("cannot read " + path + " (" + DosErrorText(error) + ")");
+    }
+    std::ifstream in(host, std::ios::binary);
+    std::string bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+    if (!in.eof() || in.bad()) return util::Status::Error("cannot read " + path + " (" + DosErrorText(pc98::kIoDiskRead) + ")");
+    uint16_t date = 0, time = 0;
+    files.GetFileTime(path, date, time);
+    util::Result<std::string> file = CarriedFile(name, StampText(date, time), bytes);
+    if (!file) return file.status().Context(path);
+    out += *file;
+  }
+  return out;
+}
+
+void RemoveQuietly(pc98::DosFiles& files, const std::string& dosPath) {
+  if (auto host = files.Resolve(dosPath)) {
+    std::error_code ec;
+    fs::remove(*host, ec);
+  }
+}
+
+}  // namespace
+
+std::string RealText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
+  std::string out = h.info.signature() + "ver. 5.3  " + (dpm ? h.info.dpmTag() : h.info.prmTag()) + "\r\n";
+  const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  out += std::to_string(count) + "\r\n";
+  for (const LayoutLine& line : FileLines(count)) {
+    if (util::Status s = AppendLine(out, h, line, dpm); !s.ok()) return s;
+  }
+  return out;
+}
+
+std::string StampText(uint16_t date, uint16_t time) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (date >> 9), (date >> 5) & 15,
+                date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
+  return buf;
+}
+
+util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp,
+                                      std::string_view bytes) {
+  if (bytes.find(kCtrlZ) != std::string_view::npos) {
+    return util::Status::Error("holds a ^Z byte, which ends a DPM; it cannot be carried");
+  }
+  std::string out = "[" + std::string(name) + "] " + std::string(stamp) + "\r\n";
+  const size_t from = out.size();
+  out += bytes;
+  out += prmconv::kEndMarker;
+  // The reader stops at the first marker: it must be the one added.
+  if (out.find(prmconv::kEndMarker, from) != out.size() - prmconv::kEndMarker.size()) {
+    return util::Status::Error("holds the line [EOF], which ends a file in a DPM; it cannot be carried");
+  }
+  return out;
+}
+
+util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
+                           std::string_view dosPath) {
+  pc98::DosFiles& files = machine.files();
+  const std::string target = files.FullPath(dosPath);
+  const bool dpm = EndsWith(target, ".DPM");
+  if (!dpm && !EndsWith(target, ".PRM")) {
+    return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + std::string(dosPath) + "\"");
+  }
+  if (!files.ResolveForCreate(target)) {
+    return util::Status::Error("cannot write " + target + " (" + DosErrorText(pc98::kDosPathNotFound) + ")");
+  }
+  pc98::FindState found;
+  pc98::FindEntry entry;
+  if (files.FindFirst(target, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
+      (entry.attr & pc98::kAttrReadOnly) != 0) {
+    return util::Status::Error("cannot write " + target + " (it is read-only)");
+  }
+
+  util::Result<std::string> text = SettingsText(h, dpm);
+  if (!text) return text.status().Context("cannot save " + target);
+  if (dpm) {
+    util::Result<std::string> carried = CarriedFiles(machine, h);
+    if (!carried) return carried.status().Context("cannot save " + target);
+    *text += *carried;
+  }
+
+  // Beside the target, then renamed over it.
+  const std::string temp = target.substr(0, target.size() - 4) + ".$$$";
+  pc98::IoStatus& io = machine.ioStatus();
+  io.Take();
+  {
+    pc98::TextFile out(machine);
+    out.Assign(temp);
+    out.Rewrite();
+    out.Write(*text);
+    out.Close();
+  }
+  if (const int error = io.Take(); error != 0) {
+    RemoveQuietly(files, temp);
+    return util::Status::Error("cannot write " + target + " (" + DosErrorText(error) + ")");
+  }
+  const std::optional<fs::path> from = files.Resolve(temp);
+  std::optional<fs::path> to = files.Resolve(target);
+  if (!to) to = files.ResolveForCreate(target);
+  std::error_code ec;
+  if (from && to) fs::rename(*from, *to, ec);
+  if (!from || !to || ec) {
+    RemoveQuietly(files, temp);
+    return util::Status::Error("cannot write " + target + " (" + (ec ? ec.message() : "rename failed") + ")");
+  }
+  return {};
+}
+
+prmconv::HostTables TablesOf(const state::HostSegment& segment) {
+  addinrt::HostArea area;
+  area.SetSegment(segment.segment());
+  return prmconv::HostTables::In(segment.memory(), area);
+}
+
+}  // namespace host

@@ -1,0 +1,21 @@
+#ifndef PC98_CELL_SHAPES_H_
+#define PC98_CELL_SHAPES_H_
+
+#include <string>
+
+namespace pc98 {
+
+// The PC-98's line pieces, blocks, arrows and the few other graphics that
+// fill their cell edge to edge, as SVG shapes over the cell at (x, y) of
+// `width` x `height` pixels, drawn in `ink`: a font draws these at its own
+// width (most Japanese fonts at two cells), so lines would neither meet nor
+// stay in their cell. "" for a glyph that a font draws well.
+std::string CellShape(char32_t code, int x, int y, int width, int height, const char* ink);
+
+// A glyph that takes one cell on the PC-98 but two in a Japanese font (the
+// suits and the kanji of the single-byte set): drawn at half its width.
+bool DrawnHalfWidth(char32_t code);
+
+}  // namespace pc98
+
+#endif  // PC98_CELL_SHAPES_H_

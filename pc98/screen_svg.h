@@ -1,0 +1,27 @@
+#ifndef PC98_SCREEN_SVG_H_
+#define PC98_SCREEN_SVG_H_
+
+#include <string>
+
+#include "pc98/memory.h"
+#include "pc98/text_screen.h"
+
+namespace pc98 {
+
+// Cells of the picture, as on the 640 x 400 screen.
+constexpr int kSvgCellWidth = 8, kSvgCellHeight = 16;
+
+// Text memory as an SVG picture of what the screen shows: the cells as
+// ReadTextCells reads them, in the eight digital colours on black; reverse
+// as the colour behind a black glyph, blink as the style class "blink"
+// (which only moves where the viewer runs CSS animations), underline as a
+// line along the cell's foot, the vertical line along its left edge;
+// double-width characters over their two cells; secret cells blank. Each
+// glyph is placed at its own cell, in a monospace font that holds
+// Japanese, so a font's advance cannot shift the grid; the graphics that
+// fill their cell are shapes (cell_shapes.h).
+std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g);
+
+}  // namespace pc98
+
+#endif  // PC98_SCREEN_SVG_H_
