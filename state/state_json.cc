@@ -401,17 +401,11 @@ namespace {
 // lets DEL stand, which a host's text passes on as it is: it gets an
 // escape too, the same value for a reader of JSON. Outside strings the
 // dump holds no DEL.
-std::string EscapeDel(const std::string& json) {
-  std::string out;
-  out.reserve(json.size());
-  for (char c : json) {
-    if (c == '\x7F') {
-      out += "\\u007f";
-    } else {
-      out += c;
-    }
+std::string EscapeDel(std::string json) {
+  for (size_t at = json.find('\x7F'); at != std::string::npos; at = json.find('\x7F', at)) {
+    json.replace(at, 1, "\\u007f");
   }
-  return out;
+  return json;
 }
 
 }  // namespace
