@@ -97,7 +97,8 @@ class Processes {
  public:
   // The programs registered and those resident, taken while no program
   // runs (a machine's restore point). A resident program is kept by its
-  // PSP, not copied: Restore drops the ones that stayed resident since.
+  // PSP, not copied: Restore drops the ones that stayed resident since,
+  // and cannot bring back one that has gone.
   struct State {
     std::map<std::string, Registered> registry;
     std::vector<uint16_t> residentPsps;
