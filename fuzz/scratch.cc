@@ -54,7 +54,7 @@ Scratch::~Scratch() {
 }
 
 void Scratch::Put(const Files& files) {
-  const Files held = lookedLast_ ? seen_ : Look();
+  const Files& held = lookedLast_ ? seen_ : Look();
   // Deepest first, so a folder goes after what is in it.
   for (auto it = held.rbegin(); it != held.rend(); ++it) {
     if (!files.contains(it->first)) Remove(root_ / it->first);
