@@ -17,30 +17,32 @@ namespace {
 constexpr const char* kFile = "A:\\$CALC$.DAT";
 constexpr const char* kRewritten = "A:\\AGAIN.DAT";
 
-std::string CheckLimits(const calc::CalcSettings& s) {
-  if (s.divisions < calc::kMinDivisions) return "divisions " + std::to_string(s.divisions);
+util::Status CheckLimits(const calc::CalcSettings& s) {
+  using util::Status;
+  if (s.divisions < calc::kMinDivisions) return Status::Error("divisions " + std::to_string(s.divisions));
   if (s.plotKind < 0 || s.plotKind >= calc::kPlotKindCount) {
-    return "plotKind " + std::to_string(s.plotKind);
+    return Status::Error("plotKind " + std::to_string(s.plotKind));
   }
   if (s.expression.size() > calc::kMaxText) {
-    return "an expression of " + std::to_string(s.expression.size()) + " bytes";
+    return Status::Error("an expression of " + std::to_string(s.expression.size()) + " bytes");
   }
-  return "";
+  return {};
 }
 
 // The settings CALC writes must read back as they were (the reals to the
 // digits the file keeps, and only where that text is a number).
-std::string CheckRoundTrip(const calc::CalcSettings& s, const calc::CalcSettings& back) {
-  if (back.expression != s.expression) return "the expression does not read back";
+util::Status CheckRoundTrip(const calc::CalcSettings& s, const calc::CalcSettings& back) {
+  using util::Status;
+  if (back.expression != s.expression) return Status::Error("the expression does not read back");
   if (back.divisions != s.divisions || back.plotKind != s.plotKind ||
       back.includeStart != s.includeStart || back.includeEnd != s.includeEnd ||
       back.scaleClear != s.scaleClear) {
-    return "the integers and flags do not read back";
+    return Status::Error("the integers and flags do not read back");
   }
   for (auto [a, b] : {std::pair{s.startX, back.startX}, {s.endX, back.endX}, {s.widthX, back.widthX}}) {
-    if (std::fabs(a - b) > 1e-13 * std::fabs(a)) return "a real does not read back";
+    if (std::fabs(a - b) > 1e-13 * std::fabs(a)) return Status::Error("a real does not read back");
   }
-  return "";
+  return {};
 }
 
 bool Moderate(const calc::CalcSettings& s) {
@@ -52,34 +54,39 @@ bool Moderate(const calc::CalcSettings& s) {
 
 }  // namespace
 
-std::string CalcSettingsTarget(Input input) {
+util::Status CalcSettingsTarget(Input input) {
   Scratch& scratch = Scratch::Get();
-  scratch.Reset();
-  scratch.Write("$CALC$.DAT", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+  // AGAIN.DAT is there from the start, so that the folder keeps its
+  // entries from input to input and the machine its index of them.
+  Files files{{"$CALC$.DAT", std::string(reinterpret_cast<const char*>(input.data()), input.size())},
+              {"AGAIN.DAT", ""}};
+  scratch.Put(files);
 
-  FuzzHost host;
-  const std::vector<uint8_t> segment = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh();
   calc::CalcSettings s, back;
-  std::string problem = host.RunAddIn([&](addinrt::Runtime& rt) {
+  util::Status problem = host.RunAddIn([&](addinrt::Runtime& rt) {
     pc98::Machine& m = rt.machine();
     calc::ReadCalcSettings(m, kFile, s, calc::PlaceOf(m, calc::CodePlace::kReadBack));
-    if (!CheckLimits(s).empty() || s.expression.empty()) return;
+    if (!CheckLimits(s).ok() || s.expression.empty()) return;
     // What the values reach in the dialog and the next output file.
     (void)calc::BuildItemTexts(s);
     const calc::Grid grid = calc::GridOf(s);
     std::string lines;
     calc::AppendDataLine(lines, grid.X(grid.first));
     calc::AppendDataLine(lines, grid.X(grid.last));
-    Scratch::Get().Write("AGAIN.DAT", calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) +
-                                          "\r\n" + lines);
+    std::string& again = files["AGAIN.DAT"];
+    again = calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n" + lines;
+    scratch.Write("AGAIN.DAT", again);
     calc::ReadCalcSettings(m, kRewritten, back, calc::PlaceOf(m, calc::CodePlace::kReadBack));
   });
-  if (!problem.empty()) return problem;
-  if (problem = CheckLimits(s); !problem.empty()) return problem;
+  if (!problem.ok()) return problem;
+  if (problem = CheckLimits(s); !problem.ok()) return problem;
   if (!s.expression.empty() && Moderate(s)) {
-    if (problem = CheckRoundTrip(s, back); !problem.empty()) return problem;
+    if (problem = CheckRoundTrip(s, back); !problem.ok()) return problem;
   }
-  return ChangedOutside(segment, host.SegmentBytes(), {});
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), {}); !problem.ok()) return problem;
+  if (scratch.Look() != files) return util::Status::Error("the files changed");
+  return {};
 }
 
 }  // namespace fuzz

@@ -1,7 +1,7 @@
 // ReadColumnData on a data file of any bytes.
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "fft/column_reader.h"
 #include "fuzz/fuzz_host.h"
@@ -14,12 +14,8 @@ namespace {
 // What no reading writes: a NaN with a payload of its own.
 constexpr uint64_t kUnwrittenBits = 0x7FF8'0000'DEAD'BEEF;
 
-double Unwritten() {
-  double d;
-  std::memcpy(&d, &kUnwrittenBits, sizeof d);
-  return d;
-}
-bool IsUnwritten(double d) { return std::memcmp(&d, &kUnwrittenBits, sizeof d) == 0; }
+double Unwritten() { return std::bit_cast<double>(kUnwrittenBits); }
+bool IsUnwritten(double d) { return std::bit_cast<uint64_t>(d) == kUnwrittenBits; }
 
 // A value the 6-byte real can hold.
 bool Holdable(double v) {
@@ -27,27 +23,29 @@ bool Holdable(double v) {
   return a == 0 || (a >= std::ldexp(1.0, -128) && a < std::ldexp(1.0, 127));
 }
 
-std::string CheckPart(const fft::PointArray& part, int16_t column, int count, const char* name) {
+util::Status CheckPart(const fft::PointArray& part, int16_t column, int count, const char* name) {
   for (int i = 0; i < fft::kMaxPoints; ++i) {
     const double v = part[i];
-    auto at = [&] { return std::string(name) + "[" + std::to_string(i) + "]"; };
+    auto at = [&](const std::string& what) {
+      return util::Status::Error(std::string(name) + "[" + std::to_string(i) + "]" + what);
+    };
     if (count >= 0 && i >= count) {
-      if (!IsUnwritten(v)) return at() + " written past the count " + std::to_string(count);
+      if (!IsUnwritten(v)) return at(" written past the count " + std::to_string(count));
       continue;
     }
     if (IsUnwritten(v)) {
-      if (count >= 0 && column != 0) return at() + " not written below the count";
+      if (count >= 0 && column != 0) return at(" not written below the count");
       continue;
     }
-    if (column == 0 && count >= 0 && v != i + 1) return at() + " is not the running number";
-    if (!Holdable(v)) return at() + " holds " + std::to_string(v);
+    if (column == 0 && count >= 0 && v != i + 1) return at(" is not the running number");
+    if (!Holdable(v)) return at(" holds " + std::to_string(v));
   }
-  return "";
+  return {};
 }
 
 }  // namespace
 
-std::string ColumnDataTarget(Input input) {
+util::Status ColumnDataTarget(Input input) {
   fft::ColumnRequest request;
   std::string_view file(reinterpret_cast<const char*>(input.data()), input.size());
   if (input.size() >= 4) {
@@ -59,30 +57,24 @@ std::string ColumnDataTarget(Input input) {
     file.remove_prefix(4);
   }
   Scratch& scratch = Scratch::Get();
-  scratch.Reset();
-  scratch.Write("DATA.DAT", file);
-  const auto files = FolderFiles(scratch.root());
+  const Files files{{"DATA.DAT", std::string(file)}};
+  scratch.Put(files);
 
-  FuzzHost host;
-  const std::vector<uint8_t> before = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh();
   static fft::PointArray realPart, imagPart;
   realPart.fill(Unwritten());
   imagPart.fill(Unwritten());
   int16_t count = -2;
-  std::string problem = host.RunAddIn([&](addinrt::Runtime& rt) {
+  util::Status problem = host.RunAddIn([&](addinrt::Runtime& rt) {
     count = fft::ReadColumnData(rt, "A:\\DATA.DAT", request, realPart, imagPart);
   });
-  if (!problem.empty()) return problem;
-  if (count < -1 || count > fft::kMaxPoints) return "answered " + std::to_string(count);
-  if (problem = CheckPart(realPart, request.realColumn, count, "realPart"); !problem.empty()) {
-    return problem;
-  }
-  if (problem = CheckPart(imagPart, request.imagColumn, count, "imagPart"); !problem.empty()) {
-    return problem;
-  }
-  if (problem = ChangedOutside(before, host.SegmentBytes(), {}); !problem.empty()) return problem;
-  if (FolderFiles(scratch.root()) != files) return "the files changed";
-  return "";
+  if (!problem.ok()) return problem;
+  if (count < -1 || count > fft::kMaxPoints) return util::Status::Error("answered " + std::to_string(count));
+  if (problem = CheckPart(realPart, request.realColumn, count, "realPart"); !problem.ok()) return problem;
+  if (problem = CheckPart(imagPart, request.imagColumn, count, "imagPart"); !problem.ok()) return problem;
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), {}); !problem.ok()) return problem;
+  if (scratch.Look() != files) return util::Status::Error("the files changed");
+  return {};
 }
 
 }  // namespace fuzz

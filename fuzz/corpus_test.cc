@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace fuzz {
@@ -35,7 +36,11 @@ TEST_P(CorpusTest, EveryInputRunsClean) {
   for (const fs::path& p : inputs) {
     std::ifstream in(p, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(GetParam().run(bytes), "") << p.lexically_relative(KX_SOURCE_DIR);
+    const util::Status finding = GetParam().run(bytes);
+    EXPECT_TRUE(finding.ok()) << p.lexically_relative(KX_SOURCE_DIR) << ": " << finding.message();
+    // The next input must find the host as if it were new.
+    const util::Status restored = FuzzHost::CheckRestore();
+    EXPECT_TRUE(restored.ok()) << p.lexically_relative(KX_SOURCE_DIR) << ": " << restored.message();
   }
 }
 

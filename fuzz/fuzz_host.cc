@@ -1,18 +1,14 @@
 #include "fuzz/fuzz_host.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <map>
 #include <sstream>
-#include <system_error>
 
 #include "state/host_segment.h"
 
 namespace fuzz {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,55 +18,6 @@ constexpr uint16_t kAddInParagraphs = 0x1000;
 constexpr uint16_t kServiceOffset = 0xFFF0, kExitOffset = 0xFFF8;
 
 }  // namespace
-
-// ---- Scratch ----------------------------------------------------------------
-
-Scratch& Scratch::Get() {
-  static Scratch scratch;
-  return scratch;
-}
-
-Scratch::Scratch() {
-  root_ = fs::temp_directory_path() / ("kx_fuzz_" + std::to_string(::getpid()));
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-  fs::create_directories(root_);
-}
-
-Scratch::~Scratch() {
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
-
-void Scratch::Reset(std::initializer_list<const char*> folders) {
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(root_, ec)) {
-    fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(e.path(), ec);
-  }
-  for (const char* f : folders) fs::create_directories(root_ / f);
-}
-
-void Scratch::Write(const fs::path& relative, std::string_view bytes) const {
-  std::ofstream out(root_ / relative, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::map<std::string, std::string> FolderFiles(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), dir, ec);
-    if (it->is_directory(ec)) {
-      files[rel.string() + "/"] = "";
-      continue;
-    }
-    std::ifstream in(it->path(), std::ios::binary);
-    files[rel.string()] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
 
 // ---- Keys ---------------------------------------------------------------------
 
@@ -91,22 +38,103 @@ std::pair<uint32_t, uint32_t> TableRange(addinrt::HostPointer p) {
   return {info.offset, static_cast<uint32_t>(info.offset) + info.size};
 }
 
-std::string ChangedOutside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
-                           const Ranges& allowed) {
-  if (before == after) return "";
-  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (before[i] == after[i]) continue;
-    bool inside = false;
-    for (const auto& [begin, end] : allowed) inside = inside || (i >= begin && i < end);
-    if (inside) continue;
-    char at[64];
-    std::snprintf(at, sizeof at, "host byte %04zXh changed (%02X -> %02X)", i, before[i], after[i]);
-    return at;
+util::Status ChangedOutside(std::span<const uint8_t> before, std::span<const uint8_t> after,
+                            const Ranges& allowed) {
+  const size_t size = std::min(before.size(), after.size());
+  Ranges sorted = allowed;
+  std::sort(sorted.begin(), sorted.end());
+  // The stretches between the allowed ranges, each compared as a block.
+  size_t from = 0;
+  for (size_t r = 0; r <= sorted.size(); ++r) {
+    const size_t to = r < sorted.size() ? std::min<size_t>(sorted[r].first, size) : size;
+    if (from < to && std::memcmp(&before[from], &after[from], to - from) != 0) {
+      size_t i = from;
+      while (before[i] == after[i]) ++i;
+      char at[64];
+      std::snprintf(at, sizeof at, "host byte %04zXh changed (%02X -> %02X)", i, before[i], after[i]);
+      return util::Status::Error(at);
+    }
+    if (r < sorted.size()) from = std::max<size_t>(from, sorted[r].second);
   }
-  return "";
+  return {};
+}
+
+// ---- Machines --------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<pc98::Machine>& TheMachine() {
+  static std::unique_ptr<pc98::Machine> machine;
+  return machine;
+}
+
+}  // namespace
+
+pc98::Machine& FreshMachine() {
+  std::unique_ptr<pc98::Machine>& machine = TheMachine();
+  if (machine) {
+    machine->Restore();
+  } else {
+    machine = std::make_unique<pc98::Machine>();
+    machine->SetRestorePoint();
+  }
+  return *machine;
+}
+
+namespace {
+
+std::string ArenaText(const std::vector<pc98::McbInfo>& arena) {
+  std::ostringstream s;
+  for (const pc98::McbInfo& b : arena) {
+    s << b.mcbSeg << ' ' << b.kind << ' ' << b.owner << ' ' << b.paragraphs << ' ' << b.name << '\n';
+  }
+  return s.str();
+}
+
+bool SameBlocks(const std::vector<pc98::McbInfo>& a, const std::vector<pc98::McbInfo>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const pc98::McbInfo& x, const pc98::McbInfo& y) {
+    return x.mcbSeg == y.mcbSeg && x.kind == y.kind && x.owner == y.owner && x.paragraphs == y.paragraphs &&
+           x.name == y.name;
+  });
+}
+
+}  // namespace
+
+Footprint Footprint::Of(pc98::Machine& machine) {
+  return {machine.dosMemory().Walk(), machine.farCalls().size(), machine.processes().residentCount()};
+}
+
+util::Status LeftBehind(const Footprint& before, const Footprint& after) {
+  using util::Status;
+  if (!SameBlocks(before.arena, after.arena)) {
+    return Status::Error("the arena changed:\n" + ArenaText(before.arena) + "->\n" + ArenaText(after.arena));
+  }
+  if (after.residentPrograms != before.residentPrograms) return Status::Error("a program stayed resident");
+  if (after.farEntries != before.farEntries) return Status::Error("far entries were left registered");
+  return {};
 }
 
 // ---- The host ------------------------------------------------------------------
+
+// The add-in whose Main runs the body of the host's run in progress.
+class FuzzHost::AddIn : public pc98::Program {
+ public:
+  explicit AddIn(FuzzHost& host) : host_(host) {}
+  int Main(pc98::Machine& m, const std::vector<std::string>& args) override {
+    addinrt::Runtime rt(m);
+    Seen& seen = host_.seen_;
+    seen.linked = rt.HostHandshake(args);
+    if (!seen.linked) return 0;
+    const std::vector<uint8_t> screen = host_.TextMemory();
+    (*host_.body_)(rt);
+    seen.windowsLeft = rt.windows().depth();
+    seen.screenRestored = host_.TextMemory() == screen;
+    return 0;
+  }
+
+ private:
+  FuzzHost& host_;
+};
 
 FuzzHost::FuzzHost(std::string_view workDirectory) : machine_(std::make_unique<pc98::Machine>()) {
   machine_->files().MapDrive(0, Scratch::Get().root());
@@ -117,6 +145,47 @@ FuzzHost::FuzzHost(std::string_view workDirectory) : machine_(std::make_unique<p
   state::HostSegment segment(machine_->memory(), seg_);
   segment.FillDefaults();
   segment.SetRunFields({false, std::string(workDirectory), service, exitEntry});
+  machine_->processes().Register(kAddInName, kAddInParagraphs, [this] { return std::make_unique<AddIn>(*this); });
+  machine_->SetRestorePoint();
+  const std::span<const uint8_t> start = Segment();
+  segmentAtStart_.assign(start.begin(), start.end());
+  footprint_ = Footprint::Of(*machine_);
+}
+
+namespace {
+
+std::map<std::string, std::unique_ptr<FuzzHost>, std::less<>>& Hosts() {
+  static std::map<std::string, std::unique_ptr<FuzzHost>, std::less<>> hosts;
+  return hosts;
+}
+
+}  // namespace
+
+FuzzHost& FuzzHost::Fresh(std::string_view workDirectory) {
+  auto& hosts = Hosts();
+  auto found = hosts.find(workDirectory);
+  if (found == hosts.end()) {
+    return *hosts.emplace(workDirectory, std::make_unique<FuzzHost>(workDirectory)).first->second;
+  }
+  found->second->machine_->Restore();
+  return *found->second;
+}
+
+util::Status FuzzHost::CheckRestore() {
+  if (TheMachine()) {
+    TheMachine()->Restore();
+    if (util::Status same = CompareMachines(pc98::Machine(), *TheMachine()); !same.ok()) {
+      return same.Context("the machine after its restore");
+    }
+  }
+  for (const auto& [workDirectory, host] : Hosts()) {
+    host->machine_->Restore();
+    const FuzzHost fresh(workDirectory);
+    if (util::Status same = CompareMachines(*fresh.machine_, *host->machine_); !same.ok()) {
+      return same.Context("the host for " + workDirectory + " after its restore");
+    }
+  }
+  return {};
 }
 
 addinrt::HostArea FuzzHost::area() const {
@@ -125,16 +194,8 @@ addinrt::HostArea FuzzHost::area() const {
   return a;
 }
 
-std::vector<uint8_t> FuzzHost::SegmentBytes() const {
-  return state::HostSegment(machine_->memory(), seg_).Image();
-}
-
-std::string FuzzHost::Arena() const {
-  std::ostringstream s;
-  for (const pc98::McbInfo& b : machine_->dosMemory().Walk()) {
-    s << b.mcbSeg << ' ' << b.kind << ' ' << b.owner << ' ' << b.paragraphs << ' ' << b.name << '\n';
-  }
-  return s.str();
+std::span<const uint8_t> FuzzHost::Segment() const {
+  return {machine_->memory().data() + pc98::FarPtr{seg_, 0}.Linear(), size_t{state::HostSegment::kParagraphs} * 16};
 }
 
 std::vector<uint8_t> FuzzHost::TextMemory() const {
@@ -146,54 +207,30 @@ std::vector<uint8_t> FuzzHost::TextMemory() const {
   return bytes;
 }
 
-std::string FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                               const std::string& keys, int keyLimit) {
-  struct Seen {
-    bool linked = false;
-    int windowsLeft = 0;
-    bool screenRestored = true;
-  } seen;
-  class AddIn : public pc98::Program {
-   public:
-    AddIn(FuzzHost& host, const std::function<void(addinrt::Runtime&)>& body, Seen& seen)
-        : host_(host), body_(body), seen_(seen) {}
-    int Main(pc98::Machine& m, const std::vector<std::string>& args) override {
-      addinrt::Runtime rt(m);
-      seen_.linked = rt.HostHandshake(args);
-      if (!seen_.linked) return 0;
-      const std::vector<uint8_t> screen = host_.TextMemory();
-      body_(rt);
-      seen_.windowsLeft = rt.windows().depth();
-      seen_.screenRestored = host_.TextMemory() == screen;
-      return 0;
-    }
-
-   private:
-    FuzzHost& host_;
-    const std::function<void(addinrt::Runtime&)>& body_;
-    Seen& seen_;
-  };
-  const std::string name = kAddInName + std::to_string(++runs_);
-  machine_->processes().Register(name, kAddInParagraphs,
-                                 [this, &body, &seen] { return std::make_unique<AddIn>(*this, body, seen); });
-  const std::string arena = Arena();
+util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
+                                const std::string& keys, int keyLimit) {
+  body_ = &body;
+  seen_ = {};
   EndlessKeys input(keys, keyLimit);
   machine_->SetInputSource(&input);
-  const pc98::ExecResult r = machine_->processes().Exec(name, " 8 " + std::to_string(seg_));
+  const pc98::ExecResult r = machine_->processes().Exec(kAddInName, " 8 " + std::to_string(seg_));
   machine_->SetInputSource(nullptr);
   machine_->keyboard().Flush();
+  body_ = nullptr;
 
+  using util::Status;
   if (r.faulted) {
-    return r.faultKind == pc98::FaultKind::kInputExhausted ? "hangs: " + r.fault
-                                                           : "machine fault: " + r.fault;
+    return Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted ? "hangs: " + r.fault
+                                                                         : "machine fault: " + r.fault);
   }
-  if (r.dosError != 0) return "cannot start the add-in (DOS error " + std::to_string(r.dosError) + ")";
-  if (!seen.linked) return "the handshake failed";
-  if (r.exitCode != 0) return "ended with the run-time error stop " + std::to_string(r.exitCode);
-  if (seen.windowsLeft != 0) return std::to_string(seen.windowsLeft) + " windows left open";
-  if (!seen.screenRestored) return "the screen was not restored";
-  if (Arena() != arena) return "the arena changed:\n" + arena + "->\n" + Arena();
-  return "";
+  if (r.dosError != 0) {
+    return Status::Error("cannot start the add-in (DOS error " + std::to_string(r.dosError) + ")");
+  }
+  if (!seen_.linked) return Status::Error("the handshake failed");
+  if (r.exitCode != 0) return Status::Error("ended with the run-time error stop " + std::to_string(r.exitCode));
+  if (seen_.windowsLeft != 0) return Status::Error(std::to_string(seen_.windowsLeft) + " windows left open");
+  if (!seen_.screenRestored) return Status::Error("the screen was not restored");
+  return LeftBehind(footprint_, Footprint::Of(*machine_));
 }
 
 }  // namespace fuzz

@@ -5,13 +5,15 @@
 namespace fuzz {
 
 std::span<const Target> Targets() {
-  static constexpr std::array<Target, 6> kTargets{{
+  static constexpr std::array<Target, 8> kTargets{{
       {"column_data", &ColumnDataTarget},
       {"calc_settings", &CalcSettingsTarget},
       {"load_version5x", &LoadVersion5xTarget},
       {"load_version50", &LoadVersion50Target},
       {"key_script", &KeyScriptTarget},
       {"state_file", &StateFileTarget},
+      {"expression", &ExpressionTarget},
+      {"plot_data", &PlotDataTarget},
   }};
   return kTargets;
 }

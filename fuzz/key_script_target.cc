@@ -10,38 +10,39 @@ namespace fuzz {
 
 namespace {
 
-std::string Check(std::string_view script, const pc98::ScreenGeometry& g) {
+util::Status Check(std::string_view script, const pc98::ScreenGeometry& g) {
+  using util::Status;
   const pc98::KeyScript parsed = pc98::ParseKeyScript(script, g);
   if (!parsed.ok()) {
     // kxhost prints the error as its one line on the terminal.
-    if (std::string bad = CheckTerminalText(parsed.error(), false); !bad.empty()) {
-      return "the error message: " + bad;
-    }
+    if (Status bad = CheckTerminalText(parsed.error(), false); !bad.ok()) return bad.Context("the error message");
     const std::string head = "key script, position ";
-    if (parsed.error().rfind(head, 0) != 0) return "the error names no position";
+    if (parsed.error().rfind(head, 0) != 0) return Status::Error("the error names no position");
     const long pos = std::strtol(parsed.error().c_str() + head.size(), nullptr, 10);
-    if (pos < 1 || static_cast<size_t>(pos) > script.size()) return "the error names position " + std::to_string(pos);
-    return "";
+    if (pos < 1 || static_cast<size_t>(pos) > script.size()) {
+      return Status::Error("the error names position " + std::to_string(pos));
+    }
+    return {};
   }
   for (const pc98::ScriptEvent& e : parsed.value()) {
     if (e.kind == pc98::ScriptEvent::Kind::kMouseMove && (e.x < 0 || e.y < 0 || e.x > 32767 || e.y > 32767)) {
-      return "a pointer move to " + std::to_string(e.x) + "," + std::to_string(e.y);
+      return Status::Error("a pointer move to " + std::to_string(e.x) + "," + std::to_string(e.y));
     }
     if (e.kind == pc98::ScriptEvent::Kind::kMouseButton && e.button != 0 && e.button != 1) {
-      return "button " + std::to_string(e.button);
+      return Status::Error("button " + std::to_string(e.button));
     }
   }
-  return "";
+  return {};
 }
 
 }  // namespace
 
-std::string KeyScriptTarget(Input input) {
+util::Status KeyScriptTarget(Input input) {
   const std::string_view script(reinterpret_cast<const char*>(input.data()), input.size());
   for (const pc98::ScreenGeometry* g : {&pc98::kNormalScreen, &pc98::kHiResScreen}) {
-    if (std::string problem = Check(script, *g); !problem.empty()) return problem;
+    if (util::Status problem = Check(script, *g); !problem.ok()) return problem;
   }
-  return "";
+  return {};
 }
 
 }  // namespace fuzz

@@ -93,6 +93,41 @@ def key_script():
         put("key_script", name, text.encode("utf-8"))
 
 
+def expression():
+    for name, text in [
+        ("columns", "%01*2+%02"),
+        ("functions", "SQRT(ABS(%03))+EXP(-X^2)/LN(%00+1)-LOG(10)*sin(X)+Cos(%99)+TAN(ATAN(1))"),
+        ("numbers", " 1.50000000000000E-0003*X + .5 - 7. + 2^-1^2"),
+        ("signs", "--X^2*-+%01/(-(%02))"),
+        ("nested", "(" * 40 + "X" + ")" * 40),
+        ("undefined", "LN(-1)+1/0+SQRT(-%01)"),
+        ("errors", "2+*%1 FOO(1) SIN 1"),
+        ("end", "(X+"),
+        ("kanji", "%01+漢字"),
+    ]:
+        put("expression", name, text)
+
+
+def request(x=1, y=2, skip=0, step=1, final=-1, xexpr="", yexpr=""):
+    """The request bytes of the plot_data target, its expressions after them."""
+    head = bytes(v & 0xFF for v in [x, y, skip, step, final, len(xexpr), len(yexpr)])
+    return head + xexpr.encode() + yexpr.encode()
+
+
+def plot_data():
+    put("plot_data", "columns", request() + crlf("# x y", "1 2", "2 4", "3 9").encode())
+    put("plot_data", "expressions", request(xexpr="%00/10", yexpr="%01*X+%03") +
+        crlf("1 2 3", "4 5 6", "", "% comment", "7 8 9").encode())
+    put("plot_data", "step", request(0, 1, skip=1, step=2, final=5) +
+        crlf("head", *[str(i) for i in range(1, 20)]).encode())
+    put("plot_data", "forms", request(1, 3) +
+        crlf("1.5D-3 x .25", "-.5 y 7.", '"3",(4),5', "1E999 1 -1E999").encode() + b"\x1a9 9\r\n")
+    put("plot_data", "short_line", request(1, 4) + crlf("1 2 3 4", "5 6").encode())
+    put("plot_data", "not_number", request(2, 1) + crlf("1 2", "3 four").encode())
+    put("plot_data", "bad_request", request(120, -3, step=-1, final=-7, yexpr="SIN(") + crlf("1 2").encode())
+    put("plot_data", "lf_only", request(xexpr="LN(%01)") + b"0 1\n-1 2\n2 3")
+
+
 def state_file(kxhost):
     with tempfile.TemporaryDirectory() as tmp:
         drive = os.path.join(tmp, "drive")
@@ -121,6 +156,8 @@ def main():
     calc_settings()
     parameter_files()
     key_script()
+    expression()
+    plot_data()
     state_file(kxhost)
 
 

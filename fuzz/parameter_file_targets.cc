@@ -16,7 +16,6 @@ namespace fuzz {
 namespace {
 
 using addinrt::HostPointer;
-using Files = std::map<std::string, std::string>;
 
 constexpr const char* kWork = "WORK";
 // Files a PRM may name; answers to the overwrite question alternate.
@@ -34,61 +33,61 @@ Ranges Writable() {
 
 // Every file outside the work directory as it was; in the work
 // directory only plain files, and none unless `extracts`.
-std::string CheckFiles(const Files& before, const Files& after, bool extracts) {
+util::Status CheckFiles(const Files& before, const Files& after, bool extracts) {
+  using util::Status;
   const std::string work = std::string(kWork) + "/";
   for (const auto& [name, bytes] : after) {
     const bool inWork = name.rfind(work, 0) == 0 && name != work;
     if (!inWork) continue;
-    if (!extracts) return "a file was written: " + name;
-    if (name.find('/', work.size()) != std::string::npos) return "a folder was made: " + name;
+    if (!extracts) return Status::Error("a file was written: " + name);
+    if (name.find('/', work.size()) != std::string::npos) return Status::Error("a folder was made: " + name);
   }
   Files outside = after;
   std::erase_if(outside, [&](const auto& f) { return f.first.rfind(work, 0) == 0 && f.first != work; });
-  if (outside != before) return "a file outside the work directory changed";
-  return "";
+  if (outside != before) return Status::Error("a file outside the work directory changed");
+  return {};
 }
 
-std::string LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view),
+util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view),
                        bool extracts) {
   Scratch& scratch = Scratch::Get();
-  scratch.Reset({kWork});
-  scratch.Write("IN.PRM", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
-  scratch.Write("ONE.DAT", kOne);
-  scratch.Write("TWO.DAT", kTwo);
-  const Files files = FolderFiles(scratch.root());
+  const Files files{{"IN.PRM", std::string(reinterpret_cast<const char*>(input.data()), input.size())},
+                    {"ONE.DAT", std::string(kOne)},
+                    {"TWO.DAT", std::string(kTwo)},
+                    {std::string(kWork) + "/", ""}};
+  scratch.Put(files);
 
-  FuzzHost host("A:\\WORK\\");
-  const std::vector<uint8_t> before = host.SegmentBytes();
+  FuzzHost& host = FuzzHost::Fresh("A:\\WORK\\");
   bool loaded = false;
-  std::string pending;
-  std::string problem = host.RunAddIn(
+  util::Status pending;
+  util::Status problem = host.RunAddIn(
       [&](addinrt::Runtime& rt) {
         prmconv::RuntimeFrame frame(rt);
         const prmconv::LoadContext ctx{
             rt.machine(), prmconv::HostTables::In(rt.memory(), rt.link().hostArea()), frame};
         loaded = load(ctx, "A:\\IN.PRM");
         if (int code = rt.machine().ioStatus().Take()) {
-          pending = "left the I/O result " + std::to_string(code) + " pending";
+          pending = util::Status::Error("left the I/O result " + std::to_string(code) + " pending");
         }
       },
       kAnswers, KeyLimit(input));
-  if (!problem.empty()) return problem;
-  if (!pending.empty()) return pending;
-  const std::vector<uint8_t> after = host.SegmentBytes();
-  if (problem = ChangedOutside(before, after, loaded ? Writable() : Ranges{}); !problem.empty()) {
+  if (!problem.ok()) return problem;
+  if (!pending.ok()) return pending;
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), loaded ? Writable() : Ranges{});
+      !problem.ok()) {
     return problem;
   }
   addinrt::DataFileTableView table(host.machine().memory(), host.area()[HostPointer::kDataFileTable]);
   if (table.count() < 0 || table.count() > addinrt::DataFileTableView::kMaxFiles) {
-    return "the data-file count is " + std::to_string(table.count());
+    return util::Status::Error("the data-file count is " + std::to_string(table.count()));
   }
-  return CheckFiles(files, FolderFiles(scratch.root()), extracts && loaded);
+  return CheckFiles(files, scratch.Look(), extracts && loaded);
 }
 
 }  // namespace
 
-std::string LoadVersion5xTarget(Input input) { return LoadTarget(input, &prmconv::LoadVersion5x, true); }
+util::Status LoadVersion5xTarget(Input input) { return LoadTarget(input, &prmconv::LoadVersion5x, true); }
 
-std::string LoadVersion50Target(Input input) { return LoadTarget(input, &prmconv::LoadVersion50, false); }
+util::Status LoadVersion50Target(Input input) { return LoadTarget(input, &prmconv::LoadVersion50, false); }
 
 }  // namespace fuzz

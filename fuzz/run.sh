@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # fuzz/run.sh BUILD_DIR [SECONDS]: runs every libFuzzer target of BUILD_DIR
 # (configured with -DKX_FUZZ=ON) for SECONDS (default 60), all at once, from
-# the seed corpus and the regression inputs. Fails on any finding; the input
-# that shows it lands in BUILD_DIR/fuzz-run/TARGET/findings/.
+# the seed corpus and the regression inputs, and says how many inputs each
+# ran a second. Fails on any finding; the input that shows it lands in
+# BUILD_DIR/fuzz-run/TARGET/findings/.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
@@ -10,10 +11,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$build/fuzz-run
 rm -rf "$work"
 mkdir -p "$work"
+# The targets' scratch folders in memory where there is room: saving a
+# state file waits for the disk otherwise.
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 
 # Target and the longest input worth trying (a state file is 64 KiB).
 targets=(column_data:8192 calc_settings:4096 load_version5x:32768 load_version50:32768
-         key_script:2048 state_file:65600)
+         key_script:2048 state_file:65600 expression:1024 plot_data:8192)
 
 names=() pids=()
 for entry in "${targets[@]}"; do
@@ -40,7 +44,8 @@ for i in "${!pids[@]}"; do
   rm -rf "${TMPDIR:-/tmp}/kx_fuzz_${pids[$i]}"
   if [ "$status" -eq 0 ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz $t: clean, $runs inputs in ${seconds} s"
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
+    echo "fuzz $t: clean, $runs inputs in ${seconds} s, $rate inputs/s"
   else
     failed=1
     echo "fuzz $t: FINDING (log $work/$t/log)"

@@ -37,20 +37,20 @@ Ranges LifeChanges() {
 
 }  // namespace
 
-std::string StateFileTarget(Input input) {
+util::Status StateFileTarget(Input input) {
+  using util::Status;
   Scratch& scratch = Scratch::Get();
-  scratch.Reset({"A"});
+  scratch.Put({{"STATE", std::string(reinterpret_cast<const char*>(input.data()), input.size())}, {"A/", ""}});
   const std::filesystem::path state = scratch.root() / "STATE";
-  scratch.Write("STATE", std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
 
   const util::Result<state::StateImage> load = state::LoadStateFile(state);
   if (!load.ok()) {
-    if (state::CheckStateImage(input).ok()) return "a good image refused: " + load.error();
+    if (state::CheckStateImage(input).ok()) return load.status().Context("a good image refused");
     return CheckTerminalText(load.error(), false);
   }
-  if (!*load) return "the file was not found";
+  if (!*load) return Status::Error("the file was not found");
   const std::vector<uint8_t>& loaded = **load;
-  if (loaded.size() != state::kStateSize) return "accepted " + std::to_string(loaded.size()) + " bytes";
+  if (loaded.size() != state::kStateSize) return Status::Error("accepted " + std::to_string(loaded.size()) + " bytes");
 
   host::HostSetup setup;
   setup.drives.emplace_back('A', scratch.root() / "A");
@@ -75,26 +75,31 @@ std::string StateFileTarget(Input input) {
   setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
   std::ostringstream out, err;
-  const int status = host::RunHost(setup, out, err);
-  if (status != 0) return "the host life ended with " + std::to_string(status) + ": " + err.str();
-  if (!err.str().empty()) return "the host said: " + err.str();
-  if (std::string bad = CheckTerminalText(out.str(), true); !bad.empty()) return "the output: " + bad;
+  pc98::Machine& machine = FreshMachine();
+  static const Footprint before = Footprint::Of(machine);
+  const int status = host::RunHost(machine, setup, out, err);
+  if (status != 0) return Status::Error("the host life ended with " + std::to_string(status) + ": " + err.str());
+  // DOS frees all the host owns when it ends.
+  if (Status left = LeftBehind(before, Footprint::Of(machine)); !left.ok()) return left.Context("after the host");
+  if (!err.str().empty()) return Status::Error("the host said: " + err.str());
+  if (Status bad = CheckTerminalText(out.str(), true); !bad.ok()) return bad.Context("the output");
 
   const util::Result<state::StateImage> saved = state::LoadStateFile(state);
-  if (!saved.ok()) return "the saved state does not load: " + saved.error();
-  if (!*saved) return "the saved state is gone";
+  if (!saved.ok()) return saved.status().Context("the saved state does not load");
+  if (!*saved) return Status::Error("the saved state is gone");
   const std::vector<uint8_t>& savedBytes = **saved;
-  if (std::string changed = ChangedOutside(loaded, savedBytes, LifeChanges()); !changed.empty()) {
-    return changed;
-  }
+  if (Status changed = ChangedOutside(loaded, savedBytes, LifeChanges()); !changed.ok()) return changed;
 
-  // CALC's fit item on the same fit result.
-  pc98::Memory image;
+  // CALC's fit item on the same fit result (one memory for every input:
+  // it is a megabyte).
+  static pc98::Memory image;
   image.Write({0, 0}, savedBytes.data(), savedBytes.size());
   addinrt::HostArea area;
   const auto text = calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");
-  if (text && text->size() > 255) return "CALC's fit expression has " + std::to_string(text->size()) + " bytes";
-  return "";
+  if (text && text->size() > 255) {
+    return Status::Error("CALC's fit expression has " + std::to_string(text->size()) + " bytes");
+  }
+  return {};
 }
 
 }  // namespace fuzz

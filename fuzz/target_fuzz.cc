@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "no fuzz target %s\n", KX_FUZZ_TARGET);
     std::abort();
   }
-  const std::string finding = target->run(fuzz::Input(data, size));
-  if (!finding.empty()) {
-    std::fprintf(stderr, "finding in %s: %s\n", KX_FUZZ_TARGET, finding.c_str());
+  const util::Status finding = target->run(fuzz::Input(data, size));
+  if (!finding.ok()) {
+    std::fprintf(stderr, "finding in %s: %s\n", KX_FUZZ_TARGET, finding.message().c_str());
     std::abort();
   }
   return 0;

@@ -1,14 +1,15 @@
 #ifndef FUZZ_TEXT_CHECKS_H_
 #define FUZZ_TEXT_CHECKS_H_
 
-#include <string>
 #include <string_view>
+
+#include "util/status.h"
 
 namespace fuzz {
 
-// "" when `text` is UTF-8 with no control character but the line ends
+// Ok when `text` is UTF-8 with no control character but the line ends
 // allowed (`newlines`); else says where it is not.
-std::string CheckTerminalText(std::string_view text, bool newlines);
+util::Status CheckTerminalText(std::string_view text, bool newlines);
 
 }  // namespace fuzz
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "util/number_syntax.h"
+#include "util/utf8.h"
 
 namespace graph {
 
@@ -76,7 +77,9 @@ class Parser {
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
 
-  std::string Quoted(char c) const { return std::string("\"") + c + "\""; }
+  // The error is printed on a terminal: a byte that is no printable
+  // character is spelled.
+  std::string Quoted(char c) const { return "\"" + util::SpelledForTerminal(std::string_view(&c, 1)) + "\""; }
 
   std::unique_ptr<Node> Fail(const std::string& what) {
     if (error_.empty()) {

@@ -70,6 +70,9 @@ TEST(ExpressionTest, AnExpressionItCannotReadNamesThePosition) {
       {"1*)", "position 3: \")\" where a number"},
       {"1E+9999", "position 1: number out of range"},
       {"MAX(1)", "position 1: unknown name \"MAX\""},
+      // The error reaches a terminal: no raw control or Shift-JIS byte.
+      {"1+\x1B[2J", "position 3: \"<$1B>\" where a number"},
+      {"%01+\x8A\xBF", "position 5: \"<$8A>\" where a number"},
   };
   for (const auto& c : cases) {
     const std::string error = Expression::Parse(c.text).error();

@@ -75,6 +75,11 @@ int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
   options.mouseDriver = setup.mouseDriver;
   options.virtualTime = setup.terminal == nullptr;
   pc98::Machine machine(options);
+  return RunHost(machine, setup, out, err, std::move(held));
+}
+
+int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held) {
   machine.files().faults() = setup.faults;
 
   if (util::Status files = SetUpFiles(machine.files(), setup); !files.ok()) {

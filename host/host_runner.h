@@ -16,6 +16,10 @@
 #include "state/state_lock.h"
 #include "util/status.h"
 
+namespace pc98 {
+class Machine;
+}
+
 namespace host {
 
 // Status of kxhost's own failures.
@@ -67,6 +71,10 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup);
 // Answers the exit status: the last add-in's exit code, or kFailureStatus
 // with one "kxhost: ..." line on `err`.
 int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
+            std::optional<HeldState> held = std::nullopt);
+// The same on the caller's machine, made with the setup's options and
+// with no program running (the fuzz targets give many lives one machine).
+int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err,
             std::optional<HeldState> held = std::nullopt);
 
 }  // namespace host

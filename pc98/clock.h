@@ -23,6 +23,14 @@ class Clock {
   void AdvanceTo(uint64_t ms);
   void SetTimePassedHook(std::function<void()> hook) { hook_ = std::move(hook); }
 
+  // Virtual time (a machine's restore point); real time is not kept.
+  struct State {
+    uint64_t virtualNow;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const { return {virtualNow_}; }
+  void Restore(const State& s) { virtualNow_ = s.virtualNow; }
+
  private:
   bool virtual_;
   uint64_t virtualNow_ = 0;

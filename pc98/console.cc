@@ -15,6 +15,18 @@ Console::Console(Memory& memory, Clock& clock, bool hiRes)
       geometry_(hiRes ? kHiResScreen : kNormalScreen),
       textLines_(geometry_.lines) {}
 
+void Console::Restore(const State& s) {
+  col_ = s.col;
+  row_ = s.row;
+  attribute_ = s.attribute;
+  kanji_ = s.kanji;
+  cursorOptions_ = s.cursorOptions;
+  textLines_ = s.textLines;
+  functionKeyLine_ = s.functionKeyLine;
+  bells_ = s.bells;
+  writes_ = s.writes;
+}
+
 void Console::GotoXY(int col, int row) {
   col_ = std::clamp(col, 1, geometry_.columns);
   row_ = std::clamp(row, 1, geometry_.lines);

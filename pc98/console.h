@@ -69,6 +69,23 @@ class Console {
   // directly).
   uint64_t writes() const { return writes_; }
 
+  // What the console holds besides text memory (a machine's restore point).
+  struct State {
+    int col, row;
+    uint16_t attribute;
+    bool kanji;
+    uint16_t cursorOptions;
+    int textLines;
+    bool functionKeyLine;
+    int bells;
+    uint64_t writes;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const {
+    return {col_, row_, attribute_, kanji_, cursorOptions_, textLines_, functionKeyLine_, bells_, writes_};
+  }
+  void Restore(const State& s);
+
  private:
   void PutCell(uint16_t charWord);
   void Advance();

@@ -112,6 +112,20 @@ bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
 
 DosFiles::DosFiles() = default;
 
+DosFiles::State DosFiles::Save() const {
+  State s{{}, {}, current_, faults_};
+  std::copy(std::begin(drives_), std::end(drives_), s.drives);
+  std::copy(std::begin(cwd_), std::end(cwd_), s.cwd);
+  return s;
+}
+
+void DosFiles::Restore(const State& s) {
+  std::copy(std::begin(s.drives), std::end(s.drives), drives_);
+  std::copy(std::begin(s.cwd), std::end(s.cwd), cwd_);
+  current_ = s.current;
+  faults_ = s.faults;
+}
+
 bool DosFiles::MapDrive(int drive, const fs::path& hostDir) {
   std::error_code ec;
   if (drive < 0 || drive >= 26 || !fs::is_directory(hostDir, ec)) return false;

@@ -93,6 +93,18 @@ class DosFiles {
 
   IoFaults& faults() { return faults_; }
 
+  // The drives, directories and faults (a machine's restore point); what
+  // is kept of folders is no state of DOS's.
+  struct State {
+    std::optional<std::filesystem::path> drives[26];
+    std::string cwd[26];
+    int current;
+    IoFaults faults;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const;
+  void Restore(const State& s);
+
   // The directory's entries with their DOS names, in sorted host order.
   struct Listing {
     std::string dosName;

@@ -1,5 +1,7 @@
 #include "pc98/far_calls.h"
 
+#include <algorithm>
+
 #include "pc98/fault.h"
 
 namespace pc98 {
@@ -21,6 +23,11 @@ bool FarCalls::Has(FarPtr address) const { return entries_.count(address.Linear(
 std::string FarCalls::NameAt(FarPtr address) const {
   auto it = entries_.find(address.Linear());
   return it == entries_.end() ? std::string() : it->second.name;
+}
+
+bool operator==(const FarCalls& a, const FarCalls& b) {
+  return std::equal(a.entries_.begin(), a.entries_.end(), b.entries_.begin(), b.entries_.end(),
+                    [](const auto& x, const auto& y) { return x.first == y.first && x.second.name == y.second.name; });
 }
 
 void FarCalls::Call(Machine& machine, FarPtr target, FarPtr args) const {

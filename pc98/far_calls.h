@@ -34,6 +34,9 @@ class FarCalls {
   // address.
   void Call(Machine& machine, FarPtr target, FarPtr args) const;
 
+  // The same entries: code compares by its address and name.
+  friend bool operator==(const FarCalls& a, const FarCalls& b);
+
  private:
   struct Entry {
     std::string name;

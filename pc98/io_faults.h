@@ -37,10 +37,13 @@ class IoFaults {
   // The pattern rule above.
   static bool PathMatch(std::string_view pattern, std::string_view dosPath);
 
+  friend bool operator==(const IoFaults&, const IoFaults&) = default;
+
  private:
   struct OpenFault {
     std::string pattern;
     int code;
+    friend bool operator==(const OpenFault&, const OpenFault&) = default;
   };
   std::vector<OpenFault> opens_;
   std::vector<std::string> vanish_;

@@ -86,30 +86,6 @@ class Builder {
 
 std::string At(size_t pos) { return "key script, position " + std::to_string(pos + 1) + ": "; }
 
-// Script text as an error message shows it: the message goes to a
-// terminal, so control bytes (C1 too) and bytes that are not UTF-8 appear
-// as the script would spell them, <$hh>.
-std::string Shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const util::Utf8Scan scan = util::ScanUtf8(text.substr(i));
-    const size_t n = scan.complete ? scan.length : 0;
-    if (n == 0 || util::IsControlCharacter(scan.code)) {
-      out += "<$";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-      out += '>';
-      ++i;
-    } else {
-      out.append(text.substr(i, n));
-      i += n;
-    }
-  }
-  return out;
-}
-
 std::optional<long> Number(std::string_view s) {
   long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -174,7 +150,7 @@ class Parser {
     std::string_view ch = s_.substr(i, n);
     std::string sj = n == 1 ? std::string(ch) : pc98::Utf8ToSjis(ch);
     if (sj.empty() || (sj == "?" && ch != "?")) {
-      error_ = At(i) + "\"" + Shown(ch) + "\" has no Shift-JIS code";
+      error_ = At(i) + "\"" + util::SpelledForTerminal(ch) + "\" has no Shift-JIS code";
       return 0;
     }
     for (char b : sj) out_.Key({static_cast<uint8_t>(b), 0, 0});
@@ -183,7 +159,7 @@ class Parser {
 
   void Token(std::string_view body, size_t pos) {
     std::vector<std::string_view> w = Words(body);
-    std::string shown = "<" + Shown(body) + ">";
+    std::string shown = "<" + util::SpelledForTerminal(body) + ">";
     if (w.empty()) {
       error_ = At(pos) + "empty token " + shown;
       return;

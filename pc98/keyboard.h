@@ -51,7 +51,23 @@ class Keyboard {
     uint8_t value;
     bool first;     // the first byte of a key
     uint8_t shift;
+    friend bool operator==(const Byte&, const Byte&) = default;
   };
+
+ public:
+  // The buffer and the shift state (a machine's restore point).
+  struct State {
+    std::deque<Byte> bytes;
+    uint8_t shift;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State Save() const { return {bytes_, shift_}; }
+  void Restore(const State& s) {
+    bytes_ = s.bytes;
+    shift_ = s.shift;
+  }
+
+ private:
   std::deque<Byte> bytes_;
   uint8_t shift_ = 0;
   std::function<void()> idle_;

@@ -1,5 +1,7 @@
 #include "pc98/machine.h"
 
+#include <cstring>
+
 namespace pc98 {
 namespace {
 
@@ -33,6 +35,61 @@ Machine::Machine(const MachineOptions& options)
 }
 
 Machine::~Machine() = default;
+
+struct Machine::RestorePoint {
+  FarCalls farCalls;
+  DosFiles::State files;
+  IoStatus ioStatus;
+  Clock::State clock;
+  Console::State console;
+  Keyboard::State keyboard;
+  MouseDriver mouse;
+  Processes::State processes;
+  InputSource* input;
+};
+
+void Machine::SetRestorePoint() {
+  memory_.SetRestorePoint();
+  point_.reset(new RestorePoint{farCalls_, files_.Save(), ioStatus_, clock_.Save(), console_.Save(),
+                                keyboard_.Save(), mouse_, processes_->Save(), input_});
+}
+
+void Machine::Restore() {
+  if (!point_) return;
+  processes_->Restore(point_->processes);
+  memory_.Restore();
+  farCalls_ = point_->farCalls;
+  files_.Restore(point_->files);
+  ioStatus_ = point_->ioStatus;
+  clock_.Restore(point_->clock);
+  console_.Restore(point_->console);
+  keyboard_.Restore(point_->keyboard);
+  mouse_ = point_->mouse;
+  input_ = point_->input;
+}
+
+util::Status CompareMachines(const Machine& a, const Machine& b) {
+  struct Part {
+    const char* name;
+    bool same;
+  };
+  const Part parts[] = {
+      {"memory", std::memcmp(a.memory_.data(), b.memory_.data(), Memory::kSize) == 0},
+      {"far entries", a.farCalls_ == b.farCalls_},
+      {"files", a.files_.Save() == b.files_.Save()},
+      {"pending I/O result", a.ioStatus_ == b.ioStatus_},
+      {"clock", a.clock_.Save() == b.clock_.Save()},
+      {"console", a.console_.Save() == b.console_.Save()},
+      {"keyboard", a.keyboard_.Save() == b.keyboard_.Save()},
+      {"mouse", a.mouse_ == b.mouse_},
+      {"programs", a.processes_->Save() == b.processes_->Save()},
+      {"input source", a.input_ == b.input_},
+  };
+  for (const Part& p : parts) {
+    if (!p.same) return util::Status::Error(std::string("the machines differ in their ") + p.name);
+  }
+  return {};
+}
 
 void Machine::SetInputSource(InputSource* source) { input_ = source; }
 

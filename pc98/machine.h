@@ -17,6 +17,7 @@
 #include "pc98/mouse_driver.h"
 #include "pc98/processes.h"
 #include "pc98/text_file.h"
+#include "util/status.h"
 
 namespace pc98 {
 
@@ -64,7 +65,21 @@ class Machine {
 
   [[noreturn]] void Fault(const std::string& message);
 
+  // A restore point, set while no program runs: the machine as it is now.
+  // Restore puts all of it back: memory (the arena and text memory are in
+  // it), the console, keyboard, mouse, clock, files (drives, directories,
+  // faults), the pending I/O result, far entries, programs and the input
+  // source. Only the memory pages written since are copied, so a machine
+  // can serve many runs.
+  void SetRestorePoint();
+  void Restore();
+  // Ok when two machines hold the same state; else names the first part
+  // that differs.
+  friend util::Status CompareMachines(const Machine& a, const Machine& b);
+
  private:
+  struct RestorePoint;
+  std::unique_ptr<RestorePoint> point_;
   MachineOptions options_;
   Memory memory_;
   FarCalls farCalls_;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace pc98 {
 namespace {
 
@@ -39,6 +45,68 @@ TEST(MachineTest, FaultsAndMissingInput) {
   }
   m.clock().Wait(10);  // no source: time passes, nothing else
   EXPECT_EQ(m.clock().NowMs(), 10u);
+}
+
+class Resident : public Program {
+ public:
+  int Main(Machine& m, const std::vector<std::string>&) override {
+    m.memory().SetByte({m.processes().CurrentPsp(), 0x100}, 1);
+    m.processes().KeepResident(0, 0x20);
+  }
+};
+
+class NoInput : public InputSource {
+ public:
+  void Idle(Machine&) override {}
+};
+
+// Each part of the machine dirtied on its own: the comparison sees it, and
+// the restore puts it back so that the machine equals a fresh one.
+TEST(MachineTest, RestoreMakesADirtiedMachineEqualAFreshOne) {
+  NoInput input;
+  struct Case {
+    const char* part;
+    std::function<void(Machine&)> dirty;
+  };
+  const Case cases[] = {
+      {"memory", [](Machine& m) { m.memory().SetByte({0x8000, 0x10}, 7); }},
+      {"memory", [](Machine& m) { m.dosMemory().Allocate(0x100, 0x0008); }},
+      {"memory", [](Machine& m) { m.console().Write("text"); }},
+      {"far entries", [](Machine& m) { m.farCalls().Register({0x2000, 0}, "entry", [](Machine&, FarPtr) {}); }},
+      {"files", [](Machine& m) { m.files().MapDrive(1, std::filesystem::temp_directory_path()); }},
+      {"files", [](Machine& m) { m.files().faults().FailOpen("*", 5); }},
+      {"pending I/O result", [](Machine& m) { m.ioStatus().Set(5); }},
+      {"clock", [](Machine& m) { m.clock().Wait(100); }},
+      {"console", [](Machine& m) { m.console().GotoXY(10, 5); }},
+      {"console", [](Machine& m) { m.console().SelectTextMode(1); }},
+      {"keyboard", [](Machine& m) { m.keyboard().Push({'a', 0, kShiftBit}); }},
+      {"keyboard", [](Machine& m) {
+         m.keyboard().Push({'a', 0, kShiftBit});
+         m.keyboard().ReadByte();
+       }},
+      {"mouse", [](Machine& m) { m.mouse().MoveTo(100, 100); }},
+      {"mouse", [](Machine& m) { m.Int33({1, 0, 0, 0}); }},
+      {"programs", [](Machine& m) { m.processes().Register("NEW", 0x10, nullptr); }},
+      // Its block stays in the arena, so memory differs first.
+      {"memory", [](Machine& m) {
+         m.processes().Register("TSR", 0x40, [] { return std::make_unique<Resident>(); });
+         m.processes().Exec("TSR", "");
+       }},
+      {"input source", [&input](Machine& m) { m.SetInputSource(&input); }},
+  };
+  for (const Case& c : cases) {
+    const Machine fresh;
+    Machine used;
+    used.SetRestorePoint();
+    c.dirty(used);
+    const util::Status dirtied = CompareMachines(fresh, used);
+    EXPECT_EQ(dirtied.message(), std::string("the machines differ in their ") + c.part);
+    used.Restore();
+    EXPECT_TRUE(CompareMachines(fresh, used).ok()) << c.part << ": " << CompareMachines(fresh, used).message();
+    c.dirty(used);  // the point serves again
+    used.Restore();
+    EXPECT_TRUE(CompareMachines(fresh, used).ok()) << c.part << " again";
+  }
 }
 
 // A source whose person has gone: a wait for a key is cut short.

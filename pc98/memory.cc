@@ -6,11 +6,15 @@
 
 namespace pc98 {
 
-Memory::Memory() : bytes_(kSize, 0) {}
+Memory::Memory() : bytes_(kSize, 0), written_(kSize >> kPageBits, 0) {}
 
 uint8_t Memory::Byte(FarPtr p) const { return bytes_[p.Linear()]; }
 
-void Memory::SetByte(FarPtr p, uint8_t v) { bytes_[p.Linear()] = v; }
+void Memory::SetByte(FarPtr p, uint8_t v) {
+  const uint32_t at = p.Linear();
+  bytes_[at] = v;
+  written_[at >> kPageBits] = 1;
+}
 
 uint16_t Memory::Word(FarPtr p) const {
   return static_cast<uint16_t>(Byte(p) | (Byte(p + 1) << 8));
@@ -62,6 +66,7 @@ void Memory::Write(FarPtr p, const void* src, size_t n) {
   const auto* in = static_cast<const uint8_t*>(src);
   while (n > 0) {
     size_t run = std::min<size_t>(n, 0x10000 - p.off);
+    Touch(p.Linear(), run);
     std::memcpy(&bytes_[p.Linear()], in, run);
     in += run;
     n -= run;
@@ -72,9 +77,25 @@ void Memory::Write(FarPtr p, const void* src, size_t n) {
 void Memory::Fill(FarPtr p, size_t n, uint8_t v) {
   while (n > 0) {
     size_t run = std::min<size_t>(n, 0x10000 - p.off);
+    Touch(p.Linear(), run);
     std::memset(&bytes_[p.Linear()], v, run);
     n -= run;
     p = p + static_cast<int>(run);
+  }
+}
+
+void Memory::SetRestorePoint() {
+  point_ = bytes_;
+  std::fill(written_.begin(), written_.end(), 0);
+}
+
+void Memory::Restore() {
+  if (point_.empty()) return;
+  constexpr size_t kPage = size_t{1} << kPageBits;
+  for (size_t page = 0; page < written_.size(); ++page) {
+    if (!written_[page]) continue;
+    std::memcpy(&bytes_[page * kPage], &point_[page * kPage], kPage);
+    written_[page] = 0;
   }
 }
 

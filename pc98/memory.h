@@ -44,8 +44,25 @@ class Memory {
 
   const uint8_t* data() const { return bytes_.data(); }
 
+  // A restore point: every byte as it is now. Restore puts them back,
+  // copying only the pages written since the point was set or last
+  // restored; without a point it changes nothing.
+  void SetRestorePoint();
+  void Restore();
+
  private:
+  static constexpr uint32_t kPageBits = 12;
+  // Marks the pages of [linear, linear + n) as written.
+  void Touch(uint32_t linear, size_t n) {
+    for (uint32_t page = linear >> kPageBits, last = static_cast<uint32_t>((linear + n - 1) >> kPageBits);
+         page <= last; ++page) {
+      written_[page] = 1;
+    }
+  }
+
   std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> written_;  // one flag a page
+  std::vector<uint8_t> point_;    // the bytes at the restore point
 };
 
 }  // namespace pc98

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -121,6 +122,31 @@ TEST(MemoryTest, LengthPrefixedStrings) {
 
   m.SetString({0x600, 0xFFFE}, 10, "wrap");
   EXPECT_EQ(m.String({0x600, 0xFFFE}, 10), "wrap");
+}
+
+TEST(MemoryTest, RestoreUndoesEveryWriterAndOnlyWithAPoint) {
+  Memory m;
+  m.Write({0x1000, 0}, "kept", 4);
+  auto scribble = [](Memory& x) {
+    x.SetByte({0x1000, 0}, 'K');
+    x.SetWord({0x2000, 0x0FFF}, 0xBEEF);               // across a page
+    x.Write({0x3000, 0xFFFE}, "wrap", 4);               // across the segment's end
+    x.Fill({0x9000, 0}, 0x9000, 0xAA);                  // many pages
+    x.SetReal({0xFFFF, 0xFFF8}, 1.5);                   // the last bytes
+  };
+  const std::vector<uint8_t> before(m.data(), m.data() + Memory::kSize);
+  scribble(m);
+  m.Restore();  // no point yet: nothing happens
+  EXPECT_EQ(m.Byte({0x1000, 0}), 'K');
+
+  Memory fresh;
+  fresh.Write({0x1000, 0}, "kept", 4);
+  fresh.SetRestorePoint();
+  for (int round = 0; round < 2; ++round) {  // the point stays for the next round
+    scribble(fresh);
+    fresh.Restore();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), fresh.data())) << "round " << round;
+  }
 }
 
 }  // namespace

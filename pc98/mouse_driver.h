@@ -33,10 +33,13 @@ class MouseDriver {
   bool pointerShown() const { return shown_; }
   void SetScreenSize(int width, int height);  // for reset's ranges
 
+  friend bool operator==(const MouseDriver&, const MouseDriver&) = default;
+
  private:
   struct Button {
     bool down = false;
     uint16_t presses = 0, releases = 0;
+    friend bool operator==(const Button&, const Button&) = default;
   };
   void Reset();
   bool installed_;

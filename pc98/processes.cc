@@ -250,6 +250,31 @@ void Processes::BlockFreed(uint16_t seg, uint16_t paragraphs) {
   }
 }
 
+Processes::State Processes::Save() const {
+  State s{registry_, {}, envReleaseError_};
+  for (const auto& [psp, program] : resident_) s.residentPsps.push_back(psp);
+  return s;
+}
+
+void Processes::Restore(const State& s) {
+  if (!stack_.empty()) throw MachineFault(FaultKind::kMachine, "a machine is restored while a program runs");
+  registry_ = s.registry;
+  std::erase_if(resident_, [&](const auto& r) {
+    return std::find(s.residentPsps.begin(), s.residentPsps.end(), r.first) == s.residentPsps.end();
+  });
+  dropped_.clear();
+  childFaults_.clear();
+  envReleaseError_ = s.envReleaseError;
+}
+
+bool operator==(const Processes::State& a, const Processes::State& b) {
+  return a.residentPsps == b.residentPsps && a.envReleaseError == b.envReleaseError &&
+         std::equal(a.registry.begin(), a.registry.end(), b.registry.begin(), b.registry.end(),
+                    [](const auto& x, const auto& y) {
+                      return x.first == y.first && x.second.imageParagraphs == y.second.imageParagraphs;
+                    });
+}
+
 void Processes::Outside(const char* what) const {
   throw MachineFault(FaultKind::kMachine, std::string(what) + " outside any program");
 }

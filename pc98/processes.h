@@ -93,6 +93,23 @@ class Processes {
     uint16_t imageParagraphs;
     Factory make;
   };
+
+ public:
+  // The programs registered and those resident, taken while no program
+  // runs (a machine's restore point). A resident program is kept by its
+  // PSP, not copied: Restore drops the ones that stayed resident since,
+  // and cannot bring back one that has gone.
+  struct State {
+    std::map<std::string, Registered> registry;
+    std::vector<uint16_t> residentPsps;
+    int envReleaseError;
+    // Programs compare by name and size, as their factories cannot.
+    friend bool operator==(const State& a, const State& b);
+  };
+  State Save() const;
+  void Restore(const State& s);
+
+ private:
   struct PendingFault {
     FaultKind kind;
     std::string message;

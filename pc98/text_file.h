@@ -123,6 +123,7 @@ class IoStatus {
   void Set(int code) { if (pending_ == 0) pending_ = code; }
   // IOResult: answers and clears it.
   int Take() { int r = pending_; pending_ = 0; return r; }
+  friend bool operator==(const IoStatus&, const IoStatus&) = default;
 
  private:
   int pending_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,19 @@ std::string HexOffset(uint16_t off) {
 
 // ---- Dump -------------------------------------------------------------------------
 
+using Runs = std::vector<std::pair<uint16_t, uint16_t>>;
+
+// The runs follow from the layout alone: worked out once a table, not for
+// every dump.
+const Runs& KeptRuns(const TableLayout& table) {
+  static const std::map<const TableLayout*, Runs> kept = [] {
+    std::map<const TableLayout*, Runs> runs;
+    for (const TableLayout& t : StateTables()) runs[&t] = UnnamedRuns(t);
+    return runs;
+  }();
+  return kept.at(&table);
+}
+
 using Json = nlohmann::ordered_json;
 
 // Reals as JSON numbers: a whole value an integer can hold exactly prints
@@ -64,7 +78,7 @@ class Dumper {
     if (t.form != TableForm::kObject) return FieldValue(v, t.fields[0], 0);
     Json obj = Json::object();
     for (const Field& f : t.fields) obj[std::string(f.name)] = FieldValue(v, f, 0);
-    auto runs = UnnamedRuns(t);
+    const Runs& runs = KeptRuns(t);
     if (!runs.empty()) {
       Json unnamed = Json::object();
       for (auto [off, len] : runs) {
@@ -381,13 +395,28 @@ std::vector<std::pair<uint16_t, uint16_t>> UnnamedRuns(const TableLayout& table)
   return runs;
 }
 
+namespace {
+
+// The dump is printed on a terminal. JSON escapes the C0 controls but
+// lets DEL stand, which a host's text passes on as it is: it gets an
+// escape too, the same value for a reader of JSON. Outside strings the
+// dump holds no DEL.
+std::string EscapeDel(std::string json) {
+  for (size_t at = json.find('\x7F'); at != std::string::npos; at = json.find('\x7F', at)) {
+    json.replace(at, 1, "\\u007f");
+  }
+  return json;
+}
+
+}  // namespace
+
 std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
   Dumper d(memory, dataSeg);
   Json all = Json::object();
   for (const TableLayout& t : StateTables()) all[std::string(t.key)] = d.Table(t);
   // Texts come from the host's bytes: a sequence that is not UTF-8 is shown
   // replaced rather than ending the dump.
-  return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return EscapeDel(all.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
 }
 
 util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment) {

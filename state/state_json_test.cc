@@ -163,6 +163,16 @@ TEST_F(StateJsonTest, DumpKeepsTheTablesOrderAndReadsBackEveryReal) {
   EXPECT_EQ(keys, expected);
 }
 
+TEST_F(StateJsonTest, DumpEscapesEveryControlCharacterAndKeepsItsValue) {
+  segment_.legendStringTable().entry(1).set_stringText("a\x7F" "b\x1B" "c");
+  const std::string dump = DumpStateJson(memory_, kSeg);
+  EXPECT_EQ(dump.find('\x7F'), std::string::npos);
+  EXPECT_EQ(dump.find('\x1B'), std::string::npos);
+  EXPECT_NE(dump.find("a\\u007fb\\u001bc"), std::string::npos);
+  const nlohmann::json json = nlohmann::json::parse(dump);
+  EXPECT_EQ(json["legendStringTable"][1]["stringText"], "a\x7F" "b\x1B" "c");
+}
+
 TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {
   std::vector<uint8_t> before = segment_.Image();
   const char* refused[] = {

@@ -1,7 +1,6 @@
 #include "util/whole_file.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace util {
 
@@ -10,7 +9,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks: a byte at a time costs a call per byte in an instrumented
+  // build (the fuzz targets read every file they check).
+  std::string bytes;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return bytes;
 }
