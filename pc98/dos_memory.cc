@@ -23,14 +23,13 @@ DosMemory::DosMemory(Memory& memory) : memory_(memory) {
   memory_.SetWord(Mcb(kArenaStart, kSizeOffset), kArenaEnd - kArenaStart - 1);
 }
 
-std::vector<McbInfo> DosMemory::Walk() const {
-  std::vector<McbInfo> chain;
+bool DosMemory::VisitChain(const std::function<bool(const McbInfo&)>& visit) const {
   uint32_t seg = kArenaStart;
+  McbInfo mcb;
   for (;;) {
     if (seg >= kArenaEnd) {
       throw MachineFault(FaultKind::kMachine, "memory arena runs past its end");
     }
-    McbInfo mcb;
     mcb.mcbSeg = static_cast<uint16_t>(seg);
     mcb.kind = static_cast<char>(memory_.Byte(Mcb(mcb.mcbSeg, kKindOffset)));
     if (mcb.kind != 'M' && mcb.kind != 'Z') {
@@ -39,6 +38,7 @@ std::vector<McbInfo> DosMemory::Walk() const {
     }
     mcb.owner = memory_.Word(Mcb(mcb.mcbSeg, kOwnerOffset));
     mcb.paragraphs = memory_.Word(Mcb(mcb.mcbSeg, kSizeOffset));
+    mcb.name.clear();
     for (size_t i = 0; i < kNameLength; ++i) {
       char c = static_cast<char>(memory_.Byte(Mcb(mcb.mcbSeg, kNameOffset + i)));
       if (c == '\0') break;
@@ -49,15 +49,28 @@ std::vector<McbInfo> DosMemory::Walk() const {
       throw MachineFault(FaultKind::kMachine,
                          "memory arena broken at " + FarPtr{mcb.mcbSeg, 0}.ToString());
     }
-    chain.push_back(mcb);
-    if (mcb.kind == 'Z') return chain;
+    // Read before the visit, which may change this block.
+    const bool last = mcb.kind == 'Z';
+    if (visit(mcb)) return true;
+    if (last) return false;
     seg = next;
   }
 }
 
+std::vector<McbInfo> DosMemory::Walk() const {
+  std::vector<McbInfo> chain;
+  chain.reserve(16);  // more blocks than a run of the host makes
+  VisitChain([&](const McbInfo& mcb) {
+    chain.push_back(mcb);
+    return false;
+  });
+  return chain;
+}
+
 uint16_t DosMemory::Allocate(uint16_t paragraphs, uint16_t owner, int* error) {
-  for (const McbInfo& mcb : Walk()) {
-    if (mcb.owner != 0 || mcb.paragraphs < paragraphs) continue;
+  uint16_t found = 0;
+  VisitChain([&](const McbInfo& mcb) {
+    if (mcb.owner != 0 || mcb.paragraphs < paragraphs) return false;
     if (mcb.paragraphs > paragraphs) {
       // The rest becomes a free block of its own behind the new one.
       uint16_t rest = static_cast<uint16_t>(mcb.blockSeg() + paragraphs);
@@ -70,23 +83,27 @@ uint16_t DosMemory::Allocate(uint16_t paragraphs, uint16_t owner, int* error) {
     }
     memory_.SetWord(Mcb(mcb.mcbSeg, kOwnerOffset), owner);
     memory_.Fill(Mcb(mcb.mcbSeg, kNameOffset), kNameLength, 0);
-    if (error) *error = 0;
-    return mcb.blockSeg();
-  }
-  if (error) *error = kErrNoMemory;
-  return 0;
+    found = mcb.blockSeg();
+    return true;
+  });
+  if (error) *error = found ? 0 : kErrNoMemory;
+  return found;
 }
 
 int DosMemory::Free(uint16_t blockSeg) {
-  for (const McbInfo& mcb : Walk()) {
-    if (mcb.blockSeg() != blockSeg) continue;
-    memory_.SetWord(Mcb(mcb.mcbSeg, kOwnerOffset), 0);
-    memory_.Fill(Mcb(mcb.mcbSeg, kNameOffset), kNameLength, 0);
-    MergeFree();
-    if (mcb.owner != 0 && freedHook_) freedHook_(blockSeg, mcb.paragraphs);
-    return 0;
-  }
-  return kErrInvalidBlock;
+  uint16_t owner = 0, paragraphs = 0;
+  const bool found = VisitChain([&](const McbInfo& mcb) {
+    if (mcb.blockSeg() != blockSeg) return false;
+    owner = mcb.owner;
+    paragraphs = mcb.paragraphs;
+    return true;
+  });
+  if (!found) return kErrInvalidBlock;
+  memory_.SetWord(Mcb(static_cast<uint16_t>(blockSeg - 1), kOwnerOffset), 0);
+  memory_.Fill(Mcb(static_cast<uint16_t>(blockSeg - 1), kNameOffset), kNameLength, 0);
+  MergeFree();
+  if (owner != 0 && freedHook_) freedHook_(blockSeg, paragraphs);
+  return 0;
 }
 
 int DosMemory::Resize(uint16_t blockSeg, uint16_t paragraphs) {
@@ -129,35 +146,36 @@ int DosMemory::Resize(uint16_t blockSeg, uint16_t paragraphs) {
 void DosMemory::FreeOwnedBy(uint16_t psp) {
   if (psp == 0) return;
   std::vector<uint16_t> owned;
-  for (const McbInfo& mcb : Walk()) {
+  VisitChain([&](const McbInfo& mcb) {
     if (mcb.owner == psp) owned.push_back(mcb.blockSeg());
-  }
+    return false;
+  });
   for (uint16_t seg : owned) Free(seg);
 }
 
 void DosMemory::SetOwner(uint16_t blockSeg, uint16_t owner) {
-  for (const McbInfo& mcb : Walk()) {
-    if (mcb.blockSeg() == blockSeg) {
-      memory_.SetWord(Mcb(mcb.mcbSeg, kOwnerOffset), owner);
-      return;
-    }
-  }
+  VisitChain([&](const McbInfo& mcb) {
+    if (mcb.blockSeg() != blockSeg) return false;
+    memory_.SetWord(Mcb(mcb.mcbSeg, kOwnerOffset), owner);
+    return true;
+  });
 }
 
 void DosMemory::SetName(uint16_t blockSeg, const std::string& name) {
-  for (const McbInfo& mcb : Walk()) {
-    if (mcb.blockSeg() != blockSeg) continue;
+  VisitChain([&](const McbInfo& mcb) {
+    if (mcb.blockSeg() != blockSeg) return false;
     memory_.Fill(Mcb(mcb.mcbSeg, kNameOffset), kNameLength, 0);
     memory_.Write(Mcb(mcb.mcbSeg, kNameOffset), name.data(), std::min(name.size(), kNameLength));
-    return;
-  }
+    return true;
+  });
 }
 
 uint16_t DosMemory::LargestFree() const {
   uint16_t largest = 0;
-  for (const McbInfo& mcb : Walk()) {
+  VisitChain([&](const McbInfo& mcb) {
     if (mcb.owner == 0) largest = std::max(largest, mcb.paragraphs);
-  }
+    return false;
+  });
   return largest;
 }
 
@@ -166,23 +184,32 @@ void DosMemory::SetFreedHook(std::function<void(uint16_t seg, uint16_t paragraph
 }
 
 void DosMemory::MergeFree() {
-  std::vector<McbInfo> chain = Walk();
-  for (size_t i = 0; i < chain.size(); ++i) {
-    if (chain[i].owner != 0) continue;
-    McbInfo& head = chain[i];
-    uint32_t size = head.paragraphs;
-    char kind = head.kind;
-    size_t j = i + 1;
-    for (; j < chain.size() && chain[j].owner == 0; ++j) {
-      size += 1u + chain[j].paragraphs;
-      kind = chain[j].kind;
+  // The run of free blocks being walked: its first block, the size it
+  // grows to and the kind of its last.
+  uint16_t head = 0;
+  uint32_t size = 0;
+  char kind = 0;
+  int blocks = 0;
+  auto join = [&] {
+    if (blocks < 2) return;
+    memory_.SetByte(Mcb(head, kKindOffset), static_cast<uint8_t>(kind));
+    memory_.SetWord(Mcb(head, kSizeOffset), static_cast<uint16_t>(size));
+  };
+  VisitChain([&](const McbInfo& mcb) {
+    if (mcb.owner != 0) {
+      join();
+      blocks = 0;
+    } else if (blocks++ == 0) {
+      head = mcb.mcbSeg;
+      size = mcb.paragraphs;
+      kind = mcb.kind;
+    } else {
+      size += 1u + mcb.paragraphs;
+      kind = mcb.kind;
     }
-    if (j > i + 1) {
-      memory_.SetByte(Mcb(head.mcbSeg, kKindOffset), static_cast<uint8_t>(kind));
-      memory_.SetWord(Mcb(head.mcbSeg, kSizeOffset), static_cast<uint16_t>(size));
-    }
-    i = j - 1;
-  }
+    return false;
+  });
+  join();
 }
 
 }  // namespace pc98

@@ -51,6 +51,10 @@ class DosMemory {
   void SetFreedHook(std::function<void(uint16_t seg, uint16_t paragraphs)> hook);
 
  private:
+  // Calls `visit` with each block from the start until it answers true;
+  // answers whether one did. Building no list: the arena is walked on
+  // every allocation and every program's end.
+  bool VisitChain(const std::function<bool(const McbInfo&)>& visit) const;
   void MergeFree();
   Memory& memory_;
   std::function<void(uint16_t, uint16_t)> freedHook_;

@@ -13,12 +13,36 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr int kCtrlZ = 0x1A;
 constexpr int kInvalidHandle = 6;
 
+// Buffers of files that have gone, for the next ones: a program opens and
+// closes a file at every step, and a 64 KiB block each time shows.
+std::vector<std::unique_ptr<char[]>>& SpareBuffers() {
+  thread_local std::vector<std::unique_ptr<char[]>> spare;
+  return spare;
+}
+constexpr size_t kMaxSpareBuffers = 4;
+
+std::unique_ptr<char[]> TakeBuffer() {
+  std::vector<std::unique_ptr<char[]>>& spare = SpareBuffers();
+  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kBufferSize);
+  std::unique_ptr<char[]> buffer = std::move(spare.back());
+  spare.pop_back();
+  return buffer;
+}
+
+void GiveBack(std::unique_ptr<char[]> buffer) {
+  std::vector<std::unique_ptr<char[]>>& spare = SpareBuffers();
+  if (buffer && spare.size() < kMaxSpareBuffers) spare.push_back(std::move(buffer));
+}
+
 }  // namespace
 
 TextFile::TextFile(Machine& machine, IoChecking checking, FarPtr place)
     : machine_(machine), checking_(checking), place_(place) {}
 
-TextFile::~TextFile() { CloseFile(); }
+TextFile::~TextFile() {
+  CloseFile();
+  GiveBack(std::move(buf_));
+}
 
 bool TextFile::Fail(int code) {
   IoStatus& status = machine_.ioStatus();
@@ -67,9 +91,10 @@ void TextFile::Open(bool forWriting) {
     return;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer does it
-  buf_.resize(kBufferSize);
+  if (!buf_) buf_ = TakeBuffer();
   input_ = !forWriting;
   pos_ = len_ = 0;
+  atEnd_ = false;
   host_ = std::move(host);
   stamped_ = false;
 }
@@ -82,7 +107,7 @@ bool TextFile::FlushOut() {
   if (input_ || len_ == 0) return true;
   size_t n = len_;
   len_ = 0;
-  return std::fwrite(buf_.data(), 1, n, file_) == n;
+  return std::fwrite(buf_.get(), 1, n, file_) == n;
 }
 
 bool TextFile::CloseFile() {
@@ -93,6 +118,7 @@ bool TextFile::CloseFile() {
   if (stamped_) SetHostFileTime(host_, stampDate_, stampTime_);
   stamped_ = false;
   pos_ = len_ = 0;
+  atEnd_ = false;
   return ok;
 }
 
@@ -111,13 +137,18 @@ void TextFile::Close() {
 
 int TextFile::Peek() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+  // A reader asks at the end again and again (every Eof, every number it
+  // looks for): the file is asked once.
+  if (atEnd_) return -1;
   pos_ = 0;
-  len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+  len_ = std::fread(buf_.get(), 1, kBufferSize, file_);
   plain_ = len_ + 1;  // found when asked for
   if (len_ == 0) {
     if (std::ferror(file_)) {
       std::clearerr(file_);
       Fail(kIoDiskRead);
+    } else {
+      atEnd_ = true;
     }
     return -1;
   }
@@ -126,15 +157,15 @@ int TextFile::Peek() {
 
 size_t TextFile::PlainEnd() {
   if (plain_ < pos_ || plain_ > len_) {
-    const void* z = std::memchr(buf_.data() + pos_, kCtrlZ, len_ - pos_);
-    plain_ = z ? static_cast<const char*>(z) - buf_.data() : len_;
+    const void* z = std::memchr(buf_.get() + pos_, kCtrlZ, len_ - pos_);
+    plain_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
   }
   return plain_;
 }
 
 std::string_view TextFile::Buffered() {
   if (!file_ || !input_ || machine_.ioStatus().pending() != 0 || Peek() < 0) return {};
-  return std::string_view(buf_.data() + pos_, PlainEnd() - pos_);
+  return std::string_view(buf_.get() + pos_, PlainEnd() - pos_);
 }
 
 void TextFile::Skip(size_t n) { pos_ += n; }
@@ -186,9 +217,9 @@ void TextFile::ReadLn() {
     if (Peek() < 0) return;
     // Lines are passed over by the buffer, not byte by byte.
     const size_t end = PlainEnd();
-    const void* cr = std::memchr(buf_.data() + pos_, '\r', end - pos_);
+    const void* cr = std::memchr(buf_.get() + pos_, '\r', end - pos_);
     if (cr) {
-      pos_ = static_cast<const char*>(cr) - buf_.data() + 1;
+      pos_ = static_cast<const char*>(cr) - buf_.get() + 1;
       if (Peek() == '\n') ++pos_;
       return;
     }
@@ -238,19 +269,19 @@ void TextFile::Write(std::string_view bytes) {
     return;
   }
   while (!bytes.empty()) {
-    if (len_ == buf_.size() && !FlushOut()) {
+    if (len_ == kBufferSize && !FlushOut()) {
       Fail(kIoDiskWrite);
       return;
     }
-    size_t n = std::min(bytes.size(), buf_.size() - len_);
-    std::memcpy(buf_.data() + len_, bytes.data(), n);
+    size_t n = std::min(bytes.size(), kBufferSize - len_);
+    std::memcpy(buf_.get() + len_, bytes.data(), n);
     len_ += n;
     bytes.remove_prefix(n);
   }
 }
 
 void TextFile::WriteChar(char c) {
-  if (file_ && !input_ && len_ < buf_.size() && machine_.ioStatus().pending() == 0 &&
+  if (file_ && !input_ && len_ < kBufferSize && machine_.ioStatus().pending() == 0 &&
       !machine_.files().faults().limitsWrites()) {
     buf_[len_++] = c;
     return;

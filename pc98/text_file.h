@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,9 +107,11 @@ class TextFile {
   bool assigned_ = false;
   std::FILE* file_ = nullptr;
   bool input_ = false;
-  std::vector<char> buf_;
+  // Left unfilled: only the bytes below len_ are ever read.
+  std::unique_ptr<char[]> buf_;
   size_t pos_ = 0, len_ = 0;  // reading: next byte and end; writing: fill
   size_t plain_ = 0;          // reading: the first ^Z at or after pos_, or len_
+  bool atEnd_ = false;        // reading: the file has no more bytes, asked once
   std::filesystem::path host_;
   // A time set on a file open for writing is set again after its close,
   // so the final flush does not move it.
