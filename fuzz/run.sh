@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# fuzz/run.sh BUILD_DIR [SECONDS]: runs every libFuzzer target of BUILD_DIR
-# (configured with -DKX_FUZZ=ON) for SECONDS (default 60), all at once, from
-# the seed corpus and the regression inputs, and says how many inputs each
-# ran a second. Fails on any finding; the input that shows it lands in
+# fuzz/run.sh BUILD_DIR [SECONDS [RUNS]]: runs every libFuzzer target of
+# BUILD_DIR (configured with -DKX_FUZZ=ON) for SECONDS (default 60), or until
+# it has tried RUNS inputs if that comes first, all at once, from the seed
+# corpus and the regression inputs, and says how many inputs each ran a
+# second. Fails on any finding; the input that shows it lands in
 # BUILD_DIR/fuzz-run/TARGET/findings/.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
+runs=${3:--1}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$build/fuzz-run
 rm -rf "$work"
@@ -28,7 +30,7 @@ for entry in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/findings"
   dirs=("$work/$t/corpus" "$here/corpus/$t")
   [ -d "$here/regressions/$t" ] && dirs+=("$here/regressions/$t")
-  "$bin" "${dirs[@]}" -max_total_time="$seconds" -max_len="$max" -timeout=20 \
+  "$bin" "${dirs[@]}" -max_total_time="$seconds" -runs="$runs" -max_len="$max" -timeout=20 \
     -rss_limit_mb=4096 -artifact_prefix="$work/$t/findings/" -print_final_stats=1 \
     >"$work/$t/log" 2>&1 &
   names+=("$t")
@@ -43,9 +45,9 @@ for i in "${!pids[@]}"; do
   # A target that stopped on a finding left its scratch folder behind.
   rm -rf "${TMPDIR:-/tmp}/kx_fuzz_${pids[$i]}"
   if [ "$status" -eq 0 ]; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
+    ran=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
     rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz $t: clean, $runs inputs in ${seconds} s, $rate inputs/s"
+    echo "fuzz $t: clean, $ran inputs, $rate inputs/s"
   else
     failed=1
     echo "fuzz $t: FINDING (log $work/$t/log)"
