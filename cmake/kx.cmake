@@ -16,6 +16,16 @@ function(kx_library name)
   endif()
 endfunction()
 
+# What every test executable is built with: where the tree and the build
+# are.
+function(kx_test_options target)
+  target_compile_definitions(${target} PRIVATE
+    KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # GCC 12 warns about its own <regex> internals, which the tests that read
+  # an SVG use (a known false positive).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+endfunction()
+
 # kx_tests(NAME [DEPS lib...])
 # One test binary NAME_tests from the *_test.cc files of the current folder.
 function(kx_tests name)
@@ -26,8 +36,7 @@ function(kx_tests name)
   endif()
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${name} ${KX_DEPS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name}_tests PRIVATE
-    KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  kx_test_options(${name}_tests)
   # Each parameterised suite names its cases; without NO_PRETTY_VALUES
   # CMake would tack the printed parameter (raw bytes for a struct) onto
   # every such name.

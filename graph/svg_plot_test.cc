@@ -1,6 +1,3 @@
-// GCC 12 warns about its own <regex> internals (a known false positive).
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "graph/svg_plot.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 // The host draws what FFT and CALC registered, and fits: driven through
 // kxhost as a user drives it.
-// GCC 12 warns about its own <regex> internals (a known false positive);
-// the SVG reader uses <regex>.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <sys/wait.h>
 #include <unistd.h>
