@@ -58,6 +58,14 @@ using Json = nlohmann::ordered_json;
 // Reals as JSON numbers: a whole value an integer can hold exactly prints
 // as that integer ("0", "-1"), as the dump always showed them; JSON has no
 // NaN or infinities, so they are strings.
+// An object of `n` members. Its members sit in a vector of pairs whose
+// keys are const, so every growth would copy them all.
+Json ObjectOf(size_t n) {
+  Json obj = Json::object();
+  obj.get_ref<Json::object_t&>().reserve(n);
+  return obj;
+}
+
 Json RealValue(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
@@ -76,7 +84,7 @@ class Dumper {
   Json Table(const TableLayout& t) const {
     addinrt::MemoryView v(memory_, {seg_, t.offset()});
     if (t.form != TableForm::kObject) return FieldValue(v, t.fields[0], 0);
-    Json obj = Json::object();
+    Json obj = ObjectOf(t.fields.size() + 1);
     for (const Field& f : t.fields) obj[std::string(f.name)] = FieldValue(v, f, 0);
     const Runs& runs = KeptRuns(t);
     if (!runs.empty()) {
@@ -99,13 +107,14 @@ class Dumper {
   Json FieldValue(const addinrt::MemoryView& v, const Field& f, int base) const {
     if (f.count == 0) return Element(v, f, base + f.offset);
     Json arr = Json::array();
+    arr.get_ref<Json::array_t&>().reserve(static_cast<size_t>(f.count));
     for (int k = 0; k < f.count; ++k) {
       int at = base + f.offset + k * f.stride;
       if (f.type != T::kRecord) {
         arr.push_back(Element(v, f, at));
         continue;
       }
-      Json rec = Json::object();
+      Json rec = ObjectOf(f.record->fields.size() + 1);
       rec["index"] = k;
       for (const Field& sub : f.record->fields) rec[std::string(sub.name)] = FieldValue(v, sub, at);
       arr.push_back(std::move(rec));
@@ -124,7 +133,7 @@ class Dumper {
       case T::kText: return pc98::SjisToUtf8(v.Text(at, f.capacity));
       case T::kFarPtr: return v.Pointer(at).ToString();
       case T::kRecord: {
-        Json rec = Json::object();
+        Json rec = ObjectOf(f.record->fields.size());
         for (const Field& sub : f.record->fields) rec[std::string(sub.name)] = FieldValue(v, sub, at);
         return rec;
       }
@@ -412,7 +421,7 @@ std::string EscapeDel(std::string json) {
 
 std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg) {
   Dumper d(memory, dataSeg);
-  Json all = Json::object();
+  Json all = ObjectOf(StateTables().size());
   for (const TableLayout& t : StateTables()) all[std::string(t.key)] = d.Table(t);
   // Texts come from the host's bytes: a sequence that is not UTF-8 is shown
   // replaced rather than ending the dump.
