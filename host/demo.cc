@@ -149,7 +149,9 @@ util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path&
   }
   f.state = f.dir / kStateName;
   HostSetup setup = DemoSetup(f);
-  setup.commands = {SetCommand{kFitPreset}};
+  // The two data files listed, so that Plot draws them at once.
+  setup.commands = {SetCommand{kFitPreset}, AddCommand{"A:\\NOISE.DAT", 1, 2, std::nullopt, "noise"},
+                    AddCommand{"A:\\SINE.DAT", 1, 2, std::nullopt, "sine"}};
   std::ostringstream out, err;
   if (RunHost(setup, out, err) != 0) return util::Status::Error(err.str());
   return f;
