@@ -1,5 +1,6 @@
 #include "addinrt/lists.h"
 
+#include <algorithm>
 #include <string>
 
 #include "addinrt/sjis_text.h"
@@ -259,9 +260,13 @@ void Lists::MenuClose() {
 
 uint8_t Lists::PromptChoice(int x, int y, std::string_view prompt, std::string_view upper,
                               std::string_view lower, const CharSet& allowed) {
-  windows_.OpenWindow(x, y, static_cast<int>(prompt.size()) + 2, 1);
+  // No wider than its framed box on the screen: a longer text (a long path
+  // in a question) would run on into the lines below, outside what the
+  // window puts back.
+  const std::string text = CutWhole(prompt, static_cast<size_t>(std::max(windows_.geometry().columns - 4, 0)));
+  windows_.OpenWindow(x, y, static_cast<int>(text.size()) + 2, 1);
   windows_.DrawWindowFrame(upper, lower);
-  std::string row = " " + std::string(prompt) + " ";
+  std::string row = " " + text + " ";
   windows_.WriteAt(windows_.currentArea().column, windows_.currentArea().row, row,
                    windows_.currentColors()[ColorSet::kBackGround]);
   machine_.console().SetAttribute(kPlainAttribute);

@@ -259,5 +259,24 @@ TEST(PromptChoiceTest, WaitsForAnAllowedCharacter) {
   EXPECT_EQ(h.screens[0][10].substr(29), "│ Go on? │");
 }
 
+TEST(PromptChoiceTest, AQuestionWiderThanTheScreenIsCutToItsBox) {
+  Harness h;
+  const std::string path(90, 'P');
+  std::vector<uint8_t> before;
+  h.Run({testing::Screen(), Key('Y')}, [&](Runtime& rt) {
+    before = h.TextMemory();
+    EXPECT_EQ(rt.lists().PromptChoice(9, 2, "File(" + path + ") exist. Overwrite Ok? (Y/N)", "VERIFY", "",
+                                      CharsOf("YN")),
+              'Y');
+    EXPECT_EQ(h.TextMemory(), before);
+  });
+  ASSERT_EQ(h.screens.size(), 1u);
+  // The box takes the whole width; nothing runs on into the next line.
+  EXPECT_EQ(h.screens[0][2], "│ File(" + std::string(71, 'P') + " │");
+  for (size_t line = 4; line < h.screens[0].size(); ++line) {
+    EXPECT_EQ(h.screens[0][line].find_first_of("PY/N)"), std::string::npos) << h.screens[0][line];
+  }
+}
+
 }  // namespace
 }  // namespace addinrt

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "addinrt/sjis_text.h"
 #include "pc98/dos_files.h"
 #include "pc98/text_file.h"
 
@@ -12,16 +11,7 @@ namespace {
 
 constexpr std::string_view kVerifyTitle = "VERIFY";
 constexpr char kBell = '\x07';
-// The widest prompt text whose framed box still fits on the screen.
-constexpr size_t kErrorTextWidth = 76;
 constexpr int kErrorColumn = 1, kErrorRow = 22;
-
-// The first `n` bytes of a text, without a double-byte character cut in two.
-std::string CutWhole(std::string_view s, size_t n) {
-  if (s.size() <= n) return std::string(s);
-  if (IsTrailByte(s, static_cast<int>(n) + 1)) --n;
-  return std::string(s.substr(0, n));
-}
 
 std::string IoErrorText(int code) {
   switch (code) {
@@ -44,8 +34,7 @@ Reports::Reports(pc98::Machine& machine, KeyInput& keys, WindowStack& windows, L
 void Reports::ShowError(std::string_view message) {
   machine_.console().Write(std::string(1, kBell));
   windows_.UseHostColors(color_offset::kError);
-  lists_.PromptChoice(kErrorColumn, kErrorRow, CutWhole(message, kErrorTextWidth), kVerifyTitle,
-                      "", CharRange(0x01, 0xFF));
+  lists_.PromptChoice(kErrorColumn, kErrorRow, message, kVerifyTitle, "", CharRange(0x01, 0xFF));
 }
 
 void Reports::ReportIOError() {

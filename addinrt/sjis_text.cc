@@ -16,6 +16,12 @@ bool IsTrailByte(std::string_view s, int pos) {
   return run % 2 == 1;
 }
 
+std::string CutWhole(std::string_view s, size_t n) {
+  if (s.size() <= n) return std::string(s);
+  if (IsTrailByte(s, static_cast<int>(n) + 1)) --n;
+  return std::string(s.substr(0, n));
+}
+
 std::string Sj(std::string_view utf8) { return pc98::Utf8ToSjis(utf8); }
 
 }  // namespace addinrt

@@ -11,6 +11,8 @@ namespace addinrt {
 // 1, as in a length-prefixed string).
 bool IsLeadByte(uint8_t c);
 bool IsTrailByte(std::string_view s, int pos);
+// The first `n` bytes of a text, without a double-byte character cut in two.
+std::string CutWhole(std::string_view s, size_t n);
 
 // A UTF-8 text of the source as the Shift-JIS bytes the screen and the
 // files hold.

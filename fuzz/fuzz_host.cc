@@ -128,7 +128,7 @@ class FuzzHost::AddIn : public pc98::Program {
     const std::vector<uint8_t> screen = host_.TextMemory();
     (*host_.body_)(rt);
     seen.windowsLeft = rt.windows().depth();
-    seen.screenRestored = host_.TextMemory() == screen;
+    seen.screenChange = host_.ScreenChange(screen);
     return 0;
   }
 
@@ -207,6 +207,28 @@ std::vector<uint8_t> FuzzHost::TextMemory() const {
   return bytes;
 }
 
+std::string FuzzHost::ScreenChange(const std::vector<uint8_t>& before) const {
+  const std::vector<uint8_t> after = TextMemory();
+  const auto [was, is] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+  if (was == before.end()) return "";
+  // Character words, then attribute words, a cell each.
+  const pc98::ScreenGeometry& g = machine_->screen();
+  const size_t cells = static_cast<size_t>(g.columns) * g.lines;
+  const size_t at = static_cast<size_t>(was - before.begin());
+  const size_t cell = (at / 2) % cells;
+  char where[96];
+  std::snprintf(where, sizeof where, "the %s of line %zu column %zu (%02X -> %02X)",
+                at / 2 < cells ? "character" : "attribute", cell / g.columns + 1, cell % g.columns + 1, *was, *is);
+  // The line's characters as they are now, the ASCII ones.
+  std::string line;
+  const size_t first = cell - cell % g.columns;
+  for (size_t c = first; c < first + g.columns; ++c) {
+    const uint8_t b = after[2 * c];
+    line += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+  }
+  return std::string(where) + ", the line now \"" + line + "\"";
+}
+
 util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
                                 const std::string& keys, int keyLimit) {
   body_ = &body;
@@ -229,7 +251,7 @@ util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& bo
   if (!seen_.linked) return Status::Error("the handshake failed");
   if (r.exitCode != 0) return Status::Error("ended with the run-time error stop " + std::to_string(r.exitCode));
   if (seen_.windowsLeft != 0) return Status::Error(std::to_string(seen_.windowsLeft) + " windows left open");
-  if (!seen_.screenRestored) return Status::Error("the screen was not restored");
+  if (!seen_.screenChange.empty()) return Status::Error("the screen was not restored: " + seen_.screenChange);
   return LeftBehind(footprint_, Footprint::Of(*machine_));
 }
 

@@ -86,6 +86,8 @@ class FuzzHost {
   // The segment as every input finds it.
   const std::vector<uint8_t>& SegmentAtStart() const { return segmentAtStart_; }
   std::vector<uint8_t> TextMemory() const;
+  // Where the screen now differs from `before` (a TextMemory), or "".
+  std::string ScreenChange(const std::vector<uint8_t>& before) const;
 
   // Runs `body` inside an add-in program whose runtime has made the
   // handshake, with `keys` answering every wait; more than `keyLimit` waits
@@ -101,7 +103,7 @@ class FuzzHost {
   struct Seen {
     bool linked = false;
     int windowsLeft = 0;
-    bool screenRestored = true;
+    std::string screenChange;  // where the screen differs, if it does
   };
 
   std::unique_ptr<pc98::Machine> machine_;
