@@ -136,7 +136,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   AddScriptOptions(v.run, v.runScript, commandLine, "the add-in");
 
   if (commandLine) {
-    v.host = add("host", "the host's own screen (menu bar, data files, Add-in, Plot, Fit, Quit) "
+    v.host = add("host", "the host's own screen (its menu bar and data-file window) "
                          "played by a key script, until Quit or the script's end");
     AddScriptOptions(v.host, v.hostScript, true, "the script");
     v.batch = add("batch", "run the commands of a file in one host life, one a line");

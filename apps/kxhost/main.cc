@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
@@ -32,6 +33,15 @@ std::optional<std::string> ReadBatchText(const std::string& path) {
 int UsageError(const std::string& self, const std::string& why) {
   std::cerr << "kxhost: " << why << " (" << kxhost::ShellWord(self) << " --help for usage)\n";
   return host::kFailureStatus;
+}
+
+// The command whose only work is a change of the tables, by the name it
+// was typed as; null for the others.
+const char* OnlyChangesTheTables(const host::HostCommand& command) {
+  if (std::holds_alternative<host::SetCommand>(command)) return "set";
+  if (std::holds_alternative<host::AddCommand>(command)) return "add";
+  if (std::holds_alternative<host::RemoveCommand>(command)) return "remove";
+  return nullptr;
 }
 
 }  // namespace
@@ -114,6 +124,11 @@ int main(int argc, char** argv) {
         return kxhost::RunInteractiveHost(setup);
       }
       run->interactive = false;
+    }
+    // It does its work, but a user who left out --state would lose it
+    // without a word.
+    if (const char* name = OnlyChangesTheTables(*chosen->command); name != nullptr && state.empty()) {
+      std::cerr << self << ": " << name << ": no --state, so the change is not kept\n";
     }
     setup.commands.push_back(std::move(*chosen->command));
   } else {

@@ -60,6 +60,22 @@ TEST(TableCommandsTest, AddCopiesTheTemplateRemoveMovesTheRestUp) {
   EXPECT_EQ(t["entries"][2]["path"], "");
 }
 
+TEST(TableCommandsTest, AChangeWithoutAStateSaysItIsNotKept) {
+  KxhostFolder f("nostate");
+  std::ofstream(f.file("ONE.DAT")) << "1 2\n2 4\n";
+  const std::string kxhost = KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost");
+  const std::string drive = " --drive " + KxhostFolder::Quoted("A=" + f.drive().string()) + " ";
+  for (const char* command : {"add ONE.DAT", "remove 1", "set hostInfo.textMode=1"}) {
+    const KxResult r = kxtest::Sh(kxhost + drive + command);
+    const std::string name = std::string(command).substr(0, std::string(command).find(' '));
+    EXPECT_NE(r.out.find("kxhost: " + name + ": no --state, so the change is not kept\n"), std::string::npos)
+        << command << ": " << r.out;
+  }
+  // With a state, and for what shows its work by itself, nothing is said.
+  EXPECT_EQ(f.Run({"add", "ONE.DAT"}).out, "entry 1: A:\\ONE.DAT\n");
+  EXPECT_EQ(kxtest::Sh(kxhost + drive + "dump").out.find("no --state"), std::string::npos);
+}
+
 TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
   KxhostFolder f("table_bad");
   std::ofstream(f.file("ONE.DAT")) << "1 2\n";
