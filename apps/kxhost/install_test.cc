@@ -176,10 +176,23 @@ namespace {
 
 // Messages that give a command name kxhost as it was typed, so the command
 // runs as shown.
-TEST(KxhostAsTypedTest, AUsageErrorPointsToTheHelp) {
-  const KxResult r = Sh(Q(KX_KXHOST) + " --bogus");
-  EXPECT_EQ(r.status, 125);
-  EXPECT_NE(r.out.find(std::string("(") + KX_KXHOST + " --help for usage)"), std::string::npos) << r.out;
+TEST(KxhostAsTypedTest, AUsageErrorPointsToTheHelpOfWhatWasTyped) {
+  const struct {
+    const char* args;
+    const char* help;  // after kxhost
+  } cases[] = {
+      {" --bogus", " --help"},
+      {" nosuch", " --help"},
+      {" fit 1", " fit --help"},
+      {" plot --out", " plot --help"},
+      {" run", " run --help"},
+  };
+  for (const auto& c : cases) {
+    const KxResult r = Sh(Q(KX_KXHOST) + c.args);
+    EXPECT_EQ(r.status, 125) << c.args;
+    EXPECT_NE(r.out.find(std::string("(") + KX_KXHOST + c.help + " for usage)\n"), std::string::npos)
+        << c.args << ": " << r.out;
+  }
 }
 
 TEST(KxhostAsTypedTest, TheDemosClosingLineGivesACommandThatRuns) {

@@ -29,9 +29,14 @@ std::optional<std::string> ReadBatchText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
-// A usage error's line; its hint names kxhost as it was typed.
-int UsageError(const std::string& self, const std::string& why) {
-  std::cerr << "kxhost: " << why << " (" << kxhost::ShellWord(self) << " --help for usage)\n";
+// A usage error's line; its hint names kxhost as it was typed, and the
+// command whose help says more when one was given.
+int UsageError(const std::string& self, const std::string& why, const CLI::App& app) {
+  std::string help = kxhost::ShellWord(self);
+  if (const auto chosen = app.get_subcommands(); !chosen.empty()) {
+    help += " " + chosen.front()->get_name();
+  }
+  std::cerr << "kxhost: " << why << " (" << help << " --help for usage)\n";
   return host::kFailureStatus;
 }
 
@@ -88,33 +93,33 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return UsageError(self, host::UsageErrorText(e, app));
+    return UsageError(self, host::UsageErrorText(e, app), app);
   }
 
   if (!state.empty()) setup.statePath = state;
   if (!wait.empty()) {
     const std::optional<double> seconds = util::ReadReal(wait, util::NumberDialect::kCommandLine);
-    if (!seconds || !(*seconds >= 0)) return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected");
+    if (!seconds || !(*seconds >= 0)) return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected", app);
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;
   for (const std::string& d : drives) {
-    if (d.size() < 3 || d[1] != '=') return UsageError(self, "--drive " + d + ": X=DIR expected");
+    if (d.size() < 3 || d[1] != '=') return UsageError(self, "--drive " + d + ": X=DIR expected", app);
     setup.drives.emplace_back(d[0], d.substr(2));
   }
   for (const std::string& f : faults) {
-    if (util::Status added = kxhost::AddFault(f, setup); !added.ok()) return UsageError(self, added.message());
+    if (util::Status added = kxhost::AddFault(f, setup); !added.ok()) return UsageError(self, added.message(), app);
   }
 
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
   util::Result<host::CommandGrammar::Chosen> chosen = grammar.Take(g);
-  if (!chosen) return UsageError(self, chosen.error());
+  if (!chosen) return UsageError(self, chosen.error(), app);
   if (chosen->demo) return kxhost::RunDemo(setup, self);
   if (chosen->batchFile) {
     std::optional<std::string> text = ReadBatchText(*chosen->batchFile);
-    if (!text) return UsageError(self, "cannot read the batch file \"" + *chosen->batchFile + "\"");
+    if (!text) return UsageError(self, "cannot read the batch file \"" + *chosen->batchFile + "\"", app);
     util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(*text, g);
-    if (!batch) return UsageError(self, batch.error());
+    if (!batch) return UsageError(self, batch.error(), app);
     setup.commands = std::move(batch).value();
   } else if (chosen->command) {
     // "run NAME" without a script: typed by the person at the terminal.
