@@ -103,7 +103,7 @@ struct CommandGrammar::Values {
   CLI::App* fit = nullptr;
   std::string fitEntry, fitModel;
   CLI::App* addCmd = nullptr;
-  std::string addPath, addX, addY, addLegend, addKind;
+  std::string addPath, addX, addY, addLegend, addKind, addSkip;
   CLI::App* remove = nullptr;
   std::string removeEntry;
   CLI::App* save = nullptr;
@@ -158,6 +158,8 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.addCmd->add_option("--y", v.addY, "its Y column, 0..99 (the template's: 2)")->type_name("N");
   v.addCmd->add_option("--legend", v.addLegend, "its legend, up to 29 bytes (the file's name)")->type_name("TEXT");
   v.addCmd->add_option("--plot-kind", v.addKind, "its plot kind, 0..35 (the template's: 0)")->type_name("K");
+  v.addCmd->add_option("--skip", v.addSkip, "the lines before its data, such as a head line of names (the template's: 0)")
+      ->type_name("N");
   v.remove = add("remove", "remove a data file from the table; the later ones move up");
   v.remove->add_option("ENTRY", v.removeEntry, "the entry, 1..20");
   v.save = add("save", "write the tables as a version 5.3 parameter file (a DPM carries the data files)");
@@ -223,6 +225,7 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     a.xColumn = number(v.addX, "--x");
     a.yColumn = number(v.addY, "--y");
     a.plotKind = number(v.addKind, "--plot-kind");
+    a.skipLines = number(v.addSkip, "--skip");
     if (!bad.ok()) return bad;
     std::optional<std::string> path = util::Utf8ToCp932Exact(v.addPath);
     if (!path) return util::Status::Error("add: the path has a character that Shift-JIS lacks");

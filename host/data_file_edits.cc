@@ -64,6 +64,9 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
   if (file.plotKind && (*file.plotKind < 0 || *file.plotKind >= kPlotKinds)) {
     return util::Status::Error("a plot kind is 0..35, not " + std::to_string(*file.plotKind));
   }
+  if (file.skipLines && *file.skipLines < 0) {
+    return util::Status::Error("the lines to skip are 0 or more, not " + std::to_string(*file.skipLines));
+  }
   const std::string path = files.FullPath(file.path);
   pc98::FindState found;
   pc98::FindEntry entry;
@@ -79,6 +82,7 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
   if (file.xColumn) e.set_xColumn(static_cast<int16_t>(*file.xColumn));
   if (file.yColumn) e.set_yColumn(static_cast<int16_t>(*file.yColumn));
   if (file.plotKind) e.set_plotType(static_cast<int16_t>(*file.plotKind));
+  if (file.skipLines) e.set_entrySkipLines(*file.skipLines);
   e.set_legend(CutLegend(file.legend ? *file.legend : addinrt::NameWithoutDirectory(path)));
   table.set_count(static_cast<int16_t>(n + 1));
   return n + 1;

@@ -28,10 +28,12 @@ struct NewDataFile {
   std::optional<int> xColumn, yColumn;  // none: the template's
   std::optional<std::string> legend;    // none: the file's name
   std::optional<int> plotKind;          // none: the template's
+  std::optional<int> skipLines;         // lines before the data; none: the template's
 };
 
 // Appends a copy of the template (entry 0) for an existing file: its full
-// path, the columns, the legend (cut to 29 bytes) and the plot kind.
+// path, the columns, the legend (cut to 29 bytes), the plot kind and the
+// lines to skip.
 // Answers the new entry's number.
 util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
                               const NewDataFile& file);

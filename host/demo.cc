@@ -150,8 +150,13 @@ util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path&
   f.state = f.dir / kStateName;
   HostSetup setup = DemoSetup(f);
   // The two data files listed, so that Plot draws them at once.
-  setup.commands = {SetCommand{kFitPreset}, AddCommand{"A:\\NOISE.DAT", 1, 2, std::nullopt, "noise"},
-                    AddCommand{"A:\\SINE.DAT", 1, 2, std::nullopt, "sine"}};
+  setup.commands = {SetCommand{kFitPreset}};
+  for (const auto& [path, legend] : {std::pair{"A:\\NOISE.DAT", "noise"}, {"A:\\SINE.DAT", "sine"}}) {
+    AddCommand add;
+    add.path = path;
+    add.legend = legend;
+    setup.commands.push_back(add);
+  }
   std::ostringstream out, err;
   if (RunHost(setup, out, err) != 0) return util::Status::Error(err.str());
   return f;

@@ -54,7 +54,11 @@ MenuEnd Open(MenuContext& ctx) {
   }
   const std::string path = AskPath(ctx, kOpen, "*.DAT", ".DAT");
   if (path.empty() || !ctx.rt.reports().CheckFileExists(path, true)) return MenuEnd::kDone;
-  util::Result<int> entry = AddDataFile(ctx.machine.files(), ctx.segment, {path, 1, 2, std::nullopt, std::nullopt});
+  NewDataFile file;
+  file.path = path;
+  file.xColumn = 1;
+  file.yColumn = 2;
+  util::Result<int> entry = AddDataFile(ctx.machine.files(), ctx.segment, file);
   if (!entry) {
     ShowError(ctx, "Error: " + entry.status().message());
     return MenuEnd::kDone;

@@ -45,12 +45,13 @@ struct HostScreenCommand {
   bool attrs = false;
   std::string screenSvg;
 };
-// "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K]": a data file
+// "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K] [--skip N]": a data file
 // appended from the template; "remove ENTRY"; "save FILE.PRM|FILE.DPM".
 struct AddCommand {
   std::string path;  // DOS path, Shift-JIS
   std::optional<int> xColumn, yColumn, plotKind;
   std::optional<std::string> legend;  // Shift-JIS
+  std::optional<int> skipLines;
 };
 struct RemoveCommand {
   int entry = 0;

@@ -52,6 +52,15 @@ TEST(TableCommandsTest, AddCopiesTheTemplateRemoveMovesTheRestUp) {
   r = f.Run({"plot", "--text"});
   EXPECT_EQ(r.status, 0) << r.out;
 
+  // A head line of column names is no data; --skip passes over it.
+  std::ofstream(f.file("NAMES.CSV")) << "x,y\n1,2\n2,4\n";
+  ASSERT_EQ(f.Run({"add", "NAMES.CSV", "--skip", "1"}).status, 0);
+  EXPECT_EQ(Dump(f)["dataFileTable"]["entries"][3]["entrySkipLines"], 1);
+  r = f.Run({"fit", "3", "poly1"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("coefficients 0 2"), std::string::npos) << r.out;
+  ASSERT_EQ(f.Run({"remove", "3"}).status, 0);
+
   r = f.Run({"remove", "1"});
   ASSERT_EQ(r.status, 0) << r.out;
   t = Dump(f)["dataFileTable"];
@@ -94,6 +103,7 @@ TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
       {{"add", "ONE.DAT", "--x", "100"}, "a column is 0..99"},
       {{"add", "ONE.DAT", "--y", "two"}, "--y is a number"},
       {{"add", "ONE.DAT", "--plot-kind", "36"}, "a plot kind is 0..35"},
+      {{"add", "ONE.DAT", "--skip", "-1"}, "the lines to skip are 0 or more"},
       {{"add"}, "add needs"},
       {{"remove", "2"}, "entry 2 is not in the table (1..1)"},
       {{"remove", "x"}, "the entry is a number"},
