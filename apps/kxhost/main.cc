@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     // It does its work, but a user who left out --state would lose it
     // without a word.
     if (const char* name = OnlyChangesTheTables(*chosen->command); name != nullptr && state.empty()) {
-      std::cerr << self << ": " << name << ": no --state, so the change is not kept\n";
+      std::cerr << "kxhost: " << name << ": no --state, so the change is not kept\n";
     }
     setup.commands.push_back(std::move(*chosen->command));
   } else {
