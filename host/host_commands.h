@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/draw_commands.h"
+#include "host/data_file_edits.h"
 #include "pc98/scripted_input.h"
 #include "pc98/text_screen.h"
 #include "util/status.h"
@@ -47,12 +48,8 @@ struct HostScreenCommand {
 };
 // "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K] [--skip N]": a data file
 // appended from the template; "remove ENTRY"; "save FILE.PRM|FILE.DPM".
-struct AddCommand {
-  std::string path;  // DOS path, Shift-JIS
-  std::optional<int> xColumn, yColumn, plotKind;
-  std::optional<std::string> legend;  // Shift-JIS
-  std::optional<int> skipLines;
-};
+// The command carries what the table's edit takes, field for field.
+struct AddCommand : NewDataFile {};
 struct RemoveCommand {
   int entry = 0;
 };

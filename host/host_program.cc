@@ -173,8 +173,7 @@ bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) 
 }
 
 util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
-  util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg),
-                                        {add.path, add.xColumn, add.yColumn, add.legend, add.plotKind, add.skipLines});
+  util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg), add);
   if (!entry) return util::Status::Error("add " + pc98::SjisToUtf8(add.path) + ": " + entry.status().message());
   *config_.out << "entry " << *entry << ": "
                << pc98::SjisToUtf8(state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
