@@ -91,16 +91,17 @@ uint16_t DosMemory::Allocate(uint16_t paragraphs, uint16_t owner, int* error) {
 }
 
 int DosMemory::Free(uint16_t blockSeg) {
-  uint16_t owner = 0, paragraphs = 0;
+  uint16_t mcbSeg = 0, owner = 0, paragraphs = 0;
   const bool found = VisitChain([&](const McbInfo& mcb) {
     if (mcb.blockSeg() != blockSeg) return false;
+    mcbSeg = mcb.mcbSeg;
     owner = mcb.owner;
     paragraphs = mcb.paragraphs;
     return true;
   });
   if (!found) return kErrInvalidBlock;
-  memory_.SetWord(Mcb(static_cast<uint16_t>(blockSeg - 1), kOwnerOffset), 0);
-  memory_.Fill(Mcb(static_cast<uint16_t>(blockSeg - 1), kNameOffset), kNameLength, 0);
+  memory_.SetWord(Mcb(mcbSeg, kOwnerOffset), 0);
+  memory_.Fill(Mcb(mcbSeg, kNameOffset), kNameLength, 0);
   MergeFree();
   if (owner != 0 && freedHook_) freedHook_(blockSeg, paragraphs);
   return 0;
