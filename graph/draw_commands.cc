@@ -12,6 +12,7 @@
 #include "graph/graph_view.h"
 #include "graph/mapped_file.h"
 #include "graph/png_plot.h"
+#include "util/whole_file.h"
 #include "graph/progress.h"
 #include "graph/plot_data.h"
 #include "graph/plot_scene.h"
@@ -140,7 +141,9 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
     return {};
   }
   if (*format == PictureFormat::kPng) {
-    if (util::Status written = WritePng(svg, command.outPath); !written.ok()) {
+    util::Result<std::string> png = RenderPng(svg);
+    if (!png.ok()) return png.status().Context("plot");
+    if (util::Status written = util::WriteWholeFile(command.outPath, *png); !written.ok()) {
       return written.Context("plot");
     }
   } else {

@@ -7,8 +7,17 @@
 #include <memory>
 
 namespace graph {
+namespace {
 
-util::Status WritePng(std::string_view svg, const std::filesystem::path& path) {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+util::Result<std::string> RenderPng(std::string_view svg) {
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
@@ -34,10 +43,11 @@ util::Status WritePng(std::string_view svg, const std::filesystem::path& path) {
   }
   cr.reset();
   cairo_surface_flush(surface.get());
-  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    return util::Status::Error("cannot write \"" + path.string() + "\"");
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS) {
+    return util::Status::Error("the graph cannot be rendered: cairo cannot encode the PNG");
   }
-  return {};
+  return png;
 }
 
 }  // namespace graph

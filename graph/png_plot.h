@@ -1,16 +1,16 @@
 #ifndef GRAPH_PNG_PLOT_H_
 #define GRAPH_PNG_PLOT_H_
 
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "util/status.h"
 
 namespace graph {
 
-// The SVG document rendered as it is (librsvg over cairo) into a PNG
-// file of the document's size.
-util::Status WritePng(std::string_view svg, const std::filesystem::path& path);
+// The SVG document rendered as it is (librsvg over cairo) into the bytes
+// of a PNG file of the document's size; writing them is the caller's.
+util::Result<std::string> RenderPng(std::string_view svg);
 
 }  // namespace graph
 
