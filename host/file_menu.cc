@@ -111,8 +111,8 @@ MenuEnd Remove(MenuContext& ctx) {
                     ")? (Y/N)")) {
     return MenuEnd::kDone;
   }
-  if (util::Status removed = RemoveDataFile(ctx.segment, entry); !removed.ok()) {
-    ShowError(ctx, "Error: " + removed.message());
+  if (util::Result<std::string> removed = RemoveDataFile(ctx.segment, entry); !removed) {
+    ShowError(ctx, "Error: " + removed.status().message());
     return MenuEnd::kDone;
   }
   ctx.status = Sj("File: entry " + std::to_string(entry) + " removed, ") + path;
