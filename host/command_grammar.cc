@@ -50,7 +50,7 @@ void AddScriptOptions(CLI::App* sub, ScriptOptions& o, bool keysFile, const std:
   if (keysFile) sub->add_option("--keys-file", o.keysFile, "the key script from a file")->type_name("FILE");
   sub->add_flag("--screen", o.screen, "print text memory as " + who + " left it");
   sub->add_flag("--attrs", o.attrs, "with the attribute bytes in hex (implies --screen)");
-  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE")
+  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE (a host path)")
       ->type_name("FILE");
   sub->footer(kKeyScriptHelp);
 }
@@ -151,7 +151,7 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph; with PARAMFILE "
                        "the graph of that parameter file's tables, the state untouched");
   v.plot->add_option("PARAMFILE", v.plotParamFile, "a .PRM or .DPM file of version 5.0 to 5.3, a host or DOS path");
-  v.plot->add_option("--out", v.plotOut, "write the graph into FILE.svg or FILE.png instead of the output")->type_name("FILE");
+  v.plot->add_option("--out", v.plotOut, "write the graph into FILE.svg or FILE.png (a host path) instead of the output")->type_name("FILE");
   v.plot->add_flag("--text", v.plotText, "print the braille text graph");
   v.fit = add("fit", "least squares over one data-file entry into the fit result");
   v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
