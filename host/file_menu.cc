@@ -8,6 +8,7 @@
 #include "host/data_file_edits.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "host/param_file_commands.h"
 #include "host/param_writer.h"
 #include "pc98/sjis.h"
 
@@ -70,20 +71,29 @@ MenuEnd Open(MenuContext& ctx) {
 
 MenuEnd Save(MenuContext& ctx) {
   const std::string path = AskPath(ctx, kSave, "*.PRM", ".PRM");
-  if (path.empty() || !MayWrite(ctx, kSave, path)) return MenuEnd::kDone;
+  if (path.empty()) return MenuEnd::kDone;
+  if (!MayWrite(ctx, kSave, path)) {
+    ctx.status = Sj("File: not saved, ") + path + Sj(" kept as it was");
+    return MenuEnd::kDone;
+  }
   util::Status saved = SaveParamFile(ctx.machine, TablesOf(ctx.segment), path);
   if (!saved.ok()) {
     ShowError(ctx, "Error: " + Utf8(saved.message()));
     ctx.status = Sj("File: not saved");
     return MenuEnd::kDone;
   }
-  ctx.status = Sj("File: saved ") + path;
+  const std::string left = NotInTheFile(ctx.segment);
+  ctx.status = Sj("File: saved ") + path + (left.empty() ? "" : Sj(", " + left));
   return MenuEnd::kDone;
 }
 
 MenuEnd Export(MenuContext& ctx) {
   const std::string path = AskPath(ctx, kExport, "*.SVG", ".SVG");
-  if (path.empty() || !MayWrite(ctx, kExport, path)) return MenuEnd::kDone;
+  if (path.empty()) return MenuEnd::kDone;
+  if (!MayWrite(ctx, kExport, path)) {
+    ctx.status = Sj("File: not exported, ") + path + Sj(" kept as it was");
+    return MenuEnd::kDone;
+  }
   const std::optional<std::filesystem::path> host = ctx.machine.files().ResolveForCreate(path);
   util::Status drawn = host ? util::Status() : util::Status::Error(Utf8(path) + ": no such folder");
   std::ostringstream notes;

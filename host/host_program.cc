@@ -119,6 +119,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
   bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  std::string waiting;  // what the add-in waits in when the script runs out
+  input.SetExhaustedHook([&machine, &waiting, &run] { waiting = WaitingIn(machine, run.name); });
   const bool typed = run.interactive && config_.terminal != nullptr;
   machine.SetInputSource(typed ? config_.terminal : &input);
   if (typed && config_.help != nullptr) {
@@ -137,7 +139,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   }
   if (r.faulted) {
     outcome_.failure = util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted
-                         ? "input script exhausted while " + run.name + " waits for input"
+                         ? "input script exhausted while " + run.name + " waits for input" +
+                               (waiting.empty() ? "" : " " + waiting)
                          : run.name + ": " + r.fault);
     return false;
   }

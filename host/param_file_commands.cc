@@ -52,7 +52,7 @@ util::Result<ParamFileNotes> ReadInto(pc98::Machine& machine, const ScratchTable
 
 std::string NotInTheFile(const state::HostSegment& segment) {
   if (segment.fitResult().coefficientCount() <= 0) return "";
-  return "the fit result is not in it (a version 5.3 file holds none): fit again after loading";
+  return "without the fit result (5.3 files hold none)";
 }
 
 util::Status RunSave(pc98::Machine& machine, const state::HostSegment& segment, const SaveCommand& save,
@@ -63,7 +63,7 @@ util::Status RunSave(pc98::Machine& machine, const state::HostSegment& segment, 
     return saved.Context("save");
   }
   const std::string left = NotInTheFile(segment);
-  out << "saved " << Utf8(target->dosPath) << target->Note() << (left.empty() ? "" : "; " + left) << "\n";
+  out << "saved " << Utf8(target->dosPath) << target->Note() << (left.empty() ? "" : ", " + left) << "\n";
   return {};
 }
 

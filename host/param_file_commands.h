@@ -24,8 +24,8 @@ util::Status RunSave(pc98::Machine& machine, const state::HostSegment& segment, 
                      std::ostream& out);
 
 // What a saved file leaves out of the host's tables that a user would miss:
-// "" or the note on the fit result (a 5.3 file holds its settings, not a
-// fit made).
+// "" or "without the fit result ..." (a 5.3 file holds the fit's settings,
+// not a fit made).
 std::string NotInTheFile(const state::HostSegment& segment);
 
 // "plot PARAMFILE": the graph of the file's tables, read into tables of

@@ -182,7 +182,7 @@ TEST(TableCommandsTest, RemoveAndSaveSayWhatTheyDid) {
   // A fit made is not in a 5.3 file: the save says so.
   ASSERT_EQ(f.Run({"fit", "1", "poly1"}).status, 0);
   EXPECT_EQ(f.Run({"save", "B.DPM"}).out,
-            "saved A:\\B.DPM; the fit result is not in it (a version 5.3 file holds none): fit again after loading\n");
+            "saved A:\\B.DPM, without the fit result (5.3 files hold none)\n");
   EXPECT_EQ(f.Run({"remove", "1"}).out, "removed entry 1: A:\\ONE.DAT\n");
 }
 
