@@ -95,11 +95,6 @@ util::Result<std::optional<HostCommand>> ParseLine(std::string_view line,
 
 }  // namespace
 
-bool LeavesStateUntouched(const HostCommand& command) {
-  return std::holds_alternative<DumpCommand>(command) || std::holds_alternative<graph::PlotCommand>(command) ||
-         std::holds_alternative<PlotParamFileCommand>(command) || std::holds_alternative<ConvertCommand>(command);
-}
-
 util::Result<std::vector<HostCommand>> ParseBatch(std::string_view text,
                                                   const pc98::ScreenGeometry& geometry) {
   std::vector<HostCommand> commands;

@@ -76,10 +76,6 @@ using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenComm
                                  graph::FitCommand, AddCommand, RemoveCommand, SaveCommand,
                                  PlotParamFileCommand, ConvertCommand>;
 
-// The commands that leave the host's tables as they are (dump, plot,
-// plot PARAMFILE, convert): a host life of only these has nothing to save.
-bool LeavesStateUntouched(const HostCommand& command);
-
 
 // One command a line: "run NAME [--screen] [--attrs] [--screen-svg FILE]
 // [SCRIPT]", "screen", "screen-svg FILE", "dump", "set", "exit",
