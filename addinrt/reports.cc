@@ -13,6 +13,8 @@ constexpr std::string_view kVerifyTitle = "VERIFY";
 constexpr char kBell = '\x07';
 constexpr int kErrorColumn = 1, kErrorRow = 22;
 
+}  // namespace
+
 std::string IoErrorText(int code) {
   switch (code) {
     case pc98::kIoDiskRead: return "Disk read";
@@ -25,8 +27,6 @@ std::string IoErrorText(int code) {
     default: return std::to_string(code);
   }
 }
-
-}  // namespace
 
 Reports::Reports(pc98::Machine& machine, KeyInput& keys, WindowStack& windows, Lists& lists)
     : machine_(machine), keys_(keys), windows_(windows), lists_(lists) {}

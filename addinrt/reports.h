@@ -2,6 +2,7 @@
 #define ADDINRT_REPORTS_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "addinrt/key_input.h"
@@ -10,6 +11,9 @@
 #include "pc98/machine.h"
 
 namespace addinrt {
+
+// The text of an I/O result code in the error box: "Disk read", ...
+std::string IoErrorText(int code);
 
 // What the add-in programs tell the user and ask: the error box (a
 // "VERIFY" prompt in the host's error colours, with a bell), the texts of

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graph/entry_legend.h"
 #include "graph/fit_curve.h"
 #include "graph/mapped_file.h"
 #include "graph/point_summary.h"
@@ -207,7 +208,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     PlotSeries s;
     s.entry = k;
     const std::string path = entry.path();
-    s.legend = Printable(entry.legend());
+    s.legend = Printable(EntryLegend(entry));
     if (s.legend.empty()) s.legend = Printable(NameOf(path));
     s.plotType = entry.plotType();
     s.xAxis = entry.xAxis() == 1 ? 2 : 0;

@@ -91,7 +91,7 @@ TEST_F(PlotSceneTest, ReadsEveryEntryOnItsAxesAndSaysWhatIsMissing) {
 
   PlotScene scene = BuildPlotScene(segment_, files_);
   ASSERT_EQ(scene.series.size(), 4u);
-  EXPECT_EQ(scene.series[0].legend, "実数部");
+  EXPECT_EQ(scene.series[0].legend, "実数部 real part");  // FFT's name, and the English
   EXPECT_EQ(scene.series[0].points.size(), 3u);
   EXPECT_EQ(scene.series[0].note, "");
   EXPECT_EQ(scene.series[1].legend, "B.DAT");  // no legend: the file's name

@@ -1,5 +1,8 @@
 #include "host/axis_menu.h"
 
+#include <cmath>
+
+#include "addinrt/number_text.h"
 #include "addinrt/sci_text.h"
 #include "addinrt/sjis_text.h"
 #include "host/interactive_screen.h"
@@ -30,7 +33,9 @@ std::vector<PullDownItem> Items(const AxisRecordView& a) {
   };
 }
 
-void EditAxis(MenuContext& ctx, const AxisRecordView& a, int k) {
+// True for Done; false for the close-window key, which goes back to the
+// list of axes.
+bool EditAxis(MenuContext& ctx, const AxisRecordView& a, int k) {
   Dialog dialog(ctx, kColumn, kRow, kItemWidth, kItems, std::string(" ") + kAxisNames[k] + " ");
   for (;;) {
     const int r = dialog.Run(Items(a));
@@ -47,12 +52,26 @@ void EditAxis(MenuContext& ctx, const AxisRecordView& a, int k) {
         if (auto v = EditRealNumber(ctx, kFieldColumn, row, "TICK STEP", a.axisReal16())) a.set_axisReal16(*v);
         break;
       case kLog: a.set_axisLog(a.axisLog() == 1 ? 0 : 1); break;
-      default: return;
+      case kDone: return true;
+      default: return false;
     }
   }
 }
 
 }  // namespace
+
+std::string AxisRangeText(double low, double high) {
+  // The shortest scientific texts whose ends, as they read, span the range
+  // within a hundredth of it.
+  const double span = high - low;
+  for (int width = 10; width < 23; ++width) {
+    const std::string a = addinrt::SciText(low, width), b = addinrt::SciText(high, width);
+    double ra = low, rb = high;
+    if (!addinrt::ParseReal(a, ra) || !addinrt::ParseReal(b, rb)) break;
+    if (std::abs((rb - ra) - span) <= std::abs(span) / 100) return a + " .." + b;
+  }
+  return addinrt::SciText(low, 23) + " .." + addinrt::SciText(high, 23);
+}
 
 bool AxisFixed(const AxisRecordView& a) {
   return a.U8(AxisRecordView::kByte24) != 0 && a.U8(AxisRecordView::kByte25) != 0 &&
@@ -66,24 +85,25 @@ void SetAxisFixed(const AxisRecordView& a, bool fixed) {
 }
 
 MenuEnd RunAxisMenu(MenuContext& ctx, int& last) {
-  std::vector<PullDownItem> items;
-  for (int k = 0; k < addinrt::AxisTableView::kRecords; ++k) {
-    const AxisRecordView a = ctx.segment.axisTable().record(k);
-    std::string what = AxisFixed(a) ? "fixed " + addinrt::SciText(a.axisReal0(), 10) + " .." +
-                                          addinrt::SciText(a.axisReal8(), 10)
-                                    : "automatic";
-    if (a.axisLog() == 1) what += ", log";
-    std::string label = kAxisNames[k];
-    label.resize(16, ' ');
-    items.push_back({Sj(label + what), std::string(kAxisNames[k]) + ": its scale, range, ticks and log"});
+  for (;;) {
+    std::vector<PullDownItem> items;
+    for (int k = 0; k < addinrt::AxisTableView::kRecords; ++k) {
+      const AxisRecordView a = ctx.segment.axisTable().record(k);
+      std::string what = AxisFixed(a) ? "fixed " + AxisRangeText(a.axisReal0(), a.axisReal8()) : "automatic";
+      if (a.axisLog() == 1) what += ", log";
+      std::string label = kAxisNames[k];
+      label.resize(16, ' ');
+      items.push_back({Sj(label + what), std::string(kAxisNames[k]) + ": its scale, range, ticks and log"});
+    }
+    const int r = PullDown(ctx, kBarAxis, " Axis ", items, last, true);
+    if (r == -2) return MenuEnd::kLeft;
+    if (r == -3) return MenuEnd::kRight;
+    if (r < 0) return MenuEnd::kClosed;
+    const AxisRecordView a = ctx.segment.axisTable().record(r);
+    const bool done = EditAxis(ctx, a, r);
+    ctx.status = Sj(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(a) ? " fixed" : " automatic"));
+    if (done) return MenuEnd::kDone;
   }
-  const int r = PullDown(ctx, kBarAxis, " Axis ", items, last, true);
-  if (r == -2) return MenuEnd::kLeft;
-  if (r == -3) return MenuEnd::kRight;
-  if (r < 0) return MenuEnd::kClosed;
-  EditAxis(ctx, ctx.segment.axisTable().record(r), r);
-  ctx.status = Sj(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(ctx.segment.axisTable().record(r)) ? " fixed" : " automatic"));
-  return MenuEnd::kDone;
 }
 
 }  // namespace host

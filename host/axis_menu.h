@@ -1,9 +1,15 @@
 #ifndef HOST_AXIS_MENU_H_
 #define HOST_AXIS_MENU_H_
 
+#include <string>
+
 #include "host/menu_context.h"
 
 namespace host {
+
+// A fixed axis's range in the Axis list: "low .. high" with as many digits
+// as it takes to tell the two apart.
+std::string AxisRangeText(double low, double high);
 
 // Axis: the four axis records (X bottom, Y left, U top, R right), each
 // automatic or fixed with its low end, high end and tick step, and

@@ -50,7 +50,7 @@ void AddScriptOptions(CLI::App* sub, ScriptOptions& o, bool keysFile, const std:
   if (keysFile) sub->add_option("--keys-file", o.keysFile, "the key script from a file")->type_name("FILE");
   sub->add_flag("--screen", o.screen, "print text memory as " + who + " left it");
   sub->add_flag("--attrs", o.attrs, "with the attribute bytes in hex (implies --screen)");
-  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE")
+  sub->add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE (a host path)")
       ->type_name("FILE");
   sub->footer(kKeyScriptHelp);
 }
@@ -98,7 +98,7 @@ struct CommandGrammar::Values {
   CLI::App* set = nullptr;
   std::vector<std::string> assignments;
   CLI::App* plot = nullptr;
-  std::string plotOut;
+  std::string plotParamFile, plotOut;
   bool plotText = false;
   CLI::App* fit = nullptr;
   std::string fitEntry, fitModel;
@@ -108,6 +108,8 @@ struct CommandGrammar::Values {
   std::string removeEntry;
   CLI::App* save = nullptr;
   std::string savePath;
+  CLI::App* convert = nullptr;
+  std::string convertFrom, convertTo;
   CLI::App* demo = nullptr;
   CLI::App* screenCmd = nullptr;
   CLI::App* screenSvg = nullptr;
@@ -146,14 +148,16 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.dump = add("dump", "print every named table of the state as JSON");
   v.set = add("set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)");
   v.set->add_option("PATH=VALUE", v.assignments, "e.g. fitResult.coefficients[1]=-2");
-  v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph");
-  v.plot->add_option("--out", v.plotOut, "write the graph into FILE.svg or FILE.png instead of the output")->type_name("FILE");
+  v.plot = add("plot", "the graph of the data-file table as SVG, or as the text graph; with PARAMFILE "
+                       "the graph of that parameter file's tables, the state untouched");
+  v.plot->add_option("PARAMFILE", v.plotParamFile, "a .PRM or .DPM file of version 5.0 to 5.3, a host or DOS path");
+  v.plot->add_option("--out", v.plotOut, "write the graph into FILE.svg or FILE.png (a host path) instead of the output")->type_name("FILE");
   v.plot->add_flag("--text", v.plotText, "print the braille text graph");
   v.fit = add("fit", "least squares over one data-file entry into the fit result");
   v.fit->add_option("ENTRY", v.fitEntry, "the data-file entry, 1..20");
   v.fit->add_option("MODEL", v.fitModel, "poly1..poly5, power, exp, log");
   v.addCmd = add("add", "append a data file to the table, a copy of the template (entry 0)");
-  v.addCmd->add_option("PATH", v.addPath, "the data file, a DOS path (A:\\DATA\\RUN1.DAT)");
+  v.addCmd->add_option("PATH", v.addPath, "the data file, a host path inside a drive (data/run1.dat) or a DOS path (A:\\DATA\\RUN1.DAT)");
   v.addCmd->add_option("--x", v.addX, "its X column, 0..99 (the template's: 1)")->type_name("N");
   v.addCmd->add_option("--y", v.addY, "its Y column, 0..99 (the template's: 2)")->type_name("N");
   v.addCmd->add_option("--legend", v.addLegend, "its legend, up to 29 bytes (the file's name)")->type_name("TEXT");
@@ -163,7 +167,11 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
   v.remove = add("remove", "remove a data file from the table; the later ones move up");
   v.remove->add_option("ENTRY", v.removeEntry, "the entry, 1..20");
   v.save = add("save", "write the tables as a version 5.3 parameter file (a DPM carries the data files)");
-  v.save->add_option("FILE", v.savePath, "FILE.PRM or FILE.DPM, a DOS path");
+  v.save->add_option("FILE", v.savePath, "FILE.PRM or FILE.DPM, a host path inside a drive or a DOS path");
+  v.convert = add("convert", "read a parameter file of version 5.0 to 5.3 and write it as version 5.3, "
+                             "the state untouched (a DPM's files go to the work directory for a PRM)");
+  v.convert->add_option("OLD", v.convertFrom, "the .PRM or .DPM file to read, a host or DOS path");
+  v.convert->add_option("NEW", v.convertTo, "NEW.PRM or NEW.DPM, a host or DOS path");
   if (commandLine) {
     v.demo = add("demo", "copy the samples into a fresh folder and open the host on it");
   } else {
@@ -227,9 +235,7 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     a.plotKind = number(v.addKind, "--plot-kind");
     a.skipLines = number(v.addSkip, "--skip");
     if (!bad.ok()) return bad;
-    std::optional<std::string> path = util::Utf8ToCp932Exact(v.addPath);
-    if (!path) return util::Status::Error("add: the path has a character that Shift-JIS lacks");
-    a.path = *path;
+    a.typedPath = v.addPath;
     if (!v.addLegend.empty()) {
       std::optional<std::string> legend = util::Utf8ToCp932Exact(v.addLegend);
       if (!legend) return util::Status::Error("add: the legend has a character that Shift-JIS lacks");
@@ -246,15 +252,22 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     out.command = r;
   } else if (v.save->parsed()) {
     if (v.savePath.empty()) return util::Status::Error("save needs FILE.PRM or FILE.DPM");
-    std::optional<std::string> path = util::Utf8ToCp932Exact(v.savePath);
-    if (!path) return util::Status::Error("save: the path has a character that Shift-JIS lacks");
-    out.command = SaveCommand{*path};
+    out.command = SaveCommand{v.savePath};
+  } else if (v.convert->parsed()) {
+    if (v.convertFrom.empty() || v.convertTo.empty()) {
+      return util::Status::Error("convert needs OLD and NEW (OLD.PRM NEW.PRM, or a .DPM)");
+    }
+    out.command = ConvertCommand{v.convertFrom, v.convertTo};
   } else if (v.set != nullptr && v.set->parsed()) {
     if (v.assignments.empty()) return util::Status::Error("set needs PATH=VALUE");
     out.command = SetCommand{v.assignments};
   } else if (v.plot->parsed()) {
     if (v.plotText && !v.plotOut.empty()) return util::Status::Error("plot: give --out or --text, not both");
-    out.command = graph::PlotCommand{v.plotOut, v.plotText};
+    if (!v.plotParamFile.empty()) {
+      out.command = PlotParamFileCommand{v.plotParamFile, graph::PlotCommand{v.plotOut, v.plotText}};
+    } else {
+      out.command = graph::PlotCommand{v.plotOut, v.plotText};
+    }
   } else if (v.fit->parsed()) {
     if (v.fitEntry.empty() || v.fitModel.empty()) return util::Status::Error(std::string("fit needs ENTRY and MODEL (") + kModels + ")");
     graph::FitCommand fit;

@@ -88,14 +88,15 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
   return n + 1;
 }
 
-util::Status RemoveDataFile(const state::HostSegment& segment, int entry) {
+util::Result<std::string> RemoveDataFile(const state::HostSegment& segment, int entry) {
   const DataFileTableView table = segment.dataFileTable();
   if (util::Status s = CheckEntry(table, entry); !s.ok()) return s;
+  const std::string path = table.entry(entry).path();
   const int n = Count(table);
   for (int k = entry; k < n; ++k) Put(table.entry(k), Bytes(table.entry(k + 1)));
   Put(table.entry(n), std::vector<uint8_t>(DataFileEntryView::kSize, 0));
   table.set_count(static_cast<int16_t>(n - 1));
-  return {};
+  return path;
 }
 
 util::Status MoveDataFile(const state::HostSegment& segment, int entry, int by) {

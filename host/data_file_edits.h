@@ -39,8 +39,8 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
                               const NewDataFile& file);
 
 // Removes entry 1..count; the later ones move up and the entry left over
-// at the end is cleared.
-util::Status RemoveDataFile(const state::HostSegment& segment, int entry);
+// at the end is cleared. Answers the removed entry's path.
+util::Result<std::string> RemoveDataFile(const state::HostSegment& segment, int entry);
 
 // Swaps entry 1..count with its neighbour above (-1) or below (+1).
 util::Status MoveDataFile(const state::HostSegment& segment, int entry, int by);

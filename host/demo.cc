@@ -153,7 +153,7 @@ util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path&
   setup.commands = {SetCommand{kFitPreset}};
   for (const auto& [path, legend] : {std::pair{"A:\\NOISE.DAT", "noise"}, {"A:\\SINE.DAT", "sine"}}) {
     AddCommand add;
-    add.path = path;
+    add.typedPath = path;
     add.legend = legend;
     setup.commands.push_back(add);
   }

@@ -8,6 +8,8 @@
 #include "host/data_file_edits.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "host/param_file_commands.h"
+#include "host/path_argument.h"
 #include "host/param_writer.h"
 #include "pc98/sjis.h"
 
@@ -47,6 +49,17 @@ bool MayWrite(MenuContext& ctx, int item, const std::string& path) {
   return AskYesNo(ctx, kFieldColumn, FieldRow(item), "File(" + Utf8(path) + ") exist. Overwrite Ok? (Y/N)");
 }
 
+// The answer to the file question for a file to write, with the name DOS
+// gives it; nothing, the reason shown, when it can be none.
+std::optional<DosPathArgument> NewFile(MenuContext& ctx, const std::string& path) {
+  util::Result<DosPathArgument> target = DosPathOf(ctx.machine.files(), Utf8(path), PathWanted::kNewFile);
+  if (!target) {
+    ShowError(ctx, "Error: " + target.error());
+    return std::nullopt;
+  }
+  return *target;
+}
+
 MenuEnd Open(MenuContext& ctx) {
   if (ctx.FileCount() >= addinrt::DataFileTableView::kMaxFiles) {
     ShowError(ctx, "Error: the data-file table is full (20 files)");
@@ -69,21 +82,42 @@ MenuEnd Open(MenuContext& ctx) {
 }
 
 MenuEnd Save(MenuContext& ctx) {
-  const std::string path = AskPath(ctx, kSave, "*.PRM", ".PRM");
-  if (path.empty() || !MayWrite(ctx, kSave, path)) return MenuEnd::kDone;
+  const std::string asked = AskPath(ctx, kSave, "*.PRM", ".PRM");
+  if (asked.empty()) return MenuEnd::kDone;
+  const std::optional<DosPathArgument> target = NewFile(ctx, asked);
+  if (!target) {
+    ctx.status = Sj("File: not saved");
+    return MenuEnd::kDone;
+  }
+  const std::string& path = target->dosPath;
+  if (!MayWrite(ctx, kSave, path)) {
+    ctx.status = Sj("File: not saved, ") + path + Sj(" kept as it was");
+    return MenuEnd::kDone;
+  }
   util::Status saved = SaveParamFile(ctx.machine, TablesOf(ctx.segment), path);
   if (!saved.ok()) {
     ShowError(ctx, "Error: " + Utf8(saved.message()));
     ctx.status = Sj("File: not saved");
     return MenuEnd::kDone;
   }
-  ctx.status = Sj("File: saved ") + path;
+  const std::string left = NotInTheFile(ctx.segment);
+  ctx.status = Sj("File: saved ") + path + Sj(target->Note()) + (left.empty() ? "" : Sj(", " + left));
   return MenuEnd::kDone;
 }
 
 MenuEnd Export(MenuContext& ctx) {
-  const std::string path = AskPath(ctx, kExport, "*.SVG", ".SVG");
-  if (path.empty() || !MayWrite(ctx, kExport, path)) return MenuEnd::kDone;
+  const std::string asked = AskPath(ctx, kExport, "*.SVG", ".SVG");
+  if (asked.empty()) return MenuEnd::kDone;
+  const std::optional<DosPathArgument> target = NewFile(ctx, asked);
+  if (!target) {
+    ctx.status = Sj("File: not exported");
+    return MenuEnd::kDone;
+  }
+  const std::string& path = target->dosPath;
+  if (!MayWrite(ctx, kExport, path)) {
+    ctx.status = Sj("File: not exported, ") + path + Sj(" kept as it was");
+    return MenuEnd::kDone;
+  }
   const std::optional<std::filesystem::path> host = ctx.machine.files().ResolveForCreate(path);
   util::Status drawn = host ? util::Status() : util::Status::Error(Utf8(path) + ": no such folder");
   std::ostringstream notes;
@@ -95,7 +129,7 @@ MenuEnd Export(MenuContext& ctx) {
     ShowError(ctx, "Error: " + drawn.message());
     return MenuEnd::kDone;
   }
-  ctx.status = Sj("File: graph exported to ") + path;
+  ctx.status = Sj("File: graph exported to ") + path + Sj(target->Note());
   return MenuEnd::kDone;
 }
 
@@ -111,8 +145,8 @@ MenuEnd Remove(MenuContext& ctx) {
                     ")? (Y/N)")) {
     return MenuEnd::kDone;
   }
-  if (util::Status removed = RemoveDataFile(ctx.segment, entry); !removed.ok()) {
-    ShowError(ctx, "Error: " + removed.message());
+  if (util::Result<std::string> removed = RemoveDataFile(ctx.segment, entry); !removed) {
+    ShowError(ctx, "Error: " + removed.status().message());
     return MenuEnd::kDone;
   }
   ctx.status = Sj("File: entry " + std::to_string(entry) + " removed, ") + path;

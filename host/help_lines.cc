@@ -1,9 +1,11 @@
 #include "host/help_lines.h"
 
+#include <algorithm>
 #include <array>
 
 #include "addinrt/host_link.h"
 #include "addinrt/service_args.h"
+#include "pc98/screen_dump.h"
 
 namespace host {
 namespace {
@@ -53,6 +55,41 @@ const std::vector<AddInMenu>& Menus() {
   return kMenus;
 }
 
+// The text on screen in columns [from, from + width) of `row`, blanks and
+// frame pieces at its ends taken off.
+std::string ScreenText(pc98::Machine& machine, int row, int from, int width) {
+  const pc98::ScreenGeometry& g = machine.screen();
+  if (row < 1 || row > g.lines) return "";
+  std::vector<pc98::TextCell> cells(static_cast<size_t>(g.columns));
+  pc98::ReadTextRow(machine.memory(), g, row, cells.data());
+  std::vector<std::string> glyphs;
+  for (int c = std::max(from, 1); c < from + width && c <= g.columns; ++c) {
+    glyphs.push_back(cells[static_cast<size_t>(c - 1)].glyph);
+  }
+  // Blanks, the ideographic space and the line pieces U+2500..U+257F.
+  auto edge = [](const std::string& s) {
+    return s.empty() || s == " " || s == "\u3000" ||
+           (s.size() == 3 && static_cast<uint8_t>(s[0]) == 0xE2 && static_cast<uint8_t>(s[1]) == 0x94) ||
+           (s.size() == 3 && static_cast<uint8_t>(s[0]) == 0xE2 && static_cast<uint8_t>(s[1]) == 0x95 &&
+            static_cast<uint8_t>(s[2]) < 0x80);
+  };
+  size_t first = 0, last = glyphs.size();
+  while (first < last && edge(glyphs[first])) ++first;
+  while (last > first && edge(glyphs[last - 1])) --last;
+  std::string text;
+  for (size_t i = first; i < last; ++i) text += glyphs[i];
+  return text;
+}
+
+// The English name of an item of a known menu: its help up to the colon.
+std::string ItemName(std::string_view addIn, const WaitSnapshot& wait) {
+  const std::string help = AddInHelp(addIn, wait);
+  const std::string prefix = std::string(addIn) + ": ";
+  if (help.rfind(prefix, 0) != 0) return "";
+  const std::string item = help.substr(prefix.size());
+  return item.substr(0, item.find(':'));
+}
+
 }  // namespace
 
 WaitSnapshot ReadWait(pc98::Machine& machine) {
@@ -80,6 +117,33 @@ std::string AddInHelp(std::string_view addIn, const WaitSnapshot& wait) {
     }
   }
   return kListKeys;
+}
+
+std::string WaitingIn(pc98::Machine& machine, std::string_view addIn) {
+  const WaitSnapshot wait = ReadWait(machine);
+  const uint16_t image = pc98::Processes::ImageSegment(machine.processes().CurrentPsp());
+  const addinrt::ServiceArgsView args(machine.memory(), {image, addinrt::HostLink::kServiceArgsOffset});
+  const addinrt::ScreenArea area = args.area();
+  switch (wait.code) {
+    case addinrt::kServiceList: {
+      const int top = static_cast<int16_t>(machine.memory().Word(args.top()));
+      const int columns = std::max(wait.columns, 1);
+      const int at = wait.current - top, width = area.width / columns;
+      const std::string item = at < 0 ? "" : ScreenText(machine, area.row + at / columns,
+                                                        area.column + (at % columns) * width, width);
+      const std::string name = ItemName(addIn, wait);
+      return "in a list, on \"" + item + "\"" + (name.empty() ? "" : " (" + name + ")");
+    }
+    case addinrt::kServiceLineEdit: {
+      const std::string title = ScreenText(machine, area.row - 1, area.column - 1, area.width + 2);
+      const std::string text = ScreenText(machine, area.row, area.column, area.width);
+      return "in the line editor \"" + title + "\", holding \"" + text + "\"";
+    }
+    case addinrt::kServicePromptRow:
+      return "at \"" + ScreenText(machine, area.row, area.column, area.width) + "\"";
+    default:
+      return "";
+  }
 }
 
 std::string ListHelp(const std::vector<std::string>& items, const WaitSnapshot& wait) {

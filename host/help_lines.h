@@ -24,6 +24,13 @@ WaitSnapshot ReadWait(pc98::Machine& machine);
 // Japanese (FFT, CALC, FITLEGEND), or for what any program waits in.
 std::string AddInHelp(std::string_view addIn, const WaitSnapshot& wait);
 
+// What a program waits in, in words and with the text on screen there,
+// for a message such as "input script exhausted while CALC waits for
+// input in its menu, on "◎設定終了" (Done)": `in a list, on "ITEM"`,
+// `in the line editor "TITLE", holding "TEXT"`, `at "QUESTION"`; "" when
+// it waits in nothing known.
+std::string WaitingIn(pc98::Machine& machine, std::string_view addIn);
+
 // The line for a list of the host's own whose items are explained by
 // `items`; the general line when the wait is another list.
 std::string ListHelp(const std::vector<std::string>& items, const WaitSnapshot& wait);

@@ -48,23 +48,39 @@ struct HostScreenCommand {
 };
 // "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K] [--skip N]": a data file
 // appended from the template; "remove ENTRY"; "save FILE.PRM|FILE.DPM".
-// The command carries what the table's edit takes, field for field.
-struct AddCommand : NewDataFile {};
+// The command carries what the table's edit takes, field for field; its
+// path is the argument as typed, a host or a DOS path (path_argument.h),
+// made the entry's DOS path when the command runs.
+struct AddCommand : NewDataFile {
+  std::string typedPath;  // UTF-8
+};
 struct RemoveCommand {
   int entry = 0;
 };
 struct SaveCommand {
-  std::string path;  // DOS path, Shift-JIS
+  std::string path;  // as typed, UTF-8: a host or a DOS path
+};
+// "plot PARAMFILE [--out FILE] [--text]": the graph of a parameter file's
+// tables, the host's own untouched.
+struct PlotParamFileCommand {
+  std::string paramFile;  // as typed, UTF-8
+  graph::PlotCommand plot;
+};
+// "convert OLD NEW": a parameter file of any version PRMCONV reads
+// written as version 5.3, the host's tables untouched.
+struct ConvertCommand {
+  std::string from, to;  // as typed, UTF-8
 };
 using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
                                  InteractiveCommand, HostScreenCommand, graph::PlotCommand,
-                                 graph::FitCommand, AddCommand, RemoveCommand, SaveCommand>;
+                                 graph::FitCommand, AddCommand, RemoveCommand, SaveCommand,
+                                 PlotParamFileCommand, ConvertCommand>;
 
 
 // One command a line: "run NAME [--screen] [--attrs] [--screen-svg FILE]
 // [SCRIPT]", "screen", "screen-svg FILE", "dump", "set", "exit",
-// "plot [--out FILE] [--text]", "fit ENTRY MODEL", "add", "remove",
-// "save", read by the command line's grammar (command_grammar.h). Blank
+// "plot [PARAMFILE] [--out FILE] [--text]", "fit ENTRY MODEL", "add",
+// "remove", "save", "convert", read by the command line's grammar (command_grammar.h). Blank
 // lines and lines starting with "#" are skipped. The script is the rest of
 // the line after the options; other words are separated by blanks, and
 // "double quotes" keep blanks in one. Every line is checked (add-in names

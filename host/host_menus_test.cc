@@ -100,11 +100,11 @@ TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   CountingDisplay display;
   config_.graphDisplay = &display;
   // File > Open: the file question, SINE.DAT typed over the mask. Data: the
-  // Y expression and plot kind 2. Axis > X: fixed from 0 to 2. Plot. File >
-  // Save: WORK.DPM. Quit.
+  // Y expression and plot kind 2. Axis > X: fixed from 0 to 2, Esc back to
+  // the list, Esc. Plot. File > Save: WORK.DPM. Quit.
   Live("foSINE.DAT<CR><SCREEN>"
        "d<DOWN><DOWN><DOWN><DOWN><CR>%02*2<CR><DOWN><DOWN><CR><DOWN><DOWN><CR><SCREEN><ESC>"
-       "ax<CR><DOWN><CR>0<CR><DOWN><CR>2<CR><SCREEN><ESC>"
+       "ax<CR><DOWN><CR>0<CR><DOWN><CR>2<CR><SCREEN><ESC><ESC>"
        "p"
        "fsWORK.DPM<CR><SCREEN>qy");
   EXPECT_TRUE(Shows(0, " 1 A:\\SINE.DAT")) << All(0);
@@ -201,6 +201,48 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   std::ifstream old(dir_ / "OLD.PRM");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
   EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.DPM"));
+}
+
+TEST_F(HostMenusTest, AnOverwriteDeclinedSaysNothingWasSaved) {
+  segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
+  segment_.dataFileTable().set_count(1);
+  Live("fsOLD.PRM<CR><SCREEN>fsOLD.PRM<CR>n<SCREEN>qy");
+  EXPECT_TRUE(Shows(0, "File: saved A:\\OLD.PRM")) << All(0);
+  EXPECT_TRUE(Shows(1, "File: not saved, A:\\OLD.PRM kept as it was")) << All(1);
+  // A fit made is not in the file: the status says so.
+  segment_.fitResult().set_coefficientCount(2);
+  screens_.clear();
+  Live("fsNEW.PRM<CR><SCREEN>qy");
+  EXPECT_TRUE(Shows(0, "File: saved A:\\NEW.PRM, without the fit result (5.3 files hold none)")) << All(0);
+}
+
+TEST_F(HostMenusTest, TheAxisDialogReportsWhatIsNoNumberAndEscGoesBackToTheList) {
+  const addinrt::AxisRecordView x = segment_.axisTable().record(0);
+  SetAxisFixed(x, true);
+  x.set_axisReal0(1000020);
+  x.set_axisReal8(1000080);
+  // Axis > X, Low end "abc", High end "1e3x" (each an error box, a key
+  // goes on), Esc: the Axis list again, Esc: closed.
+  Live("a<SCREEN><CR><DOWN><CR><S-HOME>abc<CR><SCREEN> <DOWN><CR><S-HOME>1e3x<CR><SCREEN> "
+       "<ESC><SCREEN><ESC><SCREEN>qy");
+  EXPECT_TRUE(Shows(0, "X axis (bottom) fixed  1.00002E+0006 .. 1.00008E+0006")) << All(0);
+  EXPECT_TRUE(Shows(1, "Error: LOW END is a number such as 1000, -2.5 or 1.5E-3")) << All(1);
+  EXPECT_TRUE(Shows(2, "Error: HIGH END is a number")) << All(2);
+  EXPECT_TRUE(Shows(3, "X axis (bottom) fixed")) << "Esc goes back to the Axis list\n" << All(3);
+  EXPECT_FALSE(Shows(4, "1.00002E+0006 ..")) << All(4);
+  EXPECT_EQ(after_.axisTable().record(0).axisReal0(), 1000020);
+  EXPECT_EQ(after_.axisTable().record(0).axisReal8(), 1000080);
+}
+
+TEST_F(HostMenusTest, TheHintRowNamesOnlyKeysThatActAndSubmenuTitlesAreWhole) {
+  segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
+  segment_.dataFileTable().set_count(1);
+  // The Data dialog, the Quit box, a legend string's own menu.
+  Live("d<SCREEN><ESC>q<SCREEN>nl<UP><CR><SCREEN><ESC><ESC>qy");
+  for (size_t screen : {0u, 1u}) EXPECT_EQ(screens_.at(screen).at(1).find("→"), std::string::npos) << All(screen);
+  EXPECT_TRUE(Shows(0, "Esc close")) << All(0);
+  EXPECT_TRUE(Shows(1, "Y yes")) << All(1);
+  EXPECT_TRUE(Shows(2, "─ String 20 ─")) << All(2);
 }
 
 TEST_F(HostMenusTest, ExportWritesTheGraphAsSvg) {

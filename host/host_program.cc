@@ -3,10 +3,10 @@
 #include <type_traits>
 
 #include "addinrt/service_args.h"
-#include "host/data_file_edits.h"
 #include "host/help_lines.h"
 #include "host/host_screen.h"
-#include "host/param_writer.h"
+#include "host/param_file_commands.h"
+#include "host/table_commands.h"
 #include "state/host_segment.h"
 #include "host/interactive_host.h"
 #include "state/state_json.h"
@@ -86,11 +86,15 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
             return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress));
           } else if constexpr (std::is_same_v<C, AddCommand>) {
-            return done(Add(machine, c));
+            return done(RunAdd(machine, segment, c, *config_.out));
           } else if constexpr (std::is_same_v<C, RemoveCommand>) {
-            return done(RemoveDataFile(segment, c.entry).Context("remove"));
+            return done(RunRemove(segment, c, *config_.out));
           } else if constexpr (std::is_same_v<C, SaveCommand>) {
-            return done(SaveParamFile(machine, TablesOf(segment), c.path).Context("save"));
+            return done(RunSave(machine, segment, c, *config_.out));
+          } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
+            return done(RunPlotParamFile(machine, outcome_.psp, c, *config_.out, config_.progress));
+          } else if constexpr (std::is_same_v<C, ConvertCommand>) {
+            return done(RunConvert(machine, outcome_.psp, segment, c, *config_.out));
           } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
             Interactive(machine, config_.terminal);
             return false;  // "Quit" ends the host's life
@@ -115,6 +119,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
   bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
+  std::string waiting;  // what the add-in waits in when the script runs out
+  input.SetExhaustedHook([&machine, &waiting, &run] { waiting = WaitingIn(machine, run.name); });
   const bool typed = run.interactive && config_.terminal != nullptr;
   machine.SetInputSource(typed ? config_.terminal : &input);
   if (typed && config_.help != nullptr) {
@@ -133,7 +139,8 @@ bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   }
   if (r.faulted) {
     outcome_.failure = util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted
-                         ? "input script exhausted while " + run.name + " waits for input"
+                         ? "input script exhausted while " + run.name + " waits for input" +
+                               (waiting.empty() ? "" : " " + waiting)
                          : run.name + ": " + r.fault);
     return false;
   }
@@ -170,15 +177,6 @@ bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) 
   machine.RunWhileInputLasts([&] { quit = screen.Run(); });
   machine.SetInputSource(nullptr);
   return quit;
-}
-
-util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
-  util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg), add);
-  if (!entry) return util::Status::Error("add " + pc98::SjisToUtf8(add.path) + ": " + entry.status().message());
-  *config_.out << "entry " << *entry << ": "
-               << pc98::SjisToUtf8(state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
-               << "\n";
-  return {};
 }
 
 void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {

@@ -66,7 +66,6 @@ class HostProgram : public pc98::Program {
   bool Interactive(pc98::Machine& machine, pc98::InputSource* input);
   void ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host);
   bool Set(pc98::Machine& machine, const SetCommand& set);
-  util::Status Add(pc98::Machine& machine, const AddCommand& add);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
   util::Status WriteScreenSvg(pc98::Machine& machine, const std::string& path) const;
   // --screen, --attrs and --screen-svg; false when the SVG cannot be

@@ -319,7 +319,7 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
 }
 
 TEST(InteractiveScreenTest, HintsFitTheScreenAndEachBarItemHasItsLetter) {
-  for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown}) {
+  for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown, Focus::kDialog, Focus::kQuestion}) {
     EXPECT_LE(HintText(f).size(), 80u) << HintText(f);
   }
   for (int i = 0; i < kBarItems; ++i) {

@@ -118,6 +118,10 @@ std::string HintText(Focus focus) {
     case Focus::kPullDown:
       return " " + std::string(kUpDown) + Sjis(" choose 選択   Enter take 決定   Esc close 閉じる   ") +
              std::string(kLeftRight) + Sjis(" menus 隣へ");
+    case Focus::kDialog:
+      return " " + std::string(kUpDown) + Sjis(" choose 選択   Enter take 決定   Esc close 閉じる");
+    case Focus::kQuestion:
+      return Sjis(" Y yes はい   N or Esc no いいえ");
   }
   return "";
 }
@@ -145,13 +149,17 @@ void ClampSelection(InteractiveView& view, int fileCount, int visibleRows) {
   view.fileTop = std::clamp(view.fileTop, 0, std::max(fileCount - visibleRows, 0));
 }
 
+void DrawHintRow(pc98::Console& console, const state::HostSegment& segment, Focus focus) {
+  WriteAt(console, 1, 2, segment.colorTable().word(kHintWord), FitHint(HintText(focus), console.geometry().columns));
+}
+
 void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
                            const InteractiveView& view) {
   const pc98::ScreenGeometry& g = console.geometry();
   DrawHostScreen(console, segment);
   addinrt::ColorTableView colors = segment.colorTable();
   DrawBar(console, colors.set(co::kMainMenu), view, g.columns);
-  WriteAt(console, 1, 2, colors.word(kHintWord), FitHint(HintText(view.focus), g.columns));
+  DrawHintRow(console, segment, view.focus);
   DrawFiles(console, segment, view);
   std::string status = view.status.empty() ? "" : " " + view.status + "  ";
   status += " Work directory: " + segment.hostInfo().workDirectory();

@@ -16,7 +16,9 @@ namespace host {
 // window with a selection and the chosen file's details, and a status
 // line. The menus under the bar are the runtime's windows over it.
 
-enum class Focus { kFiles, kMenuBar, kPullDown };
+// kDialog and kQuestion are a settings dialog and a Y/N box over the
+// screen: their keys are their own, the bar's arrows do nothing there.
+enum class Focus { kFiles, kMenuBar, kPullDown, kDialog, kQuestion };
 
 // The menu bar: eight items in slots of equal width, so that a list of
 // eight columns over the bar (what a mouse handler is told) hits them.
@@ -44,6 +46,8 @@ addinrt::ScreenArea FileListArea(const pc98::ScreenGeometry& geometry);
 
 // The hint row for a focus (Shift-JIS with the PC-98 arrow codes).
 std::string HintText(Focus focus);
+// Draws it as row 2 of the screen.
+void DrawHintRow(pc98::Console& console, const state::HostSegment& segment, Focus focus);
 // The second line about a data file: plot kind and both expressions.
 std::string DataFileDetails(const addinrt::DataFileEntryView& entry, int width);
 

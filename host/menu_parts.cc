@@ -5,6 +5,8 @@
 
 #include "addinrt/color_table.h"
 #include "addinrt/item_list.h"
+#include "addinrt/number_text.h"
+#include "addinrt/sci_text.h"
 #include "addinrt/sjis_text.h"
 #include "host/interactive_screen.h"
 #include "util/number_syntax.h"
@@ -17,6 +19,8 @@ using addinrt::Sj;
 
 // Below the bar and the hint row.
 constexpr int kPullDownRow = 3;
+// As wide as the add-ins' real fields.
+constexpr int kRealFieldWidth = 25;
 
 addinrt::ItemList Items(const std::vector<PullDownItem>& items, int width) {
   addinrt::ItemList list(width, 0);
@@ -53,7 +57,8 @@ int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::v
   bar.columns = kBarItems;
   ctx.rt.windows().UseHostColors(co::kMenuA);
   ctx.rt.lists().SetListOptions(1, firstLetterSelect ? 1 : 0, 1, 1);
-  const int width = Widest(items);
+  // Wide enough for its title too, which would be cut.
+  const int width = std::max(Widest(items), static_cast<int>(Sj(title).size()));
   const int r = ctx.rt.lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
                                           Items(items, width), Sj(title), "");
   ctx.help.clear();
@@ -61,8 +66,23 @@ int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::v
   return r;
 }
 
+HintRow::HintRow(MenuContext& ctx, Focus focus)
+    : ctx_(ctx), columns_(ctx.machine.screen().columns),
+      cells_(static_cast<size_t>(addinrt::WindowStack::SaveBlockSize(columns_, 1))) {
+  ctx_.rt.windows().SaveScreenBlock(1, 2, columns_, 1, cells_.data());
+  // The console's cursor and colour are the windows' business: kept.
+  pc98::Console& console = ctx_.machine.console();
+  const int column = console.cursorColumn(), row = console.cursorRow();
+  const uint16_t attribute = console.attribute();
+  DrawHintRow(console, ctx_.segment, focus);
+  console.GotoXY(column, row);
+  console.SetAttribute(attribute);
+}
+
+HintRow::~HintRow() { ctx_.rt.windows().RestoreScreenBlock(1, 2, columns_, 1, cells_.data()); }
+
 Dialog::Dialog(MenuContext& ctx, int column, int row, int itemWidth, int items, std::string_view title)
-    : ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Sj(title)) {
+    : hint_(ctx, Focus::kDialog), ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Sj(title)) {
   ctx_.rt.windows().UseHostColors(co::kSettingA);
   ctx_.rt.lists().SetListOptions(1, 0, 0, 1);
   ctx_.rt.lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
@@ -102,13 +122,20 @@ std::optional<int32_t> EditNumber(MenuContext& ctx, int column, int row, std::st
 }
 
 std::optional<double> EditRealNumber(MenuContext& ctx, int column, int row, std::string_view title, double value) {
-  ctx.rt.windows().UseHostColors(co::kInput);
-  const double v = ctx.rt.editor().EditReal(column, row, Sj(title), value);
-  if (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(value)) return std::nullopt;
-  return v;
+  std::optional<std::string> text =
+      EditText(ctx, column, row, kRealFieldWidth, addinrt::SciText(value, addinrt::kDialogSciWidth), title);
+  if (!text) return std::nullopt;
+  double typed = value;
+  if (!addinrt::ParseReal(*text, typed)) {
+    ShowError(ctx, "Error: " + std::string(title) + " is a number such as 1000, -2.5 or 1.5E-3");
+    return std::nullopt;
+  }
+  if (std::bit_cast<uint64_t>(typed) == std::bit_cast<uint64_t>(value)) return std::nullopt;
+  return typed;
 }
 
 bool AskYesNo(MenuContext& ctx, int column, int row, std::string_view question) {
+  const HintRow hint(ctx, Focus::kQuestion);
   const uint8_t answer = ctx.rt.reports().ConfirmYesNo(column, row, Sj(question));
   return answer == 'Y' || answer == 'y';
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/interactive_screen.h"
 #include "host/menu_context.h"
 
 namespace host {
@@ -26,6 +27,21 @@ struct PullDownItem {
 int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items,
              int& last, bool firstLetterSelect);
 
+// While it lives, the screen's hint row says what the keys of a dialog or
+// of a question do; then the row is as it was.
+class HintRow {
+ public:
+  HintRow(MenuContext& ctx, Focus focus);
+  ~HintRow();
+  HintRow(const HintRow&) = delete;
+  HintRow& operator=(const HintRow&) = delete;
+
+ private:
+  MenuContext& ctx_;
+  int columns_;
+  std::vector<uint8_t> cells_;
+};
+
 // A settings dialog as the add-ins' are: a menu window that stays open
 // while its items open fields level with them.
 class Dialog {
@@ -39,6 +55,7 @@ class Dialog {
   int FieldRow(int item) const { return row_ + 1 + item; }
 
  private:
+  HintRow hint_;
   MenuContext& ctx_;
   int column_, row_, itemWidth_;
   std::string title_;
@@ -48,8 +65,9 @@ class Dialog {
 // are Shift-JIS.
 std::optional<std::string> EditText(MenuContext& ctx, int column, int row, int width, std::string text,
                                     std::string_view title);
-// A whole number in [lo, hi] through the line editor; a text that is not
-// one is shown as an error and keeps the value.
+// A whole number in [lo, hi], or a real, through the line editor; a text
+// that is not one is shown as an error and keeps the value. Nothing when
+// cancelled or unchanged.
 std::optional<int32_t> EditNumber(MenuContext& ctx, int column, int row, std::string_view title, int32_t value,
                                   int32_t lo, int32_t hi);
 std::optional<double> EditRealNumber(MenuContext& ctx, int column, int row, std::string_view title, double value);

@@ -17,16 +17,7 @@ namespace fs = std::filesystem;
 namespace pc98 {
 namespace {
 
-// A component as DOS reads it: name cut to 8, extension to 3, "FOO." as
-// "FOO".
-std::string Dos83(std::string_view comp) {
-  if (comp == "." || comp == "..") return std::string(comp);
-  size_t dot = comp.find('.');
-  std::string out = CutPairwise(comp.substr(0, dot), 8);
-  if (dot != std::string_view::npos && dot + 1 < comp.size())
-    out += "." + CutPairwise(comp.substr(dot + 1), 3);
-  return UpperAsciiPairwise(out);
-}
+std::string Dos83(std::string_view comp) { return DosComponentName(comp); }
 
 bool OwnerWritable(const fs::path& p) {
   std::error_code ec;

@@ -126,6 +126,14 @@ bool HasWildcard(std::string_view path) {
   return path.find_first_of("*?") != std::string_view::npos;
 }
 
+std::string DosComponentName(std::string_view comp) {
+  if (comp == "." || comp == "..") return std::string(comp);
+  const size_t dot = comp.find('.');
+  std::string out = CutPairwise(comp.substr(0, dot), 8);
+  if (dot != std::string_view::npos && dot + 1 < comp.size()) out += "." + CutPairwise(comp.substr(dot + 1), 3);
+  return Upper(out);
+}
+
 std::string UpperAsciiPairwise(std::string_view s) { return Upper(s); }
 
 std::string CutPairwise(std::string_view s, size_t maxBytes) { return std::string(CutChars(s, maxBytes)); }

@@ -31,6 +31,10 @@ bool IsNameByte(unsigned char c);
 
 bool HasWildcard(std::string_view path);
 
+// A path component as DOS reads it: name cut to 8, extension to 3, ASCII
+// letters in upper case, "FOO." as "FOO"; "." and ".." as they are.
+std::string DosComponentName(std::string_view comp);
+
 // Byte helpers that walk Shift-JIS text pairwise (util::Cp932CharLength),
 // so a trail byte that happens to be a letter or "\" is left alone.
 std::string UpperAsciiPairwise(std::string_view s);

@@ -57,7 +57,7 @@ TEST(KxhostInstallTest, AMovedInstallRunsTheDemoOnItsOwnSamplesAndHasItsManPage)
 
 // The options and commands a --help lists.
 struct HelpWords {
-  std::vector<std::string> options, commands;
+  std::vector<std::string> options, commands, positionals;
 };
 HelpWords HelpOf(const std::string& args) {
   const KxResult r = Sh(Q(KX_KXHOST) + " " + args + " --help");
@@ -72,6 +72,7 @@ HelpWords HelpOf(const std::string& args) {
     std::string word = line.substr(2, line.find(' ', 2) - 2);
     if (section == "Options:") words.options.push_back(word.substr(word.find("--")));
     if (section == "Subcommands:") words.commands.push_back(word);
+    if (section == "Positionals:") words.positionals.push_back(word);
   }
   return words;
 }
@@ -116,9 +117,17 @@ TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpList
     EXPECT_TRUE(hasWord(commands, c)) << c << " is not in the completion's commands";
     EXPECT_TRUE(manHasEntry(c)) << c << " has no entry in the man page";
     const std::string own = completion("\"$(_kxhost_command_options " + c + ")\"");
-    for (const std::string& o : HelpOf(c).options) {
+    const HelpWords help = HelpOf(c);
+    for (const std::string& o : help.options) {
       EXPECT_TRUE(hasWord(own, o)) << c << " " << o << " is not in the completion";
       EXPECT_NE(man.find(Roff(o)), std::string::npos) << c << " " << o << " is not in the man page";
+    }
+    // Its arguments, in its entry: "PATH=VALUE" as its two words.
+    const size_t entry = man.find(Roff(c) + " ", man.find(".SH COMMANDS"));
+    for (const std::string& p : help.positionals) {
+      for (const std::string& word : {p.substr(0, p.find('=')), p.substr(p.find('=') + 1)}) {
+        EXPECT_NE(man.find(Roff(word), entry), std::string::npos) << c << " " << word << " is not in the man page";
+      }
     }
   }
   // The batch lines, as batch --help names them.
@@ -135,6 +144,10 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
   kxtest::KxhostFolder folder("complete");
   std::ofstream(folder.dir() / "runs.txt") << "dump\n";
   fs::create_directory(folder.dir() / "data");
+  // What a state and a save leave beside them while they run.
+  for (const char* name : {"s.sta", ".s.sta.lock", ".s.sta.4242.tmp", "WORK.$$$", "WORK.PRM", ".hidden"}) {
+    std::ofstream(folder.dir() / name) << "x";
+  }
   struct Case {
     const char* words;  // the last word is the one completed
     const char* reply;
@@ -153,6 +166,15 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
       {"kxhost --drive A = data fit 3 po", "poly1 poly2 poly3 poly4 poly5 power"},
       {"kxhost --fault v", "vanish="},
       {"kxhost run fft --keys ", ""},
+      {"kxhost c", "convert"},
+      {"kxhost --state ", "WORK.PRM cases.sh data runs.txt s.sta"},
+      {"kxhost --state .", ".hidden"},
+      {"kxhost --state s.sta add ", "WORK.PRM cases.sh data runs.txt s.sta"},
+      {"kxhost save W", "WORK.PRM"},
+      {"kxhost plot W", "WORK.PRM"},
+      {"kxhost convert WORK.PRM W", "WORK.PRM"},
+      {"kxhost convert WORK.PRM NEW.PRM W", ""},
+      {"kxhost add data ", ""},
   };
   std::string script = ". " + Q(kCompletion) + "\ncd " + Q(folder.dir()) + "\n";
   for (const Case& c : cases) {

@@ -93,7 +93,7 @@ TEST_F(PlotFitTest, TheDemosSpectrumPeaksAtTheSinesFrequency) {
   ASSERT_EQ(status, 0) << ran;
 
   const std::string graph = Plot();
-  ASSERT_NE(svg::PlotGroup(graph, 3).find("data-legend=\"絶対値\""), std::string::npos);
+  ASSERT_NE(svg::PlotGroup(graph, 3).find("data-legend=\"絶対値 absolute value\""), std::string::npos);
   const std::vector<std::vector<svg::Pixel>> runs = svg::PlotRuns(graph, 3);
   ASSERT_EQ(runs.size(), 1u);
   ASSERT_EQ(runs[0].size(), 256u);

@@ -99,15 +99,16 @@ TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
   };
   const std::vector<Case> cases = {
       {{"add", "NONE.DAT"}, "A:\\NONE.DAT: no such file"},
-      {{"add", "Q:\\ONE.DAT"}, "no such file"},
+      {{"add", "Q:\\ONE.DAT"}, "Q: is no drive"},
       {{"add", "ONE.DAT", "--x", "100"}, "a column is 0..99"},
       {{"add", "ONE.DAT", "--y", "two"}, "--y is a number"},
       {{"add", "ONE.DAT", "--plot-kind", "36"}, "a plot kind is 0..35"},
       {{"add", "ONE.DAT", "--skip", "-1"}, "the lines to skip are 0 or more"},
       {{"add"}, "add needs"},
-      {{"remove", "2"}, "entry 2 is not in the table (1..1)"},
+      {{"remove", "2"}, "remove: entry 2 is not in the table (1..1)"},
       {{"remove", "x"}, "the entry is a number"},
-      {{"save", "Q:\\OUT.PRM"}, "path not found"},
+      {{"save", "Q:\\OUT.PRM"}, "Q: is no drive"},
+      {{"save", "NOFOLDER/OUT.PRM"}, "A:\\NOFOLDER: no such folder"},
       {{"save", "A:\\RO\\OUT.PRM"}, "access denied"},
       {{"save", "OUT.TXT"}, ".PRM or .DPM"},
       {{"--fault", "disk-full=100", "save", "OLD.PRM"}, "disk write error"},
@@ -134,6 +135,55 @@ TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
   KxResult full = f.Run({"add", "ONE.DAT"});
   EXPECT_EQ(full.status, 125);
   EXPECT_NE(full.out.find("full (20 files)"), std::string::npos) << full.out;
+}
+
+TEST(TableCommandsTest, HostPathsAndDosPathsAreBothTakenAndAChangedNameIsSaid) {
+  KxhostFolder f("hostpaths", "work");  // A: is work/, beside outside.dat
+  fs::create_directories(f.file("data"));
+  for (const fs::path& p : {f.file("data/line.dat"), f.file("long name.dat"), f.dir() / "outside.dat"}) {
+    std::ofstream(p) << "1 2\n2 4\n";
+  }
+  const std::string a = f.drive().string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"add", a + "/data/line.dat"}, 0, "entry 1: A:\\DATA\\LINE.DAT\n"},
+      {{"add", "data/line.dat"}, 0, "entry 2: A:\\DATA\\LINE.DAT\n"},
+      {{"add", a + "/long name.dat"}, 0, "entry 3: A:\\LONGNA~1.DAT (the DOS name of " + a + "/long name.dat)\n"},
+      {{"add", (f.dir() / "outside.dat").string()}, 125,
+       "is outside every drive (A: " + a + "); --drive X=DIR makes a folder a drive"},
+      {{"add", "../outside.dat"}, 125, "(" + (f.dir() / "outside.dat").string() + ") is outside every drive"},
+      {{"add", "A:\\..\\OUTSIDE.DAT"}, 125, "\"..\" above the root of its drive"},
+      {{"add", a + "/data"}, 125, "is a folder (A:\\DATA), not a file"},
+      {{"save", "long name.prm"}, 0, "saved A:\\LONGNAME.PRM (the DOS name of long name.prm)\n"},
+      {{"save", "results_final.prm"}, 0, "saved A:\\RESULTS_.PRM (the DOS name of results_final.prm)\n"},
+      {{"save", a + "/data/new.dpm"}, 0, "saved A:\\DATA\\NEW.DPM\n"},
+      {{"save", "data"}, 125, "is a folder (A:\\DATA), not a file"},
+  };
+  for (const Case& c : cases) {
+    const KxResult r = f.Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1] << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[1] << ": " << r.out;
+  }
+  EXPECT_TRUE(fs::exists(f.file("LONGNAME.PRM")));
+  EXPECT_TRUE(fs::exists(f.file("RESULTS_.PRM")));
+  EXPECT_TRUE(fs::exists(f.file("data/NEW.DPM")));
+  EXPECT_EQ(Dump(f)["dataFileTable"]["count"], 3);
+}
+
+TEST(TableCommandsTest, RemoveAndSaveSayWhatTheyDid) {
+  KxhostFolder f("table_say");
+  std::ofstream(f.file("ONE.DAT")) << "1 2\n2 4\n3 6\n";
+  ASSERT_EQ(f.Run({"add", "ONE.DAT"}).status, 0);
+  EXPECT_EQ(f.Run({"save", "A.PRM"}).out, "saved A:\\A.PRM\n");
+  // A fit made is not in a 5.3 file: the save says so.
+  ASSERT_EQ(f.Run({"fit", "1", "poly1"}).status, 0);
+  EXPECT_EQ(f.Run({"save", "B.DPM"}).out,
+            "saved A:\\B.DPM, without the fit result (5.3 files hold none)\n");
+  EXPECT_EQ(f.Run({"remove", "1"}).out, "removed entry 1: A:\\ONE.DAT\n");
 }
 
 TEST(TableCommandsTest, BatchLinesSaveAndAFreshHostLoadsTheDpmThroughPrmconv) {

@@ -351,7 +351,8 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
     t.Text("0.5");
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor("High end  : 5.000000E-0001")) << t.Screen();
-    t.Keys({"Escape"});
+    // Esc goes back to the Axis list, a second one closes it.
+    t.Keys({"Escape", "Escape"});
     ASSERT_TRUE(t.WaitFor("Axis: X axis (bottom) fixed")) << t.Screen();
     // Plot.
     t.Keys({"p"});
