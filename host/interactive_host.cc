@@ -35,7 +35,7 @@ bool HasPullDown(int item) {
 }  // namespace
 
 // The machine's input while the host's screen lives: its source's, with
-// Ctrl-C answered at every wait for a key.
+// Ctrl+C answered at every wait for a key.
 class InteractiveHost::InterruptWatch : public pc98::InputSource {
  public:
   InterruptWatch(InteractiveHost& host, pc98::InputSource& source) : host_(host), source_(source) {}
@@ -86,7 +86,7 @@ bool InteractiveHost::ConfirmQuit() {
 }
 
 void InteractiveHost::OnInterrupt() {
-  // What was typed before Ctrl-C goes with it.
+  // What was typed before Ctrl+C goes with it.
   machine_.keyboard().Flush();
   if (asking_) throw Interrupted{false};
   if (!running_.empty()) {
@@ -99,7 +99,7 @@ void InteractiveHost::OnInterrupt() {
 }
 
 bool InteractiveHost::AfterStop() {
-  ctx_->status = Sj(stopped_ + ": stopped by Ctrl-C  中止しました");
+  ctx_->status = Sj(stopped_ + ": stopped by Ctrl+C  中止しました");
   stopped_.clear();
   view_.focus = Focus::kFiles;
   Draw();
@@ -249,7 +249,7 @@ std::string InteractiveHost::WholeStatus() {
 }
 
 bool InteractiveHost::Run() {
-  // Ctrl-C is taken at every wait while the host's screen lives.
+  // Ctrl+C is taken at every wait while the host's screen lives.
   pc98::InputSource* source = machine_.inputSource();
   std::optional<InterruptWatch> watch;
   if (source != nullptr) {

@@ -184,7 +184,7 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
   }
 }
 
-// Keys with Ctrl-C between them: each "|" of the script is one, handed
+// Keys with Ctrl+C between them: each "|" of the script is one, handed
 // over once the keys before it are taken.
 class CtrlCInput : public pc98::InputSource {
  public:
@@ -238,12 +238,12 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
       {"N in the line editor of File's question", "fo|<SCREEN>n<SCREEN><ESC>qy",
        {"Quit Kurvex? (Y/N)", "*.DAT"}, "FILENAME", false},
       {"inside FFT, stopped first", "r<CR>|<SCREEN>n<SCREEN>qy",
-       {"Quit Kurvex? (Y/N)", "FFT: stopped by Ctrl-C"}, "FFT: stopped by Ctrl-C", false},
+       {"Quit Kurvex? (Y/N)", "FFT: stopped by Ctrl+C"}, "FFT: stopped by Ctrl+C", false},
       {"Y ends as Quit", "|<SCREEN>y", {"Quit Kurvex? (Y/N)"}, "", false},
-      {"Y after FFT was stopped", "r<CR>|<SCREEN>y", {"FFT: stopped by Ctrl-C"}, "", false},
-      {"Ctrl-C twice in FFT", "r<CR>|<SCREEN>|", {"FFT: stopped by Ctrl-C"}, "", true},
-      {"Ctrl-C twice in the host's menus", "f|<SCREEN>|", {"Open data file"}, "", true},
-      {"Ctrl-C at Quit's own question", "q<SCREEN>|", {"Quit Kurvex? (Y/N)"}, "", true},
+      {"Y after FFT was stopped", "r<CR>|<SCREEN>y", {"FFT: stopped by Ctrl+C"}, "", false},
+      {"Ctrl+C twice in FFT", "r<CR>|<SCREEN>|", {"FFT: stopped by Ctrl+C"}, "", true},
+      {"Ctrl+C twice in the host's menus", "f|<SCREEN>|", {"Open data file"}, "", true},
+      {"Ctrl+C at Quit's own question", "q<SCREEN>|", {"Quit Kurvex? (Y/N)"}, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,12 +267,12 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
       EXPECT_NE(after.find(c.after), std::string::npos) << after;
     }
     // Either way the host's life ends as Quit's does, its exit hook called;
-    // Ctrl-C at the question keeps nothing.
+    // Ctrl+C at the question keeps nothing.
     EXPECT_EQ(outcome_.exitProcedureCalls, 1);
     EXPECT_EQ(outcome_.saveState, !c.abandoned);
     EXPECT_EQ(outcome_.failure.ok(), !c.abandoned) << outcome_.failure.message();
     if (c.abandoned) {
-      EXPECT_EQ(outcome_.failure.message(), "Ctrl-C at the quit question: the host ended without saving");
+      EXPECT_EQ(outcome_.failure.message(), "Ctrl+C at the quit question: the host ended without saving");
     }
   }
 }

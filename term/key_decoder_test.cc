@@ -120,7 +120,7 @@ TEST(KeyDecoderTest, MouseReportsAndCtrlCComeOutInOrderWithKeys) {
   EXPECT_EQ(d.events[1].mouse, (MouseReport{MouseReport::Action::kPress, MouseReport::kLeft, 12, 3}));
   EXPECT_EQ(d.events[2].key, K('b'));
   EXPECT_EQ(d.events[3].mouse.action, MouseReport::Action::kRelease);
-  // Ctrl-C is no key (CTRL+C, 03h, would be ROLL DOWN in the built-in table).
+  // Ctrl+C is no key (CTRL+C, 03h, would be ROLL DOWN in the built-in table).
   EXPECT_EQ(d.events[4].kind, TermEvent::Kind::kInterrupt);
   EXPECT_EQ(d.events[5].key, K('y'));
 }

@@ -16,7 +16,7 @@ void TerminalInput::Decode(bool flush) {
 }
 
 void TerminalInput::Interrupt() {
-  // Nobody to ask: as Ctrl-C has always ended a program in a terminal.
+  // Nobody to ask: as Ctrl+C has always ended a program in a terminal.
   if (!interruptsTaken_) ::raise(SIGINT);
   ++interrupts_;
 }
@@ -29,7 +29,7 @@ bool TerminalInput::TakeInterrupt() {
 
 void TerminalInput::Deliver(pc98::Machine& machine) {
   // In order: a mouse event waits until the program has read the keys
-  // before it, and what follows Ctrl-C until it has been taken.
+  // before it, and what follows Ctrl+C until it has been taken.
   while (!events_.empty() && interrupts_ == 0) {
     const TermEvent& e = events_.front();
     switch (e.kind) {

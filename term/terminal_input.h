@@ -23,9 +23,9 @@ namespace term {
 // the terminal has gone (a hang-up) the wait that noticed it comes back
 // with nothing and the next one stops the program waiting.
 //
-// Ctrl-C is no key: it is handed over as an interrupt, the keys after it
+// Ctrl+C is no key: it is handed over as an interrupt, the keys after it
 // waiting until it is taken, to whoever asks (the interactive host asks
-// at every wait). Without one, Ctrl-C ends kxhost as SIGINT does.
+// at every wait). Without one, Ctrl+C ends kxhost as SIGINT does.
 class TerminalInput : public pc98::InputSource {
  public:
   explicit TerminalInput(TerminalSession& session) : session_(session), screen_(session) {}
@@ -35,9 +35,9 @@ class TerminalInput : public pc98::InputSource {
   bool Ended() const override { return session_.gone(); }
   bool TakeInterrupt() override;
 
-  // Whether someone takes Ctrl-C (TakeInterrupt); else it is SIGINT.
+  // Whether someone takes Ctrl+C (TakeInterrupt); else it is SIGINT.
   void SetInterruptsTaken(bool taken) { interruptsTaken_ = taken; }
-  // Ctrl-C came while something else read the terminal (the graph).
+  // Ctrl+C came while something else read the terminal (the graph).
   void Interrupt();
 
   // Something else drew over the terminal (the graph): the machine's
@@ -64,7 +64,7 @@ class TerminalInput : public pc98::InputSource {
   std::deque<TermEvent> events_;  // decoded, not delivered yet
   bool shown_ = true;             // the terminal is large enough
   bool interruptsTaken_ = false;
-  int interrupts_ = 0;            // Ctrl-Cs not taken yet
+  int interrupts_ = 0;            // Ctrl+Cs not taken yet
 };
 
 }  // namespace term

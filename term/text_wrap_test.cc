@@ -45,7 +45,7 @@ TEST_F(TextWrapTest, JapaneseBreaksBetweenCharactersAndCountsTwoCells) {
   EXPECT_EQ(WrapWords("Please 端末を", 9), (Lines{"Please 端", "末を"}));
   // A run of ASCII beside Japanese stays whole.
   EXPECT_EQ(WrapWords("中止abc", 4), (Lines{"中止", "abc"}));
-  for (const std::string& line : WrapWords("CALC: stopped by Ctrl-C  中止しました   Work directory: A:\\", 11)) {
+  for (const std::string& line : WrapWords("CALC: stopped by Ctrl+C  中止しました   Work directory: A:\\", 11)) {
     EXPECT_LE(TextWidth(line), 11) << line;
   }
 }

@@ -423,7 +423,7 @@ FileStamp StampOf(const fs::path& p) {
 
 TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
   for (const bool yes : {false, true}) {
-    SCOPED_TRACE(yes ? "Y to the question" : "Ctrl-C at the question");
+    SCOPED_TRACE(yes ? "Y to the question" : "Ctrl+C at the question");
     TmuxHost t(GetParam().first, GetParam().second, true, AddNoiseToState);
     const fs::path state = t.dir() / "state.bin";
     const FileStamp before = StampOf(state);
@@ -444,7 +444,7 @@ TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
     t.Keys({"Home", "Enter"});
     ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
     t.Keys({"C-c"});
-    ASSERT_TRUE(t.WaitFor("FFT: stopped by Ctrl-C")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("FFT: stopped by Ctrl+C")) << t.Screen();
     ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
     EXPECT_EQ(t.Screen().find("入力ファイル名"), std::string::npos) << t.Screen();
     t.Keys({"n"});
@@ -472,7 +472,7 @@ TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
     } else {
       // At once, in one line, and the state file as it was.
       EXPECT_EQ(t.Status(), "125");
-      EXPECT_TRUE(t.WaitFor("kxhost: Ctrl-C at the quit question: the host ended without saving")) << t.Screen();
+      EXPECT_TRUE(t.WaitFor("kxhost: Ctrl+C at the quit question: the host ended without saving")) << t.Screen();
       EXPECT_EQ(count, 1);
       EXPECT_TRUE(untouched) << "the state file was written";
     }
@@ -606,7 +606,7 @@ TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeSwallowsKeysButCtrlCAndCarriesOnWh
   const std::vector<std::string> lines = t.Lines();
   EXPECT_EQ(lines[1], "20).") << t.Screen();  // wrapped, not cut
   EXPECT_EQ(lines[2], "端末を 80 x 24 以上に広げてください。") << t.Screen();
-  // Keys do nothing behind the request: not Quit, not a menu. Ctrl-C
+  // Keys do nothing behind the request: not Quit, not a menu. Ctrl+C
   // still asks, and the question is there once the terminal is large.
   t.Keys({"q", "y", "r", "Down", "Enter"});
   std::this_thread::sleep_for(300ms);
@@ -632,7 +632,7 @@ TEST_F(TmuxTerminalTest, SignalsEndItAtOnceAndGiveTheTerminalBack) {
   // a save; the fatal ones give the terminal back before the process dies.
   for (const int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
     SCOPED_TRACE(strsignal(sig));
-    TmuxHost t(80, 24, true, AddNoiseToState);
+    TmuxHost t(80, 25, true, AddNoiseToState);
     const FileStamp before = StampOf(t.dir() / "state.bin");
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
     t.Keys({"r"});  // inside a menu
