@@ -7,18 +7,24 @@
 
 namespace host {
 
-// One line of English help about what the screen waits for, which a
-// terminal larger than the PC-98 screen shows below it. The host tells
-// the board where the line comes from; the terminal reads it when it
-// paints.
+// What the host tells a terminal that has room beyond the PC-98 screen:
+// one line of English help about what the screen waits for, and its whole
+// status line, which the screen's last row shows only as far as 79
+// columns hold it. The host tells the board where each comes from; the
+// terminal reads them when it paints, and wraps them to its own width.
 class HelpBoard {
  public:
   void SetSource(std::function<std::string()> source) { source_ = std::move(source); }
+  void SetStatusSource(std::function<std::string()> source) { status_ = std::move(source); }
   // UTF-8; empty when there is nothing to say.
   std::string Line() const { return source_ ? source_() : std::string(); }
+  // UTF-8, as the status row begins it; empty when the host's own screen
+  // is not what the row shows.
+  std::string Status() const { return status_ ? status_() : std::string(); }
 
  private:
   std::function<std::string()> source_;
+  std::function<std::string()> status_;
 };
 
 }  // namespace host

@@ -99,6 +99,10 @@ WaitSnapshot ReadWait(pc98::Machine& machine) {
   w.code = args.code();
   w.columns = args.columns();
   w.count = args.count();
+  w.area = args.area();
+  w.framed = args.listOptions().framed != 0;
+  w.pullDown = args.listOptions().pullDown != 0;
+  w.parentArea = args.parentArea();
   if (w.code == addinrt::kServiceList) w.current = static_cast<int16_t>(machine.memory().Word(args.current()));
   return w;
 }

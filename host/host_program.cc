@@ -176,6 +176,11 @@ bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) 
   // The terminal gone while the host's own menus wait: as "Quit".
   machine.RunWhileInputLasts([&] { quit = screen.Run(); });
   machine.SetInputSource(nullptr);
+  if (screen.abandoned()) {
+    // Ctrl+C at the quit question: the host's life ends, its work unsaved.
+    outcome_.saveState = false;
+    outcome_.failure = util::Status::Error("Ctrl+C at the quit question: the host ended without saving");
+  }
   return quit;
 }
 

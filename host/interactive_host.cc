@@ -34,12 +34,32 @@ bool HasPullDown(int item) {
 
 }  // namespace
 
+// The machine's input while the host's screen lives: its source's, with
+// Ctrl+C answered at every wait for a key.
+class InteractiveHost::InterruptWatch : public pc98::InputSource {
+ public:
+  InterruptWatch(InteractiveHost& host, pc98::InputSource& source) : host_(host), source_(source) {}
+  void Idle(pc98::Machine& machine) override {
+    source_.Idle(machine);
+    if (source_.TakeInterrupt()) host_.OnInterrupt();
+  }
+  void TimePassed(pc98::Machine& machine) override { source_.TimePassed(machine); }
+  bool Ended() const override { return source_.Ended(); }
+
+ private:
+  InteractiveHost& host_;
+  pc98::InputSource& source_;
+};
+
 InteractiveHost::InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t psp,
                                  StartAddIn start, graph::GraphDisplay* graph, HelpBoard* help)
     : machine_(machine), segment_(segment), psp_(psp), start_(std::move(start)), graph_(graph), help_(help) {}
 
 InteractiveHost::~InteractiveHost() {
-  if (help_ != nullptr) help_->SetSource(nullptr);
+  if (help_ != nullptr) {
+    help_->SetSource(nullptr);
+    help_->SetStatusSource(nullptr);
+  }
 }
 
 void InteractiveHost::Link() {
@@ -59,7 +79,31 @@ uint16_t InteractiveHost::Wait(int& current) {
 }
 
 bool InteractiveHost::ConfirmQuit() {
-  return AskYesNo(*ctx_, BarItemColumn(kBarQuit) - 12, 3, "Quit Kurvex? (Y/N)");
+  asking_ = true;
+  const bool yes = AskYesNo(*ctx_, BarItemColumn(kBarQuit) - 12, 3, "Quit Kurvex? (Y/N)");
+  asking_ = false;
+  return yes;
+}
+
+void InteractiveHost::OnInterrupt() {
+  // What was typed before Ctrl+C goes with it.
+  machine_.keyboard().Flush();
+  if (asking_) throw Interrupted{false};
+  if (!running_.empty()) {
+    // The add-in ends here; the host asks once it is back.
+    stopped_ = running_;
+    machine_.processes().Exit(0);
+  }
+  // Over whatever of the host's own waits; after N that wait goes on.
+  if (ConfirmQuit()) throw Interrupted{true};
+}
+
+bool InteractiveHost::AfterStop() {
+  ctx_->status = Sj(stopped_ + ": stopped by Ctrl+C  中止しました");
+  stopped_.clear();
+  view_.focus = Focus::kFiles;
+  Draw();
+  return ConfirmQuit();
 }
 
 InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
@@ -198,7 +242,34 @@ std::string InteractiveHost::HelpLine() {
   return BarItemHelp(view_.barItem) + "  (Left/Right move, Enter opens, Esc back)";
 }
 
+std::string InteractiveHost::WholeStatus() {
+  // An add-in's windows may lie over the status row.
+  if (!running_.empty() || !ctx_) return "";
+  return pc98::SjisToUtf8(StatusLineText(view_, segment_));
+}
+
 bool InteractiveHost::Run() {
+  // Ctrl+C is taken at every wait while the host's screen lives.
+  pc98::InputSource* source = machine_.inputSource();
+  std::optional<InterruptWatch> watch;
+  if (source != nullptr) {
+    watch.emplace(*this, *source);
+    machine_.SetInputSource(&*watch);
+  }
+  struct PutBack {
+    pc98::Machine& machine;
+    pc98::InputSource* source;
+    ~PutBack() { machine.SetInputSource(source); }
+  } putBack{machine_, source};
+  try {
+    return RunScreen();
+  } catch (const Interrupted& interrupted) {
+    abandoned_ = !interrupted.quit;
+    return true;
+  }
+}
+
+bool InteractiveHost::RunScreen() {
   rt_ = std::make_unique<addinrt::Runtime>(machine_);
   Link();
   // The bar is the window the pull-downs hang from, as in an add-in's
@@ -218,7 +289,10 @@ bool InteractiveHost::Run() {
     return end;
   };
   ctx_.emplace(MenuContext{*rt_, machine_, segment_, graph_, start, 0, {}, {}, false});
-  if (help_ != nullptr) help_->SetSource([this] { return HelpLine(); });
+  if (help_ != nullptr) {
+    help_->SetSource([this] { return HelpLine(); });
+    help_->SetStatusSource([this] { return WholeStatus(); });
+  }
   Draw();
   for (;;) {
     // The person has gone (the terminal hung up): as "Quit".
@@ -228,7 +302,9 @@ bool InteractiveHost::Run() {
     const uint16_t key = Wait(current);
     if (key == 0) continue;
     rt_->keys().CursorOff();
-    switch (Act(key, current)) {
+    const Next next = Act(key, current);
+    if (next == Next::kGoOn && !stopped_.empty() && AfterStop()) return true;
+    switch (next) {
       case Next::kQuit: return true;
       case Next::kEnd: return false;
       case Next::kGoOn: break;

@@ -33,16 +33,30 @@ class InteractiveHost {
 
   // Runs until "Quit" or the end of its input (true), or until an add-in
   // ended the host's life (false).
+  //
+  // Ctrl+C at the terminal (the input's interrupt) asks "Quit Kurvex?" as
+  // Quit does: over the host's own menus where they wait, which go on after
+  // N; inside an add-in, which it stops first (as DOS stops a program on
+  // Ctrl+C). Ctrl+C at that question ends the host at once: abandoned().
   bool Run();
 
   const InteractiveView& view() const { return view_; }
+  // The host ended by Ctrl+C at the quit question: its work is not to be
+  // kept.
+  bool abandoned() const { return abandoned_; }
 
  private:
   enum class Next { kGoOn, kQuit, kEnd };
+  // Unwinds the host's menus from the wait where Ctrl+C was answered.
+  struct Interrupted {
+    bool quit;  // Y to the question; else Ctrl+C at it
+  };
+  class InterruptWatch;
 
   // The handshake with the host's own two numbers, the KeyTable into the
   // key map: again after every add-in, which may have changed either.
   void Link();
+  bool RunScreen();
   // The bar's wait: the key (0: nothing) and the bar item a handler chose.
   uint16_t Wait(int& current);
   Next Act(uint16_t key, int current);
@@ -50,8 +64,14 @@ class InteractiveHost {
   Next Item(int barItem, MenuEnd& end);
   Next ShowGraph(const std::string& who);
   bool ConfirmQuit();
+  // Ctrl+C, taken at a wait.
+  void OnInterrupt();
+  // The status line and the question after an add-in stopped by Ctrl+C;
+  // true for Y.
+  bool AfterStop();
   void Draw();
   std::string HelpLine();
+  std::string WholeStatus();
 
   pc98::Machine& machine_;
   state::HostSegment segment_;
@@ -62,6 +82,9 @@ class InteractiveHost {
   std::unique_ptr<addinrt::Runtime> rt_;
   std::optional<MenuContext> ctx_;
   std::string running_;  // the add-in that runs now
+  std::string stopped_;  // the add-in Ctrl+C stopped, until the question
+  bool asking_ = false;  // the quit question is open
+  bool abandoned_ = false;
   int last_[kBarItems] = {};  // the item each pull-down opened on last
   InteractiveView view_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -180,6 +181,99 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
     EXPECT_EQ(outcome_.exitProcedureCalls, 1);
     EXPECT_TRUE(outcome_.saveState);
     EXPECT_EQ(outcome_.image.size(), 65536u);
+  }
+}
+
+// Keys with Ctrl+C between them: each "|" of the script is one, handed
+// over once the keys before it are taken.
+class CtrlCInput : public pc98::InputSource {
+ public:
+  CtrlCInput(const std::string& keys, pc98::Machine& machine, const std::function<void()>& screenHook) {
+    for (size_t start = 0;;) {
+      const size_t bar = keys.find('|', start);
+      const std::string part = keys.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      parts_.push_back(std::make_unique<pc98::ScriptedInput>(pc98::ParseKeyScript(part, machine.screen()).value()));
+      parts_.back()->SetScreenHook(screenHook);
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+  void Idle(pc98::Machine& machine) override {
+    if (!parts_[at_]->finished() || at_ + 1 == parts_.size()) {
+      try {
+        parts_[at_]->Idle(machine);
+        return;
+      } catch (const pc98::MachineFault& f) {
+        // A part that ends in <SCREEN> runs out in the same wait.
+        if (f.kind() != pc98::FaultKind::kInputExhausted || at_ + 1 == parts_.size()) throw;
+      }
+    }
+    ++at_;
+    ++interrupts_;
+  }
+  void TimePassed(pc98::Machine& machine) override { parts_[at_]->TimePassed(machine); }
+  bool TakeInterrupt() override {
+    if (interrupts_ == 0) return false;
+    --interrupts_;
+    return true;
+  }
+  bool finished() const { return at_ + 1 == parts_.size() && parts_[at_]->finished(); }
+
+ private:
+  std::vector<std::unique_ptr<pc98::ScriptedInput>> parts_;
+  size_t at_ = 0;
+  int interrupts_ = 0;
+};
+
+TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::vector<const char*> asked;  // on the screen at the question
+    const char* after;               // on the screen after N ("" none)
+    bool abandoned;
+  } cases[] = {
+      {"N in the host's pull-down goes on in it", "r|<SCREEN>n<SCREEN><ESC>qy",
+       {"Quit Kurvex? (Y/N)", "FITLEGEND Fit result"}, "Add-in アドイン", false},
+      {"N in the line editor of File's question", "fo|<SCREEN>n<SCREEN><ESC>qy",
+       {"Quit Kurvex? (Y/N)", "*.DAT"}, "FILENAME", false},
+      {"inside FFT, stopped first", "r<CR>|<SCREEN>n<SCREEN>qy",
+       {"Quit Kurvex? (Y/N)", "FFT: stopped by Ctrl+C"}, "FFT: stopped by Ctrl+C", false},
+      {"Y ends as Quit", "|<SCREEN>y", {"Quit Kurvex? (Y/N)"}, "", false},
+      {"Y after FFT was stopped", "r<CR>|<SCREEN>y", {"FFT: stopped by Ctrl+C"}, "", false},
+      {"Ctrl+C twice in FFT", "r<CR>|<SCREEN>|", {"FFT: stopped by Ctrl+C"}, "", true},
+      {"Ctrl+C twice in the host's menus", "f|<SCREEN>|", {"Open data file"}, "", true},
+      {"Ctrl+C at Quit's own question", "q<SCREEN>|", {"Quit Kurvex? (Y/N)"}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    outcome_ = {};
+    screens_.clear();
+    CtrlCInput input(c.keys, machine_, [this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
+    config_.terminal = &input;
+    config_.commands = {InteractiveCommand{}};
+    pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
+    ASSERT_FALSE(r.faulted) << r.fault;
+    EXPECT_TRUE(input.finished());
+    ASSERT_GE(screens_.size(), 1u);
+    std::string asked;
+    for (const std::string& line : screens_[0]) asked += line + "\n";
+    for (const char* text : c.asked) EXPECT_NE(asked.find(text), std::string::npos) << text << "\n" << asked;
+    if (*c.after != 0) {
+      ASSERT_EQ(screens_.size(), 2u);
+      std::string after;
+      for (const std::string& line : screens_[1]) after += line + "\n";
+      EXPECT_EQ(after.find("Quit Kurvex?"), std::string::npos) << after;
+      EXPECT_NE(after.find(c.after), std::string::npos) << after;
+    }
+    // Either way the host's life ends as Quit's does, its exit hook called;
+    // Ctrl+C at the question keeps nothing.
+    EXPECT_EQ(outcome_.exitProcedureCalls, 1);
+    EXPECT_EQ(outcome_.saveState, !c.abandoned);
+    EXPECT_EQ(outcome_.failure.ok(), !c.abandoned) << outcome_.failure.message();
+    if (c.abandoned) {
+      EXPECT_EQ(outcome_.failure.message(), "Ctrl+C at the quit question: the host ended without saving");
+    }
   }
 }
 

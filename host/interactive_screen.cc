@@ -140,6 +140,11 @@ std::string DataFileDetails(const addinrt::DataFileEntryView& e, int width) {
   return FitText(text, width);
 }
 
+std::string StatusLineText(const InteractiveView& view, const state::HostSegment& segment) {
+  std::string status = view.status.empty() ? "" : " " + view.status + "  ";
+  return status + " Work directory: " + segment.hostInfo().workDirectory();
+}
+
 void ClampSelection(InteractiveView& view, int fileCount, int visibleRows) {
   view.selectedFile = std::clamp(view.selectedFile, 0, std::max(fileCount - 1, 0));
   if (view.selectedFile < view.fileTop) view.fileTop = view.selectedFile;
@@ -161,11 +166,13 @@ void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& seg
   DrawBar(console, colors.set(co::kMainMenu), view, g.columns);
   DrawHintRow(console, segment, view.focus);
   DrawFiles(console, segment, view);
-  std::string status = view.status.empty() ? "" : " " + view.status + "  ";
-  status += " Work directory: " + segment.hostInfo().workDirectory();
-  WriteAt(console, 1, g.lines, colors.word(kStatusWord), FitText(status, g.columns - 1));
+  WriteAt(console, 1, g.lines, colors.word(kStatusWord), FitText(StatusLineText(view, segment), g.columns - 1));
   console.SetAttribute(0x000F);
-  console.GotoXY(1, g.lines);
+  if (view.focus == Focus::kMenuBar) {
+    console.GotoXY(kBarColumn + view.barItem * kBarSlot, 1);
+  } else {
+    console.GotoXY(1, g.lines);
+  }
 }
 
 }  // namespace host

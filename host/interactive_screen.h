@@ -51,9 +51,16 @@ void DrawHintRow(pc98::Console& console, const state::HostSegment& segment, Focu
 // The second line about a data file: plot kind and both expressions.
 std::string DataFileDetails(const addinrt::DataFileEntryView& entry, int width);
 
+// The status line whole (Shift-JIS): the view's status, then the work
+// directory. The screen's last row shows it as far as 79 columns hold it.
+std::string StatusLineText(const InteractiveView& view, const state::HostSegment& segment);
+
 // Keeps the selection inside the table and in view.
 void ClampSelection(InteractiveView& view, int fileCount, int visibleRows);
 
+// Draws it all and leaves the text cursor (hidden) where the person
+// works: on the bar's item while the bar has the focus, else on the
+// status line, so that a terminal a row short keeps that row in sight.
 void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
                            const InteractiveView& view);
 

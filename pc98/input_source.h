@@ -19,6 +19,9 @@ class InputSource {
   // waits all the same is stopped as by an exhausted script; one that can
   // end by itself asks first.
   virtual bool Ended() const { return false; }
+  // The person asked to stop (Ctrl+C at the terminal): true once for each
+  // time. Input that came after it waits until it is taken.
+  virtual bool TakeInterrupt() { return false; }
 };
 
 }  // namespace pc98

@@ -33,6 +33,8 @@ int RunInteractive(host::HostSetup setup, std::ostream& out, std::ostream& err) 
   setup.help = &help;
   const bool hostScreen = setup.commands.empty();
   if (hostScreen) setup.commands = {host::InteractiveCommand{}};
+  // The host's screen asks about Ctrl+C; a run without it ends as SIGINT.
+  input.SetInterruptsTaken(hostScreen);
   // Whatever the host says waits until the terminal is back.
   std::ostringstream hostOut, hostErr;
   int status = host::RunHost(setup, hostOut, hostErr, std::move(held).value());

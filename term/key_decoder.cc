@@ -13,6 +13,7 @@ using pc98::KeyEvent;
 namespace ext = pc98::ext;
 
 constexpr char kEsc = '\x1b';
+constexpr unsigned char kCtrlC = 0x03;
 // The key that stands for GRPH held with the key of character 81h.
 constexpr uint8_t kGrphCharacter = 0x81;
 // No terminal sends a longer control sequence for a key.
@@ -134,6 +135,10 @@ class Decoder {
     if (c == kEsc) return Escape(s);
     if (c == 0x7F) return Key(Character(0x08));
     if (c == 0x00) return 1;  // CTRL+@ would read as an extended key
+    if (c == kCtrlC) {
+      out_.events.push_back({TermEvent::Kind::kInterrupt, {}, {}});
+      return 1;
+    }
     if (c < 0x20) {
       bool plain = c == 0x08 || c == 0x09 || c == 0x0D || c == 0x0A;
       return Key(Character(c, plain ? 0 : pc98::kCtrlBit));

@@ -10,9 +10,10 @@
 
 namespace term {
 
-// One thing the terminal sent: a PC-98 key press or a mouse report.
+// One thing the terminal sent: a PC-98 key press, a mouse report, or
+// Ctrl+C, which asks the program to stop rather than being a key.
 struct TermEvent {
-  enum class Kind { kKey, kMouse };
+  enum class Kind { kKey, kMouse, kInterrupt };
   Kind kind = Kind::kKey;
   pc98::KeyEvent key;
   MouseReport mouse;
@@ -25,7 +26,8 @@ struct DecodedInput {
 };
 
 // Turns the bytes a terminal sent into PC-98 key events and mouse reports
-// (the table is in the README, section "Keys"). Text is UTF-8 and comes out
+// (the table is in the README, section "Keys"); Ctrl+C (03h, a byte in raw
+// mode) is kInterrupt. Text is UTF-8 and comes out
 // as Shift-JIS, one key event per byte; characters Shift-JIS lacks are
 // dropped, as are sequences of no PC-98 key. When the input ends inside
 // what may still become a longer sequence (a lone ESC, half a UTF-8

@@ -112,14 +112,17 @@ TEST(KeyDecoderTest, FragmentsWaitUnlessFlushed) {
   EXPECT_EQ(Keys(second), std::vector<KeyEvent>{X(0x3E)});
 }
 
-TEST(KeyDecoderTest, MouseReportsComeOutInOrderWithKeys) {
-  DecodedInput d = DecodeInput("a\x1b[<0;12;3Mb\x1b[<0;12;3m", false);
-  ASSERT_EQ(d.events.size(), 4u);
+TEST(KeyDecoderTest, MouseReportsAndCtrlCComeOutInOrderWithKeys) {
+  DecodedInput d = DecodeInput("a\x1b[<0;12;3Mb\x1b[<0;12;3m\x03y", false);
+  ASSERT_EQ(d.events.size(), 6u);
   EXPECT_EQ(d.events[0].key, K('a'));
   EXPECT_EQ(d.events[1].kind, TermEvent::Kind::kMouse);
   EXPECT_EQ(d.events[1].mouse, (MouseReport{MouseReport::Action::kPress, MouseReport::kLeft, 12, 3}));
   EXPECT_EQ(d.events[2].key, K('b'));
   EXPECT_EQ(d.events[3].mouse.action, MouseReport::Action::kRelease);
+  // Ctrl+C is no key (CTRL+C, 03h, would be ROLL DOWN in the built-in table).
+  EXPECT_EQ(d.events[4].kind, TermEvent::Kind::kInterrupt);
+  EXPECT_EQ(d.events[5].key, K('y'));
 }
 
 }  // namespace

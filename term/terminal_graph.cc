@@ -20,9 +20,14 @@ bool TerminalGraph::Closes(bool flush) {
   bytes_.erase(0, d.consumed);
   for (const TermEvent& e : d.events) {
     // Moving the mouse, or letting go of the click that chose the graph,
-    // leaves it up.
-    if (e.kind == TermEvent::Kind::kKey) return true;
-    if (e.mouse.action == MouseReport::Action::kPress) return true;
+    // leaves it up; Ctrl+C closes it and is asked about afterwards.
+    switch (e.kind) {
+      case TermEvent::Kind::kKey: return true;
+      case TermEvent::Kind::kInterrupt: input_.Interrupt(); return true;
+      case TermEvent::Kind::kMouse:
+        if (e.mouse.action == MouseReport::Action::kPress) return true;
+        break;
+    }
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "term/terminal_input.h"
 
+#include <signal.h>
+
 #include "pc98/machine.h"
 #include "term/mouse_report.h"
 
@@ -13,16 +15,37 @@ void TerminalInput::Decode(bool flush) {
   for (TermEvent& e : d.events) events_.push_back(std::move(e));
 }
 
+void TerminalInput::Interrupt() {
+  // Nobody to ask: as Ctrl+C has always ended a program in a terminal.
+  if (!interruptsTaken_) ::raise(SIGINT);
+  ++interrupts_;
+}
+
+bool TerminalInput::TakeInterrupt() {
+  if (interrupts_ == 0) return false;
+  --interrupts_;
+  return true;
+}
+
 void TerminalInput::Deliver(pc98::Machine& machine) {
   // In order: a mouse event waits until the program has read the keys
-  // before it.
-  while (!events_.empty()) {
+  // before it, and what follows Ctrl+C until it has been taken.
+  while (!events_.empty() && interrupts_ == 0) {
     const TermEvent& e = events_.front();
-    if (e.kind == TermEvent::Kind::kKey) {
-      machine.keyboard().Push(e.key);
-    } else {
-      if (!machine.keyboard().empty()) return;
-      if (shown_) ApplyMouseReport(e.mouse, machine.screen(), machine.mouse());
+    switch (e.kind) {
+      case TermEvent::Kind::kKey:
+        if (shown_) machine.keyboard().Push(e.key);
+        break;
+      case TermEvent::Kind::kMouse: {
+        if (!machine.keyboard().empty()) return;
+        MouseReport report = e.mouse;
+        report.row += screen_.top() - 1;  // the terminal's row in the viewport
+        if (shown_) ApplyMouseReport(report, machine.screen(), machine.mouse());
+        break;
+      }
+      case TermEvent::Kind::kInterrupt:
+        Interrupt();
+        break;
     }
     events_.pop_front();
   }

@@ -1,7 +1,8 @@
 #include "term/terminal_screen.h"
 
-#include <string>
+#include <algorithm>
 
+#include "host/help_lines.h"
 #include "term/curses_api.h"
 #include "term/curses_surface.h"
 
@@ -20,20 +21,25 @@ TerminalScreen::Seen TerminalScreen::Look(pc98::Machine& machine) const {
   s.cursorShown = c.cursorShown();
   s.cursorColumn = c.cursorColumn();
   s.cursorRow = c.cursorRow();
+  // The window the program waits in, from its last HostService call.
+  const host::WaitSnapshot wait = host::ReadWait(machine);
+  if (wait.waits() && wait.area.height > 0) {
+    const int frame = wait.framed ? 1 : 0;
+    s.window = {wait.area.row - frame, wait.area.row + wait.area.height - 1 + frame};
+    if (wait.inPullDown() && wait.parentArea.height > 0) {
+      s.parent = {wait.parentArea.row, wait.parentArea.row + wait.parentArea.height - 1};
+    }
+  }
+  if (help_ != nullptr) s.notes = {help_->Status(), help_->Line()};
+  s.columns = session_.columns();
+  s.rows = session_.lines();
   return s;
 }
 
-void TerminalScreen::AskToEnlarge(int needColumns, int needLines) {
-  const int cols = session_.columns(), lines = session_.lines();
-  std::string size = std::to_string(needColumns) + " x " + std::to_string(needLines);
-  std::string english = "Please enlarge the terminal to " + size + " (now " + std::to_string(cols) +
-                        " x " + std::to_string(lines) + ").";
-  std::wstring both = Wide(english + "  端末を " + size + " 以上に広げてください。");
-  std::wstring text = Width(both) <= cols ? both : Wide(english).substr(0, static_cast<size_t>(cols));
-  werase(stdscr);
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  mvwaddwstr(stdscr, 0, 0, text.c_str());
-  wrefresh(stdscr);
+void TerminalScreen::Paint(const TerminalFrame& frame) {
+  CursesSurface surface(session_.colors());
+  painter_.Paint(frame.cells, frame.columns, surface);
+  ++paints_;
 }
 
 void TerminalScreen::Invalidate() {
@@ -47,23 +53,21 @@ void TerminalScreen::Invalidate() {
 
 bool TerminalScreen::Show(pc98::Machine& machine) {
   const pc98::ScreenGeometry& g = machine.screen();
-  if (session_.TakeResize()) {
-    valid_ = false;
-    tooSmall_ = false;
-    painter_.Invalidate();
-    clearok(stdscr, TRUE);
-    werase(stdscr);
-  }
-  if (session_.columns() < g.columns || session_.lines() < g.lines) {
+  if (session_.TakeResize()) Invalidate();
+  const int columns = session_.columns(), rows = session_.lines();
+  const int leastRows = std::min(g.lines, kLeastRows);
+  if (columns < g.columns || rows < leastRows) {
     if (!tooSmall_) {
-      AskToEnlarge(g.columns, g.lines);
-      ++paints_;
+      Paint(EnlargeRequest(g.columns, leastRows, columns, rows));
+      curs_set(0);
+      cursorVisible_ = 0;
+      wrefresh(stdscr);
       tooSmall_ = true;
       valid_ = false;
-      painter_.Invalidate();
     }
     return false;
   }
+  if (tooSmall_) Invalidate();
 
   pc98::Console& console = machine.console();
   if (console.bells() != bells_) {
@@ -71,26 +75,22 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
     bells_ = console.bells();
   }
   Seen now = Look(machine);
-  const bool room = session_.lines() > g.lines;
-  const std::string help = help_ != nullptr && room ? help_->Line() : std::string();
-  if (valid_ && now == seen_ && help == helpShown_) return true;
+  if (valid_ && now == seen_) return true;
 
-  CursesSurface surface(session_.colors());
-  painter_.Paint(ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine}),
-                 g.columns, surface);
-  const bool cursor = now.cursorShown && now.cursorRow >= 1 && now.cursorRow <= g.lines &&
-                      now.cursorColumn >= 1 && now.cursorColumn <= g.columns;
-  if (room && (!valid_ || help != helpShown_)) {
-    // Below the machine's screen, where its cells never go.
-    std::wstring text = Wide(help);
-    while (!text.empty() && Width(text) > session_.columns()) text.pop_back();
-    wattr_set(stdscr, A_NORMAL, 0, nullptr);
-    wmove(stdscr, g.lines, 0);
-    wclrtoeol(stdscr);
-    mvwaddwstr(stdscr, g.lines, 0, text.c_str());
-    helpShown_ = help;
-  }
-  if (cursor) wmove(stdscr, now.cursorRow - 1, now.cursorColumn - 1);
+  const int view = std::min(rows, g.lines);
+  ViewportWants wants;
+  wants.cursorRow = now.cursorRow;
+  wants.window = now.window;
+  wants.parent = now.parent;
+  top_ = ViewportTop(g.lines, view, wants);
+  const std::vector<ScreenCell> cells =
+      ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine});
+  Paint(ComposeFrame({&cells, g.columns, g.lines}, top_, columns, rows, now.notes));
+
+  const int row = now.cursorRow - top_;
+  const bool cursor = now.cursorShown && row >= 0 && row < view && now.cursorColumn >= 1 &&
+                      now.cursorColumn <= g.columns;
+  if (cursor) wmove(stdscr, row, now.cursorColumn - 1);
   if (static_cast<int>(cursor) != cursorVisible_) {
     curs_set(cursor ? 1 : 0);
     cursorVisible_ = cursor ? 1 : 0;
@@ -98,7 +98,6 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
   wrefresh(stdscr);
   seen_ = std::move(now);
   valid_ = true;
-  ++paints_;
   return true;
 }
 

@@ -22,7 +22,9 @@ namespace {
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGABRT};
+// The signals that end kxhost, the fatal ones among them: each gives the
+// terminal back first.
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 // What the signal handler needs, set up before it can run: it may only
 // write bytes and reset the terminal modes.
@@ -53,6 +55,9 @@ void AppendReset(const char* s) {
   gResetLength += n;
 }
 
+// Only what is safe in a signal handler: write, tcsetattr, signal, raise.
+// The signal is blocked here, so the raised one acts, by its default, once
+// the handler returns (a fault that comes again does the same).
 void OnRestoreSignal(int sig) {
   if (gActive) {
     gActive = 0;
@@ -61,6 +66,18 @@ void OnRestoreSignal(int sig) {
   }
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// A stack of its own for the handler, so an overflowed stack still gives
+// the terminal back; kept when one is there already (a sanitizer's).
+void UseSignalStack() {
+  static char stack[64 * 1024];
+  stack_t old;
+  if (sigaltstack(nullptr, &old) == 0 && !(old.ss_flags & SS_DISABLE)) return;
+  stack_t ours{};
+  ours.ss_sp = stack;
+  ours.ss_size = sizeof stack;
+  sigaltstack(&ours, nullptr);
 }
 
 void OnResize(int) { gResized = 1; }
@@ -72,9 +89,12 @@ void InstallHandlers() {
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnRestoreSignal;
+  sa.sa_flags = SA_ONSTACK;
+  UseSignalStack();
   for (size_t i = 0; i < sizeof kRestoreSignals / sizeof kRestoreSignals[0]; ++i) {
     sigaction(kRestoreSignals[i], &sa, &gOldActions[i]);
   }
+  sa.sa_flags = 0;
   sa.sa_handler = OnResize;
   sigaction(SIGWINCH, &sa, &gOldWinch);
   sa.sa_handler = OnHangUp;
@@ -97,8 +117,8 @@ void UseUtf8Locale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
-// Keys as they come, but Ctrl+C still sends SIGINT; the quit and suspend
-// keys and flow control are ordinary control codes.
+// Keys as they come, Ctrl+C too (as 03h: the host asks before it ends);
+// the quit and suspend keys and flow control are ordinary control codes.
 void KeyMode() {
   raw();
   noecho();
@@ -107,9 +127,7 @@ void KeyMode() {
   keypad(stdscr, FALSE);
   struct termios t;
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
-    t.c_lflag |= ISIG;
-    t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
   }

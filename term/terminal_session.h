@@ -9,13 +9,15 @@
 namespace term {
 
 // The real terminal on standard input and output, taken over for the life
-// of the object: a curses screen, keys as they come (Ctrl+C still
-// interrupts), mouse reports of every motion in SGR form where the terminal
-// has it. Whatever happens the terminal is given back as it was: when the
-// object goes, on Restore(), and on SIGINT, SIGTERM, SIGQUIT and SIGABRT,
-// after which the signal takes its usual course. A hang-up (SIGHUP, or
-// the end of the terminal's input) only marks the terminal gone, so the
-// host can end as a person quitting it would.
+// of the object: a curses screen, keys as they come (Ctrl+C as the byte
+// 03h, not a signal), mouse reports of every motion in SGR form where the
+// terminal has it. Whatever happens the terminal is given back as it was
+// (alternate screen left, mouse reports off, cursor shown, attributes
+// reset, the terminal modes it had): when the object goes, on Restore(),
+// and on SIGINT, SIGTERM, SIGQUIT and the fatal SIGABRT, SIGSEGV, SIGBUS
+// and SIGFPE, after which the signal takes its usual course. A hang-up
+// (SIGHUP, or the end of the terminal's input) only marks the terminal
+// gone, so the host can end as a person quitting it would.
 class TerminalSession {
  public:
   // Fails when standard input or output is no terminal or curses cannot

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,16 +39,19 @@ std::string ReadFile(const fs::path& p) {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// kxhost in a tmux session of its own, on a folder with the noisy sample.
+// kxhost in a tmux session of its own, on a folder with the noisy sample;
+// `prepare` puts more into the folder before kxhost starts.
 class TmuxHost {
  public:
-  TmuxHost(int columns, int lines, bool withSample = true) {
+  TmuxHost(int columns, int lines, bool withSample = true,
+           const std::function<void(const fs::path&)>& prepare = nullptr) {
     std::random_device rd;
     const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
     socket_ = "kxterm_" + id;
     dir_ = fs::temp_directory_path() / ("kx_term_" + id);
     fs::create_directories(dir_);
     if (withSample) fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
+    if (prepare) prepare(dir_);
     // The shell around kxhost notes the terminal's modes before and after,
     // and outlives a Ctrl+C that ends kxhost.
     const std::string d = Quote(dir_.string());
@@ -154,6 +159,10 @@ class TmuxHost {
     std::string s = ReadFile(dir_ / "status");
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
+  }
+  // The terminal's row (from 1) and column of its cursor, shown or not.
+  std::pair<int, int> Cursor() const {
+    return {std::stoi(Flag("cursor_y")) + 1, std::stoi(Flag("cursor_x")) + 1};
   }
   // The terminal is as the shell left it: the same modes, no alternate
   // screen, no mouse reports, a cursor.
@@ -394,8 +403,192 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
   EXPECT_EQ(t.Status(), "0");
 }
 
+// A state holding NOISE.DAT as entry 1, made before the host starts.
+void AddNoiseToState(const fs::path& dir) {
+  const auto [status, out] = RunBeside("--drive A=" + Quote(dir.string()) + " --state " +
+                                       Quote((dir / "state.bin").string()) + " add NOISE.DAT");
+  ASSERT_EQ(status, 0) << out;
+}
+
+struct FileStamp {
+  std::string bytes;
+  ino_t inode = 0;
+  int64_t modified = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp StampOf(const fs::path& p) {
+  struct stat st{};
+  if (::stat(p.c_str(), &st) != 0) return {};
+  return {ReadFile(p), st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Y to the question" : "Ctrl+C at the question");
+    TmuxHost t(GetParam().first, GetParam().second, true, AddNoiseToState);
+    const fs::path state = t.dir() / "state.bin";
+    const FileStamp before = StampOf(state);
+    ASSERT_FALSE(before.bytes.empty());
+    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+
+    // In the host's pull-down: asked over it, and after N it goes on.
+    t.Keys({"r"});
+    ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
+    t.Keys({"C-c"});
+    ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+    EXPECT_NE(t.Screen().find("FITLEGEND Fit result"), std::string::npos) << t.Screen();
+    t.Keys({"n"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Quit Kurvex?") == std::string::npos; }));
+    EXPECT_NE(t.Screen().find("FFT       Fourier transform"), std::string::npos) << t.Screen();
+
+    // Inside FFT: FFT stops first, then the host asks.
+    t.Keys({"Home", "Enter"});
+    ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();
+    t.Keys({"C-c"});
+    ASSERT_TRUE(t.WaitFor("FFT: stopped by Ctrl+C")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+    EXPECT_EQ(t.Screen().find("入力ファイル名"), std::string::npos) << t.Screen();
+    t.Keys({"n"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Quit Kurvex?") == std::string::npos; }));
+    EXPECT_FALSE(t.Ended());
+
+    // Work to keep or to lose: CALC's data file.
+    t.Keys({"r", "c", "Enter"});
+    ASSERT_TRUE(t.WaitFor("ファイル名: $CALC$.DAT")) << t.Screen();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("CALC: exit code 0")) << t.Screen();
+    t.Keys({"C-c"});
+    ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+    t.Keys({yes ? "y" : "C-c"});
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+    t.ExpectRestored();
+    EXPECT_FALSE(fs::exists(t.dir() / ".state.bin.lock"));
+    const bool untouched = StampOf(state) == before;
+    const auto [dumped, json] = RunBeside("--state " + Quote(state.string()) + " dump");
+    ASSERT_EQ(dumped, 0) << json;
+    const int count = nlohmann::json::parse(json)["dataFileTable"]["count"];
+    if (yes) {
+      EXPECT_EQ(t.Status(), "0");
+      EXPECT_EQ(count, 2);
+    } else {
+      // At once, in one line, and the state file as it was.
+      EXPECT_EQ(t.Status(), "125");
+      EXPECT_TRUE(t.WaitFor("kxhost: Ctrl+C at the quit question: the host ended without saving")) << t.Screen();
+      EXPECT_EQ(count, 1);
+      EXPECT_TRUE(untouched) << "the state file was written";
+    }
+  }
+}
+
+TEST_P(TmuxTest, AViewportARowShortFollowsTheCursorAndTheWindow) {
+  const auto [columns, rows] = GetParam();
+  TmuxHost t(columns, rows);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  const std::string bar = " Kurvex  File   Data   Plot   Curve  Axis   Legend Run    Quit";
+  std::vector<std::string> lines = t.Lines();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows));
+  if (rows >= 25) {
+    // The whole screen, no mark.
+    EXPECT_EQ(lines[0], bar);
+    EXPECT_EQ(t.Screen().find("▲"), std::string::npos);
+    EXPECT_EQ(t.Screen().find("▼"), std::string::npos);
+    return;
+  }
+  // The data files: the status line in sight, the bar above it hidden.
+  EXPECT_EQ(RowOf(lines, "Work directory: A:\\"), rows);
+  EXPECT_NE(lines[0].find("Enter/F10 menu"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("▲"), std::string::npos) << lines[0];
+  // On the bar: the bar in sight, the status line hidden.
+  t.Keys({"F10"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Lines().front() == bar; })) << t.Screen();
+  lines = t.Lines();
+  EXPECT_NE(lines.back().find("▼"), std::string::npos) << lines.back();
+  EXPECT_EQ(RowOf(lines, "Work directory"), 0);
+  // A pull-down keeps its bar; the line editor's cursor is in sight.
+  t.Keys({"f"});
+  ASSERT_TRUE(t.WaitFor("Open data file")) << t.Screen();
+  EXPECT_EQ(t.Lines().front(), bar);
+  t.Keys({"o"});
+  ASSERT_TRUE(t.WaitFor("FILENAME")) << t.Screen();
+  EXPECT_EQ(t.Flag("cursor_flag"), "1");
+  EXPECT_EQ(t.Cursor().first, RowOf(t.Lines(), "FILENAME") + 1) << t.Screen();
+  t.Keys({"Escape", "Escape", "Escape", "q", "y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
+}
+
+// A file of 200 points a fit of degree four draws closely.
+void AddLineData(const fs::path& dir) {
+  std::ofstream f(dir / "LINE.DAT", std::ios::binary);
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0, 0.05);
+  for (int i = 0; i < 200; ++i) {
+    const double x = i / 20.0;
+    f << x << " " << 1 + 2 * x - 0.3 * x * x + 0.01 * x * x * x + noise(random) << "\r\n";
+  }
+}
+
+TEST_P(TmuxTest, StatusAndHelpLinesTakeTheTerminalsWholeWidth) {
+  const auto [columns, rows] = GetParam();
+  TmuxHost t(columns, rows, true, AddLineData);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  t.Keys({"f", "o"});
+  ASSERT_TRUE(t.AnswerFileName("LINE.DAT")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\LINE.DAT")) << t.Screen();
+  t.Keys({"c", "4"});
+  ASSERT_TRUE(t.WaitFor("fit 1 poly4: fitKind 4")) << t.Screen();
+  const std::vector<std::string> lines = t.Lines();
+  const int status = RowOf(lines, "fit 1 poly4");
+  if (columns <= 80) {
+    // The PC-98's own row, as far as it holds.
+    EXPECT_EQ(t.Screen().find(", 200 points"), std::string::npos) << t.Screen();
+    EXPECT_EQ(RowOf(lines, "Up/Down choose"), 0) << "no row to spare";
+    return;
+  }
+  // The whole of it, from the status row on, the work directory too.
+  const std::string& row = lines[static_cast<size_t>(status - 1)];
+  EXPECT_NE(row.find(", r 0.99"), std::string::npos) << t.Screen();
+  EXPECT_NE(row.find(", 200 points"), std::string::npos) << t.Screen();
+  EXPECT_GT(RowOf(lines, "directory: A:\\"), status - 1) << t.Screen();
+  // The help line below it at the terminal's width, broken between words.
+  const std::string help =
+      "Up/Down choose a data file, Enter or F10 the menu bar; F File, D Data, P Plot, C Curve, A Axis, "
+      "L Legend, R Run an add-in, Q Quit";
+  const int first = RowOf(lines, "Up/Down choose");
+  ASSERT_GT(first, status) << t.Screen();
+  std::string joined = lines[static_cast<size_t>(first - 1)];
+  while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+  EXPECT_EQ(help[joined.size()], ' ') << joined;
+  EXPECT_EQ(joined + " " + lines[static_cast<size_t>(first)].substr(0, help.size() - joined.size() - 1),
+            help);
+  t.Keys({"q", "y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+}
+
+TEST_P(TmuxTest, PlotAndCurveOfAFileThatWentSayWhyAndTheHostGoesOn) {
+  TmuxHost t(GetParam().first, GetParam().second);
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  t.Keys({"f", "o"});
+  ASSERT_TRUE(t.AnswerFileName("NOISE.DAT")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\NOISE.DAT")) << t.Screen();
+  fs::remove(t.dir() / "NOISE.DAT");
+  t.Keys({"p"});
+  ASSERT_TRUE(t.WaitFor("NOISE.DAT: cannot be read")) << t.Screen();
+  t.Keys({"Escape"});
+  ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s), entry 1: A:\\NOISE.DAT: cannot be read")) << t.Screen();
+  t.Keys({"c", "2"});
+  ASSERT_TRUE(t.WaitFor("fit 1 poly2: A:\\NOISE.DAT cannot be read")) << t.Screen();
+  t.Keys({"q", "y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
+  t.ExpectRestored();
+}
+
+// The terminals a person has: the usual 80 x 24 (a viewport a row short
+// of the PC-98 screen), the screen's own 80 x 25, and a large one.
 INSTANTIATE_TEST_SUITE_P(Sizes, TmuxTest,
-                         ::testing::Values(std::make_pair(80, 25), std::make_pair(120, 40)),
+                         ::testing::Values(std::make_pair(80, 24), std::make_pair(80, 25),
+                                           std::make_pair(120, 40)),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);
@@ -408,9 +601,25 @@ class TmuxTerminalTest : public ::testing::Test {
   }
 };
 
-TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeAndCarriesOnWhenLargeEnough) {
-  TmuxHost t(70, 20);
-  ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 25 (now 70 x 20).")) << t.Screen();
+TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeSwallowsKeysButCtrlCAndCarriesOnWhenLargeEnough) {
+  TmuxHost t(50, 20);
+  ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 24 (now 50 x")) << t.Screen();
+  const std::vector<std::string> lines = t.Lines();
+  EXPECT_EQ(lines[1], "20).") << t.Screen();  // wrapped, not cut
+  EXPECT_EQ(lines[2], "端末を 80 x 24 以上に広げてください。") << t.Screen();
+  // Keys do nothing behind the request: not Quit, not a menu. Ctrl+C
+  // still asks, and the question is there once the terminal is large.
+  t.Keys({"q", "y", "r", "Down", "Enter"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(t.Ended());
+  t.Keys({"C-c"});
+  t.Tmux("resize-window -t kx -x 80 -y 24");
+  ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Fourier transform"), std::string::npos) << t.Screen();
+  t.Keys({"n"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Quit Kurvex?") == std::string::npos; }));
+  t.Tmux("resize-window -t kx -x 70 -y 23");
+  ASSERT_TRUE(t.WaitFor("Please enlarge the terminal to 80 x 24 (now 70 x 23).")) << t.Screen();
   t.Tmux("resize-window -t kx -x 80 -y 25");
   ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
   EXPECT_EQ(t.Lines().front(), " Kurvex  File   Data   Plot   Curve  Axis   Legend Run    Quit");
@@ -419,26 +628,23 @@ TEST_F(TmuxTerminalTest, TooSmallAsksToEnlargeAndCarriesOnWhenLargeEnough) {
   EXPECT_EQ(t.Status(), "0");
 }
 
-TEST_F(TmuxTerminalTest, CtrlCAndSigtermGiveTheTerminalBack) {
-  {
-    TmuxHost t(80, 25);
+TEST_F(TmuxTerminalTest, SignalsEndItAtOnceAndGiveTheTerminalBack) {
+  // SIGINT from outside ends kxhost as SIGTERM does, without a question or
+  // a save; the fatal ones give the terminal back before the process dies.
+  for (const int sig : {SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    SCOPED_TRACE(strsignal(sig));
+    TmuxHost t(80, 25, true, AddNoiseToState);
+    const FileStamp before = StampOf(t.dir() / "state.bin");
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
     t.Keys({"r"});  // inside a menu
     ASSERT_TRUE(t.WaitFor("FFT       Fourier transform")) << t.Screen();
-    t.Keys({"C-c"});
-    ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
-    EXPECT_EQ(t.Status(), std::to_string(128 + SIGINT));
-    t.ExpectRestored();
-  }
-  {
-    TmuxHost t(80, 25);
-    ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
-    pid_t pid = t.HostPid();
+    const pid_t pid = t.HostPid();
     ASSERT_GT(pid, 0);
-    kill(pid, SIGTERM);
+    kill(pid, sig);
     ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
-    EXPECT_EQ(t.Status(), std::to_string(128 + SIGTERM));
+    EXPECT_EQ(t.Status(), std::to_string(128 + sig));
     t.ExpectRestored();
+    EXPECT_TRUE(StampOf(t.dir() / "state.bin") == before);
   }
 }
 
