@@ -362,6 +362,12 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
     ASSERT_TRUE(t.WaitFor("High end  : 5.000000E-0001")) << t.Screen();
     // Esc goes back to the Axis list, a second one closes it.
     t.Keys({"Escape", "Escape"});
+    if (GetParam().second < 25) {
+      // On the bar a 24-row terminal shows the bar and marks the status
+      // row below it as hidden; back in the data files it shows again.
+      ASSERT_TRUE(t.WaitFor("▼")) << t.Screen();
+      t.Keys({"Escape"});
+    }
     ASSERT_TRUE(t.WaitFor("Axis: X axis (bottom) fixed")) << t.Screen();
     // Plot.
     t.Keys({"p"});
