@@ -67,12 +67,18 @@ using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenComm
 // "save", read by the command line's grammar (command_grammar.h). Blank
 // lines and lines starting with "#" are skipped. The script is the rest of
 // the line after the options; other words are separated by blanks, and
-// "double quotes" keep blanks in one. Every line is checked (add-in names
-// and scripts too) before
-// anything runs.
-// A failure names the line.
-util::Result<std::vector<HostCommand>> ParseBatch(std::string_view text,
-                                                  const pc98::ScreenGeometry& geometry);
+// "double quotes" keep blanks in one. Every line is checked (add-in names,
+// scripts, the files' extensions, the quotes) before anything runs. A
+// failure names the line.
+struct Batch {
+  std::vector<HostCommand> commands;
+  std::vector<int> lines;  // the line of each command, from 1
+};
+util::Result<Batch> ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);
+
+// The text of a batch file, or of standard input for "-", up to
+// kBatchLimit bytes.
+util::Result<std::string> ReadBatchText(const std::string& path);
 
 }  // namespace host
 

@@ -1,5 +1,6 @@
 #include "host/host_program.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "addinrt/service_args.h"
@@ -15,9 +16,28 @@
 #include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
+#include "util/escape_text.h"
 #include "util/whole_file.h"
 
 namespace host {
+
+std::vector<std::filesystem::path> HostFilesWrittenBy(const pc98::DosFiles& files, const HostCommand& command) {
+  std::vector<std::filesystem::path> written;
+  auto host = [&](const std::string& path) {
+    if (!path.empty()) written.emplace_back(path);
+  };
+  if (const auto* run = std::get_if<RunCommand>(&command)) host(run->screenSvg);
+  if (const auto* screen = std::get_if<ScreenCommand>(&command)) host(screen->svgFile);
+  if (const auto* host_ = std::get_if<HostScreenCommand>(&command)) host(host_->screenSvg);
+  if (const auto* plot = std::get_if<graph::PlotCommand>(&command); plot && !plot->text) host(plot->outPath);
+  if (const auto* save = std::get_if<SaveCommand>(&command)) {
+    const std::string target = files.FullPath(save->path);
+    std::optional<std::filesystem::path> at = files.Resolve(target);
+    if (!at) at = files.ResolveForCreate(target);
+    if (at) written.push_back(*at);
+  }
+  return written;
+}
 
 int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   pc98::Processes& processes = machine.processes();
@@ -60,55 +80,87 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   machine.console().SelectTextMode(state::HostTextMode(config_.hiRes));
   DrawHostScreen(machine.console(), segment);
 
-  // The host's own commands end its life when they fail.
-  auto done = [this](util::Status status) {
-    if (!status.ok()) outcome_.failure = std::move(status);
-    return outcome_.failure.ok();
-  };
-  for (const HostCommand& command : config_.commands) {
-    bool goOn = std::visit(
-        [&](const auto& c) -> bool {
-          using C = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<C, RunCommand>) {
-            return Run(machine, c);
-          } else if constexpr (std::is_same_v<C, DumpCommand>) {
-            *config_.out << state::DumpStateJson(machine.memory(), seg);
-            return true;
-          } else if constexpr (std::is_same_v<C, SetCommand>) {
-            return Set(machine, c);
-          } else if constexpr (std::is_same_v<C, ScreenCommand>) {
-            if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
-            PrintScreen(machine, false);
-            return true;
-          } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
-            return done(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                machine.screen().lines, *config_.out, config_.progress));
-          } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-            return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress));
-          } else if constexpr (std::is_same_v<C, AddCommand>) {
-            return done(Add(machine, c));
-          } else if constexpr (std::is_same_v<C, RemoveCommand>) {
-            return done(RemoveDataFile(segment, c.entry).Context("remove"));
-          } else if constexpr (std::is_same_v<C, SaveCommand>) {
-            return done(SaveParamFile(machine, TablesOf(segment), c.path).Context("save"));
-          } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-            Interactive(machine, config_.terminal);
-            return false;  // "Quit" ends the host's life
-          } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
-            ScriptedHost(machine, c);
-            return false;
-          } else {
-            return false;  // exit: the host's life ends here
-          }
-        },
-        command);
-    if (!goOn) break;
+  const bool batch = !config_.batchLines.empty();
+  size_t ran = 0;
+  for (; ran < config_.commands.size(); ++ran) {
+    const HostCommand& command = config_.commands[ran];
+    // What the line is about to replace is kept first, to put back if
+    // the batch fails.
+    if (batch) {
+      for (const std::filesystem::path& target : HostFilesWrittenBy(machine.files(), command)) {
+        util::Status kept = outcome_.written.Keep(target);
+        if (!kept.ok() && outcome_.failure.ok()) outcome_.failure = std::move(kept);
+      }
+      if (!outcome_.failure.ok()) break;
+    }
+    if (!RunCommandOf(machine, segment, command)) break;
+  }
+  if (batch && !outcome_.failure.ok()) {
+    const size_t at = std::min(ran, config_.batchLines.size() - 1);
+    outcome_.failure = outcome_.failure.Context("batch line " + std::to_string(config_.batchLines[at]));
+    outcome_.saveState = false;
+    if (util::Status undone = outcome_.written.Undo(); !undone.ok()) {
+      outcome_.failure = util::Status::Error(outcome_.failure.message() + "; " + undone.message());
+    }
   }
 
   // The end of the host's life: whoever chained into the hook unhooks.
   machine.FarCall(segment.hostInfo().exitHook(), {0, 0});
   outcome_.image = segment.Image();
   return 0;
+}
+
+bool HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment,
+                               const HostCommand& command) {
+  // The host's own commands end its life when they fail. Their messages
+  // reach the terminal: what came from outside is spelled, a DOS text
+  // (Shift-JIS) as UTF-8.
+  auto done = [this](util::Status status) {
+    if (!status.ok()) outcome_.failure = std::move(status);
+    return outcome_.failure.ok();
+  };
+  auto spelled = [](const util::Status& status) {
+    return status.ok() ? status : util::Status::Error(util::SpelledForTerminal(status.message()));
+  };
+  auto dosText = [](const util::Status& status) {
+    return status.ok() ? status : util::Status::Error(util::SpelledDosText(status.message()));
+  };
+  return std::visit(
+      [&](const auto& c) -> bool {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, RunCommand>) {
+          return Run(machine, c);
+        } else if constexpr (std::is_same_v<C, DumpCommand>) {
+          *config_.out << state::DumpStateJson(machine.memory(), segment.segment());
+          return true;
+        } else if constexpr (std::is_same_v<C, SetCommand>) {
+          return Set(machine, c);
+        } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+          if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
+          PrintScreen(machine, false);
+          return true;
+        } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
+          return done(spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
+                                             machine.screen().lines, *config_.out, config_.progress)));
+        } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
+          return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress)));
+        } else if constexpr (std::is_same_v<C, AddCommand>) {
+          return done(Add(machine, c));
+        } else if constexpr (std::is_same_v<C, RemoveCommand>) {
+          return done(RemoveDataFile(segment, c.entry).Context("remove"));
+        } else if constexpr (std::is_same_v<C, SaveCommand>) {
+          return done(dosText(SaveParamFile(machine, TablesOf(segment), c.path)).Context("save"));
+        } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
+          Interactive(machine, config_.terminal);
+          return false;  // "Quit" ends the host's life
+        } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+          ScriptedHost(machine, c);
+          return false;
+        } else {
+          return false;  // exit: the host's life ends here
+        }
+      },
+      command);
 }
 
 bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
@@ -174,9 +226,13 @@ bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) 
 
 util::Status HostProgram::Add(pc98::Machine& machine, const AddCommand& add) {
   util::Result<int> entry = AddDataFile(machine.files(), state::HostSegment(machine.memory(), outcome_.dataSeg), add);
-  if (!entry) return util::Status::Error("add " + pc98::SjisToUtf8(add.path) + ": " + entry.status().message());
+  if (!entry) {
+    return util::Status::Error("add " + util::SpelledDosText(add.path) + ": " +
+                               util::SpelledDosText(entry.status().message()));
+  }
   *config_.out << "entry " << *entry << ": "
-               << pc98::SjisToUtf8(state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
+               << util::SpelledDosText(
+                      state::HostSegment(machine.memory(), outcome_.dataSeg).dataFileTable().entry(*entry).path())
                << "\n";
   return {};
 }
@@ -208,7 +264,7 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
     util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
     if (!set.ok()) {
-      outcome_.failure = util::Status::Error("set " + set.message());
+      outcome_.failure = util::Status::Error("set " + util::SpelledForTerminal(set.message()));
       outcome_.saveState = false;
       return false;
     }
