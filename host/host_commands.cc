@@ -70,8 +70,10 @@ util::Result<std::vector<std::string>> LineWords(std::string_view line, const CL
   return words;
 }
 
+}  // namespace
+
 // The batch lines' grammar, built once and read again for every line.
-class LineParser {
+class BatchReader::LineParser {
  public:
   LineParser() : grammar_(app_, CommandGrammar::Where::kBatchLine) {}
 
@@ -87,12 +89,13 @@ class LineParser {
     if (app_.get_subcommands(named).empty()) {
       return util::Status::Error("unknown command " + util::QuotedForTerminal(words[0]));
     }
+    const std::string name = words[0];
     std::reverse(words.begin(), words.end());
     grammar_.Forget();
     try {
-      app_.parse(words);
+      app_.parse(words);  // takes the words it reads off the vector
     } catch (const CLI::CallForHelp&) {
-      return util::Status::Error(util::QuotedForTerminal(words.back() + " --help") + " is for the command line");
+      return util::Status::Error(util::QuotedForTerminal(name + " --help") + " is for the command line");
     } catch (const CLI::ParseError& e) {
       return util::Status::Error(UsageErrorText(e, app_));
     }
@@ -107,11 +110,15 @@ class LineParser {
   CommandGrammar grammar_;
 };
 
-}  // namespace
+BatchReader::BatchReader() : lines_(std::make_unique<LineParser>()) {}
+BatchReader::~BatchReader() = default;
 
 util::Result<Batch> ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry) {
+  return BatchReader().Read(text, geometry);
+}
+
+util::Result<Batch> BatchReader::Read(std::string_view text, const pc98::ScreenGeometry& geometry) {
   Batch batch;
-  LineParser parser;
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -119,7 +126,7 @@ util::Result<Batch> ParseBatch(std::string_view text, const pc98::ScreenGeometry
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    util::Result<std::optional<HostCommand>> command = parser.Parse(line, geometry);
+    util::Result<std::optional<HostCommand>> command = lines_->Parse(line, geometry);
     if (!command) return command.status().Context("batch line " + std::to_string(number));
     if (*command) {
       batch.commands.push_back(std::move(**command));

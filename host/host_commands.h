@@ -1,6 +1,7 @@
 #ifndef HOST_HOST_COMMANDS_H_
 #define HOST_HOST_COMMANDS_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,21 @@ struct Batch {
   std::vector<int> lines;  // the line of each command, from 1
 };
 util::Result<Batch> ParseBatch(std::string_view text, const pc98::ScreenGeometry& geometry);
+
+// The same with one grammar for every batch it reads, built once: for a
+// caller that reads many.
+class BatchReader {
+ public:
+  BatchReader();
+  ~BatchReader();
+  BatchReader(const BatchReader&) = delete;
+  BatchReader& operator=(const BatchReader&) = delete;
+  util::Result<Batch> Read(std::string_view text, const pc98::ScreenGeometry& geometry);
+
+ private:
+  class LineParser;
+  std::unique_ptr<LineParser> lines_;
+};
 
 // The text of a batch file, or of standard input for "-", up to
 // kBatchLimit bytes.

@@ -67,6 +67,7 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
        "batch line 3: unknown add-in \"nosuch\" (fft, calc, prmconv, fitlegend, color, key, mouse)"},
       {"run hosttest <BAD>\n", "batch line 1: key script, position 1: unknown token <BAD>"},
       {"dump now\n", "batch line 1: dump takes no arguments"},
+      {"dump --help\n", "batch line 1: \"dump --help\" is for the command line"},
       // Checked before anything runs, not when the line comes.
       {"set a=1\nadd \"A:\\MY RUN.DAT\n", "batch line 2: a quote is not closed"},
       {"dump\nsave A:\\OUT.TXT\n", "batch line 2: save: a parameter file ends in .PRM or .DPM, not \"A:\\OUT.TXT\""},
