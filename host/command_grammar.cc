@@ -83,7 +83,9 @@ std::string BatchLinesHelp() {
   return "A line is one of: " + names +
          ", each as the command of its name (run NAME [--screen] [--attrs] [--screen-svg FILE] "
          "[SCRIPT], the script the rest of the line; screen-svg FILE writes the host's screen as "
-         "SVG). Blank lines and lines starting with # are skipped. man kxhost has the details.";
+         "SVG). Blank lines and lines starting with # are skipped. Every line is checked before the "
+         "first runs, and a batch is all or nothing: when a line fails, the state is not saved and the "
+         "files the batch wrote are put back. man kxhost has the details.";
 }
 
 }  // namespace

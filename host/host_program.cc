@@ -21,22 +21,44 @@
 
 namespace host {
 
+namespace {
+
+template <class>
+constexpr bool kNotListed = false;
+
+}  // namespace
+
 std::vector<std::filesystem::path> HostFilesWrittenBy(const pc98::DosFiles& files, const HostCommand& command) {
-  std::vector<std::filesystem::path> written;
-  auto host = [&](const std::string& path) {
-    if (!path.empty()) written.emplace_back(path);
-  };
-  if (const auto* run = std::get_if<RunCommand>(&command)) host(run->screenSvg);
-  if (const auto* screen = std::get_if<ScreenCommand>(&command)) host(screen->svgFile);
-  if (const auto* host_ = std::get_if<HostScreenCommand>(&command)) host(host_->screenSvg);
-  if (const auto* plot = std::get_if<graph::PlotCommand>(&command); plot && !plot->text) host(plot->outPath);
-  if (const auto* save = std::get_if<SaveCommand>(&command)) {
-    const std::string target = files.FullPath(save->path);
-    std::optional<std::filesystem::path> at = files.Resolve(target);
-    if (!at) at = files.ResolveForCreate(target);
-    if (at) written.push_back(*at);
-  }
-  return written;
+  using Paths = std::vector<std::filesystem::path>;
+  auto host = [](const std::string& path) { return path.empty() ? Paths{} : Paths{path}; };
+  return std::visit(
+      [&](const auto& c) -> Paths {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, RunCommand>) {
+          return host(c.screenSvg);
+        } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+          return host(c.svgFile);
+        } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+          return host(c.screenSvg);
+        } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
+          return c.text ? Paths{} : host(c.outPath);
+        } else if constexpr (std::is_same_v<C, SaveCommand>) {
+          const std::string target = files.FullPath(c.path);
+          std::optional<std::filesystem::path> at = files.Resolve(target);
+          if (!at) at = files.ResolveForCreate(target);
+          return at ? Paths{*at} : Paths{};
+        } else if constexpr (std::is_same_v<C, DumpCommand> || std::is_same_v<C, SetCommand> ||
+                             std::is_same_v<C, ExitCommand> || std::is_same_v<C, InteractiveCommand> ||
+                             std::is_same_v<C, graph::FitCommand> || std::is_same_v<C, AddCommand> ||
+                             std::is_same_v<C, RemoveCommand>) {
+          return {};
+        } else {
+          // A new command says here what it writes, or a failed batch
+          // would leave it.
+          static_assert(kNotListed<C>, "which host files does the command write?");
+        }
+      },
+      command);
 }
 
 int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
