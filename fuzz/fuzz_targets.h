@@ -34,6 +34,8 @@ util::Status ExpressionTarget(Input input);
 // Seven bytes of reading request and two expressions, then a data file
 // for the host's plot-data reader.
 util::Status PlotDataTarget(Input input);
+// The text of a kxhost batch, read and checked before any line runs.
+util::Status BatchLinesTarget(Input input);
 
 struct Target {
   std::string_view name;  // also the folder of its corpus and regressions

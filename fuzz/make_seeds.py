@@ -93,6 +93,21 @@ def key_script():
         put("key_script", name, text.encode("utf-8"))
 
 
+def batch_lines():
+    for name, text in [
+        ("every_command", "# a comment\r\n\nrun fft --screen <HOME><CR><ESC>\nrun calc --attrs --screen-svg s.svg a<CR>\n"
+                          "screen\nscreen-svg s.svg\ndump\nset hostInfo.textMode=1 fitResult.coefficients[1]=-2\n"
+                          "plot --text\nplot --out g.svg\nfit 1 poly2\n"
+                          "add \"A:\\MY RUN.DAT\" --x 2 --y 3 --legend \"my run\" --plot-kind 4 --skip 1\n"
+                          "remove 1\nsave A:\\OUT.DPM\nexit\n"),
+        ("refused", "dump\nsave A:\\OUT.TXT\n"),
+        ("quote", "add \"A:\\OPEN.DAT\n"),
+        ("escape", "fit 1 \x1b]52;c;SGk=\x07\n"),
+        ("script", "run hosttest <MOVE 10 5><CLICK 1 1>日本語<CR>\nrun hosttest --screen  <BAD>\n"),
+    ]:
+        put("batch_lines", name, text.encode("utf-8"))
+
+
 def expression():
     for name, text in [
         ("columns", "%01*2+%02"),
@@ -158,6 +173,7 @@ def main():
     key_script()
     expression()
     plot_data()
+    batch_lines()
     state_file(kxhost)
 
 

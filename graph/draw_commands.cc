@@ -42,7 +42,7 @@ class FitSink : public PointSink {
   FitAccumulator fit;
 };
 
-enum class PictureFormat { kSvg, kPng };
+}  // namespace
 
 std::optional<PictureFormat> FormatOf(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -51,8 +51,6 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
   if (ext == ".png") return PictureFormat::kPng;
   return std::nullopt;
 }
-
-}  // namespace
 
 util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
                                        const pc98::DosFiles& files, int entry,

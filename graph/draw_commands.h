@@ -1,6 +1,7 @@
 #ifndef GRAPH_DRAW_COMMANDS_H_
 #define GRAPH_DRAW_COMMANDS_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct PlotCommand {
   std::string outPath;  // "" for the output
   bool text = false;
 };
+
+// The picture a file of `plot --out` holds, by its extension in any case
+// (.svg, .png); none for another.
+enum class PictureFormat { kSvg, kPng };
+std::optional<PictureFormat> FormatOf(const std::string& path);
 
 // "fit ENTRY MODEL": least squares over a plotted entry into FitResult.
 struct FitCommand {

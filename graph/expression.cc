@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "util/number_syntax.h"
-#include "util/utf8.h"
+#include "util/escape_text.h"
 
 namespace graph {
 

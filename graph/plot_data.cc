@@ -137,10 +137,11 @@ struct PartOutcome {
   bool endMark = false;  // stopped at a ^Z: the file ends in this part
 };
 
+// Points handed on a batch at a time; the last by Flush, which may throw
+// (a sink out of memory), so never from a destructor.
 class Batch {
  public:
   explicit Batch(PointSink& sink) : sink_(sink) { points_.reserve(kBatch); }
-  ~Batch() { Flush(); }
   void Add(const PlotPoint& p) {
     points_.push_back(p);
     if (points_.size() == kBatch) Flush();
@@ -219,6 +220,7 @@ PartOutcome ReadLines(Cursor& in, size_t offset, const Plan& plan, const PlotReq
       ++linesRead;
     }
   }
+  batch.Flush();
   check();
   out.lines = in.line();
   out.endMark = in.AtEndMark();
@@ -289,12 +291,19 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   for (size_t i = 0; i < parts; ++i) sinks.push_back(makeSink());
   std::vector<PartOutcome> outcomes(parts);
   auto runPart = [&](size_t i) {
-    if (!cuttable) {
-      outcomes[i] = ReadLines(head, 0, plan, request, *sinks[i], shared);
-      return;
+    try {
+      if (!cuttable) {
+        outcomes[i] = ReadLines(head, 0, plan, request, *sinks[i], shared);
+        return;
+      }
+      Cursor in(rest.substr(starts[i], starts[i + 1] - starts[i]));
+      outcomes[i] = ReadLines(in, head.pos() + starts[i], plan, request, *sinks[i], shared);
+    } catch (...) {
+      // Out of memory in one part: the others stop too, and the failure
+      // travels to the caller's thread.
+      shared.cancel = true;
+      throw;
     }
-    Cursor in(rest.substr(starts[i], starts[i + 1] - starts[i]));
-    outcomes[i] = ReadLines(in, head.pos() + starts[i], plan, request, *sinks[i], shared);
   };
 
   if (parts == 1 && control.progress == nullptr) {
@@ -307,7 +316,13 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
       return out;
     }
     std::vector<std::future<void>> running;
-    for (size_t i = 0; i < parts; ++i) running.push_back(std::async(std::launch::async, runPart, i));
+    try {
+      for (size_t i = 0; i < parts; ++i) running.push_back(std::async(std::launch::async, runPart, i));
+    } catch (...) {
+      // No thread to be had: the parts started stop before they are waited for.
+      shared.cancel = true;
+      throw;
+    }
     const double total = static_cast<double>(std::max<size_t>(bytes.size(), 1));
     for (std::future<void>& f : running) {
       while (f.wait_for(std::chrono::milliseconds(25)) != std::future_status::ready) {
@@ -319,6 +334,8 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
         }
       }
     }
+    // What a part threw is thrown here, once every part has ended.
+    for (std::future<void>& f : running) f.get();
   }
 
   // The parts in order up to the first that stopped.

@@ -178,5 +178,24 @@ TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
   EXPECT_EQ(total, 900000u);
 }
 
+// Runs out of memory after its first points, as a real sink may.
+class OutOfMemory : public PointSink {
+ public:
+  void Take(std::span<const PlotPoint>) override {
+    if (++calls > 1) throw std::bad_alloc();
+  }
+  int calls = 0;
+};
+
+TEST(PlotDataTest, APartOutOfMemoryFailsTheReadInTheCallersThread) {
+  // Not lost in its thread (a graph with points missing), not an abort:
+  // the caller gets the failure and ends with its one line.
+  std::string file;
+  for (int i = 0; i < 1200000; ++i) file += std::to_string(i) + " 1\r\n";
+  ReadControl parts;
+  parts.threads = 4;
+  EXPECT_THROW(StreamPlotData(file, {}, [] { return std::make_unique<OutOfMemory>(); }, parts), std::bad_alloc);
+}
+
 }  // namespace
 }  // namespace graph

@@ -5,9 +5,12 @@
 #include <charconv>
 
 #include "addinrt/data_file_table.h"
+#include "graph/draw_commands.h"
 #include "graph/least_squares.h"
 #include "host/add_ins.h"
+#include "host/param_writer.h"
 #include "pc98/key_script.h"
+#include "util/escape_text.h"
 #include "util/shift_jis.h"
 #include "util/whole_file.h"
 
@@ -27,16 +30,15 @@ util::Status CheckNoExtras(const CLI::App& app) {
   if (extras.empty()) return {};
   const std::string& first = extras.front();
   const bool option = first.size() > 1 && first[0] == '-';
+  const std::string shown = util::QuotedForTerminal(first);
   if (app.get_parent() == nullptr) {
-    return util::Status::Error(option ? "unknown option \"" + first + "\""
-                                      : "unknown command \"" + first + "\"");
+    return util::Status::Error(option ? "unknown option " + shown : "unknown command " + shown);
   }
   const std::string name = app.get_name();
-  if (option) return util::Status::Error(name + ": unknown option \"" + first + "\"");
+  if (option) return util::Status::Error(name + ": unknown option " + shown);
   const bool takesWords =
       !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
-  return util::Status::Error(takesWords ? name + ": unexpected \"" + first + "\""
-                                        : name + " takes no arguments");
+  return util::Status::Error(takesWords ? name + ": unexpected " + shown : name + " takes no arguments");
 }
 
 // The options of a command played by a key script, and what it shows.
@@ -61,9 +63,11 @@ pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o,
   std::string script = o.keys;
   if (!o.keysFile.empty()) {
     if (!o.keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");
-    std::optional<std::string> text = util::ReadWholeFile(o.keysFile);
-    if (!text) return util::Status::Error("cannot read the key script \"" + o.keysFile + "\"");
-    script = std::move(*text);
+    util::Result<std::string> text = util::ReadBoundedFile(o.keysFile, kKeyScriptLimit, "the key script");
+    if (!text) return text.status();
+    script = std::move(text).value();
+  } else if (script.size() > kKeyScriptLimit) {
+    return util::Status::Error(name + ": the key script is longer than " + util::SizeText(kKeyScriptLimit));
   }
   return pc98::ParseKeyScript(script, geometry);
 }
@@ -79,41 +83,46 @@ std::string BatchLinesHelp() {
   return "A line is one of: " + names +
          ", each as the command of its name (run NAME [--screen] [--attrs] [--screen-svg FILE] "
          "[SCRIPT], the script the rest of the line; screen-svg FILE writes the host's screen as "
-         "SVG). Blank lines and lines starting with # are skipped. man kxhost has the details.";
+         "SVG). Blank lines and lines starting with # are skipped. Every line is checked before the "
+         "first runs, and a batch is all or nothing: when a line fails, the state is not saved and the "
+         "files the batch wrote are put back. man kxhost has the details.";
 }
 
 }  // namespace
 
-struct CommandGrammar::Values {
-  CLI::App* run = nullptr;
+// What the words of one parse gave; the options are bound to these
+// fields, and a new parse starts from them all empty.
+struct GivenValues {
   std::string runName;
   ScriptOptions runScript;
-
-  CLI::App* host = nullptr;
   ScriptOptions hostScript;
-
-  CLI::App* batch = nullptr;
   std::string batchFile;
-  CLI::App* dump = nullptr;
-  CLI::App* set = nullptr;
   std::vector<std::string> assignments;
-  CLI::App* plot = nullptr;
   std::string plotParamFile, plotOut;
   bool plotText = false;
-  CLI::App* fit = nullptr;
   std::string fitEntry, fitModel;
-  CLI::App* addCmd = nullptr;
   std::string addPath, addX, addY, addLegend, addKind, addSkip;
-  CLI::App* remove = nullptr;
   std::string removeEntry;
-  CLI::App* save = nullptr;
   std::string savePath;
-  CLI::App* convert = nullptr;
   std::string convertFrom, convertTo;
+  std::string screenSvgFile;
+};
+
+struct CommandGrammar::Values : GivenValues {
+  CLI::App* run = nullptr;
+  CLI::App* host = nullptr;
+  CLI::App* batch = nullptr;
+  CLI::App* dump = nullptr;
+  CLI::App* set = nullptr;
+  CLI::App* plot = nullptr;
+  CLI::App* fit = nullptr;
+  CLI::App* addCmd = nullptr;
+  CLI::App* remove = nullptr;
+  CLI::App* save = nullptr;
+  CLI::App* convert = nullptr;
   CLI::App* demo = nullptr;
   CLI::App* screenCmd = nullptr;
   CLI::App* screenSvg = nullptr;
-  std::string screenSvgFile;
   CLI::App* exit = nullptr;
 
   std::vector<CLI::App*> all;
@@ -184,6 +193,8 @@ CommandGrammar::CommandGrammar(CLI::App& app, Where where) : values_(std::make_u
 
 CommandGrammar::~CommandGrammar() = default;
 
+void CommandGrammar::Forget() { static_cast<GivenValues&>(*values_) = GivenValues{}; }
+
 util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeometry& geometry) const {
   const Values& v = *values_;
   Chosen out;
@@ -197,7 +208,9 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     if (v.runName.empty()) return util::Status::Error("run needs an add-in name");
     RunCommand run;
     run.name = AddInName(v.runName);
-    if (run.name.empty()) return util::Status::Error("unknown add-in \"" + v.runName + "\" (" + kAddIns + ")");
+    if (run.name.empty()) {
+      return util::Status::Error("unknown add-in " + util::QuotedForTerminal(v.runName) + " (" + kAddIns + ")");
+    }
     run.screen = v.runScript.screen;
     run.attrs = v.runScript.attrs;
     run.screenSvg = v.runScript.screenSvg;
@@ -226,7 +239,7 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
       int n = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
       if (ec != std::errc() || end != text.data() + text.size()) {
-        if (bad.ok()) bad = util::Status::Error(std::string("add: ") + what + " is a number, not \"" + text + "\"");
+        if (bad.ok()) bad = util::Status::Error(std::string("add: ") + what + " is a number, not " + util::QuotedForTerminal(text));
       }
       return n;
     };
@@ -247,15 +260,23 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     const std::string& e = v.removeEntry;
     const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), r.entry);
     if (e.empty() || ec != std::errc() || end != e.data() + e.size()) {
-      return util::Status::Error("remove: the entry is a number from 1 to 20, not \"" + e + "\"");
+      return util::Status::Error("remove: the entry is a number from 1 to 20, not " + util::QuotedForTerminal(e));
     }
     out.command = r;
   } else if (v.save->parsed()) {
     if (v.savePath.empty()) return util::Status::Error("save needs FILE.PRM or FILE.DPM");
+    if (ParamFileKindOf(v.savePath) == ParamFileKind::kNone) {
+      return util::Status::Error("save: a parameter file ends in .PRM or .DPM, not " +
+                                 util::QuotedForTerminal(v.savePath));
+    }
     out.command = SaveCommand{v.savePath};
   } else if (v.convert->parsed()) {
     if (v.convertFrom.empty() || v.convertTo.empty()) {
       return util::Status::Error("convert needs OLD and NEW (OLD.PRM NEW.PRM, or a .DPM)");
+    }
+    if (ParamFileKindOf(v.convertTo) == ParamFileKind::kNone) {
+      return util::Status::Error("convert: a parameter file ends in .PRM or .DPM, not " +
+                                 util::QuotedForTerminal(v.convertTo));
     }
     out.command = ConvertCommand{v.convertFrom, v.convertTo};
   } else if (v.set != nullptr && v.set->parsed()) {
@@ -263,6 +284,9 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     out.command = SetCommand{v.assignments};
   } else if (v.plot->parsed()) {
     if (v.plotText && !v.plotOut.empty()) return util::Status::Error("plot: give --out or --text, not both");
+    if (!v.plotOut.empty() && !graph::FormatOf(v.plotOut)) {
+      return util::Status::Error("plot: " + util::QuotedForTerminal(v.plotOut) + ": the picture is FILE.svg or FILE.png");
+    }
     if (!v.plotParamFile.empty()) {
       out.command = PlotParamFileCommand{v.plotParamFile, graph::PlotCommand{v.plotOut, v.plotText}};
     } else {
@@ -275,10 +299,12 @@ util::Result<CommandGrammar::Chosen> CommandGrammar::Take(const pc98::ScreenGeom
     const auto [end, ec] = std::from_chars(e.data(), e.data() + e.size(), fit.entry);
     if (ec != std::errc() || end != e.data() + e.size() || fit.entry < 1 ||
         fit.entry > addinrt::DataFileTableView::kMaxFiles) {
-      return util::Status::Error("fit: the entry is a number from 1 to 20, not \"" + e + "\"");
+      return util::Status::Error("fit: the entry is a number from 1 to 20, not " + util::QuotedForTerminal(e));
     }
     std::optional<graph::FitRequest> request = graph::ParseFitModel(v.fitModel);
-    if (!request) return util::Status::Error("fit: unknown model \"" + v.fitModel + "\" (" + kModels + ")");
+    if (!request) {
+      return util::Status::Error("fit: unknown model " + util::QuotedForTerminal(v.fitModel) + " (" + kModels + ")");
+    }
     fit.request = *request;
     out.command = fit;
   } else if (v.demo != nullptr && v.demo->parsed()) {
@@ -306,7 +332,7 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app) {
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
-  return text;
+  return util::SpelledForTerminal(text);
 }
 
 }  // namespace host

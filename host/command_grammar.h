@@ -1,6 +1,7 @@
 #ifndef HOST_COMMAND_GRAMMAR_H_
 #define HOST_COMMAND_GRAMMAR_H_
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ class ParseError;
 }  // namespace CLI
 
 namespace host {
+
+// The most kxhost reads of an input it takes whole: a key script (--keys,
+// --keys-file, a run line's) and a batch (a file or standard input).
+constexpr size_t kKeyScriptLimit = size_t{1} << 20;
+constexpr size_t kBatchLimit = size_t{4} << 20;
 
 // The commands of one host life as subcommands of a CLI11 app: kxhost's
 // command line and the lines of a batch file read them with the same
@@ -42,6 +48,8 @@ class CommandGrammar {
   };
   // A usage error is one line.
   util::Result<Chosen> Take(const pc98::ScreenGeometry& geometry) const;
+  // Forgets what the last parse gave, before the app parses other words.
+  void Forget();
 
  private:
   struct Values;

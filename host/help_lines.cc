@@ -136,6 +136,7 @@ std::string WaitingIn(pc98::Machine& machine, std::string_view addIn) {
       const std::string item = at < 0 ? "" : ScreenText(machine, area.row + at / columns,
                                                         area.column + (at % columns) * width, width);
       const std::string name = ItemName(addIn, wait);
+      if (item.empty()) return "in a list";
       return "in a list, on \"" + item + "\"" + (name.empty() ? "" : " (" + name + ")");
     }
     case addinrt::kServiceLineEdit: {

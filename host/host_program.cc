@@ -1,11 +1,13 @@
 #include "host/host_program.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "addinrt/service_args.h"
 #include "host/help_lines.h"
 #include "host/host_screen.h"
 #include "host/param_file_commands.h"
+#include "host/path_argument.h"
 #include "host/table_commands.h"
 #include "state/host_segment.h"
 #include "host/interactive_host.h"
@@ -15,9 +17,61 @@
 #include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
+#include "util/escape_text.h"
 #include "util/whole_file.h"
 
 namespace host {
+
+namespace {
+
+template <class>
+constexpr bool kNotListed = false;
+
+}  // namespace
+
+std::vector<std::filesystem::path> HostFilesWrittenBy(pc98::DosFiles& files, const HostCommand& command) {
+  using Paths = std::vector<std::filesystem::path>;
+  auto host = [](const std::string& path) { return path.empty() ? Paths{} : Paths{path}; };
+  // A parameter file's target, as the command will resolve it.
+  auto written = [&files](const std::string& typed) {
+    util::Result<DosPathArgument> target = DosPathOf(files, typed, PathWanted::kNewFile);
+    if (!target) return Paths{};
+    std::optional<std::filesystem::path> at = files.Resolve(target->dosPath);
+    if (!at) at = files.ResolveForCreate(target->dosPath);
+    return at ? Paths{*at} : Paths{};
+  };
+  return std::visit(
+      [&](const auto& c) -> Paths {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, RunCommand>) {
+          return host(c.screenSvg);
+        } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+          return host(c.svgFile);
+        } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+          return host(c.screenSvg);
+        } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
+          return c.text ? Paths{} : host(c.outPath);
+        } else if constexpr (std::is_same_v<C, SaveCommand>) {
+          return written(c.path);
+        } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
+          return c.plot.text ? Paths{} : host(c.plot.outPath);
+        } else if constexpr (std::is_same_v<C, ConvertCommand>) {
+          // The data files a PRM's conversion puts into the work directory
+          // are new ones only; they stay, as what an add-in writes does.
+          return written(c.to);
+        } else if constexpr (std::is_same_v<C, DumpCommand> || std::is_same_v<C, SetCommand> ||
+                             std::is_same_v<C, ExitCommand> || std::is_same_v<C, InteractiveCommand> ||
+                             std::is_same_v<C, graph::FitCommand> || std::is_same_v<C, AddCommand> ||
+                             std::is_same_v<C, RemoveCommand>) {
+          return {};
+        } else {
+          // A new command says here what it writes, or a failed batch
+          // would leave it.
+          static_assert(kNotListed<C>, "which host files does the command write?");
+        }
+      },
+      command);
+}
 
 int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   pc98::Processes& processes = machine.processes();
@@ -60,59 +114,88 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   machine.console().SelectTextMode(state::HostTextMode(config_.hiRes));
   DrawHostScreen(machine.console(), segment);
 
-  // The host's own commands end its life when they fail.
-  auto done = [this](util::Status status) {
-    if (!status.ok()) outcome_.failure = std::move(status);
-    return outcome_.failure.ok();
-  };
-  for (const HostCommand& command : config_.commands) {
-    bool goOn = std::visit(
-        [&](const auto& c) -> bool {
-          using C = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<C, RunCommand>) {
-            return Run(machine, c);
-          } else if constexpr (std::is_same_v<C, DumpCommand>) {
-            *config_.out << state::DumpStateJson(machine.memory(), seg);
-            return true;
-          } else if constexpr (std::is_same_v<C, SetCommand>) {
-            return Set(machine, c);
-          } else if constexpr (std::is_same_v<C, ScreenCommand>) {
-            if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
-            PrintScreen(machine, false);
-            return true;
-          } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
-            return done(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                machine.screen().lines, *config_.out, config_.progress));
-          } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-            return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress));
-          } else if constexpr (std::is_same_v<C, AddCommand>) {
-            return done(RunAdd(machine, segment, c, *config_.out));
-          } else if constexpr (std::is_same_v<C, RemoveCommand>) {
-            return done(RunRemove(segment, c, *config_.out));
-          } else if constexpr (std::is_same_v<C, SaveCommand>) {
-            return done(RunSave(machine, segment, c, *config_.out));
-          } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
-            return done(RunPlotParamFile(machine, outcome_.psp, c, *config_.out, config_.progress));
-          } else if constexpr (std::is_same_v<C, ConvertCommand>) {
-            return done(RunConvert(machine, outcome_.psp, segment, c, *config_.out));
-          } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-            Interactive(machine, config_.terminal);
-            return false;  // "Quit" ends the host's life
-          } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
-            ScriptedHost(machine, c);
-            return false;
-          } else {
-            return false;  // exit: the host's life ends here
-          }
-        },
-        command);
-    if (!goOn) break;
+  const bool batch = !config_.batchLines.empty();
+  size_t ran = 0;
+  for (; ran < config_.commands.size(); ++ran) {
+    const HostCommand& command = config_.commands[ran];
+    // What the line is about to replace is kept first, to put back if
+    // the batch fails.
+    if (batch) {
+      for (const std::filesystem::path& target : HostFilesWrittenBy(machine.files(), command)) {
+        util::Status kept = outcome_.written.Keep(target);
+        if (!kept.ok() && outcome_.failure.ok()) outcome_.failure = std::move(kept);
+      }
+      if (!outcome_.failure.ok()) break;
+    }
+    if (!RunCommandOf(machine, segment, command)) break;
+  }
+  if (batch && !outcome_.failure.ok()) {
+    const size_t at = std::min(ran, config_.batchLines.size() - 1);
+    outcome_.failure = outcome_.failure.Context("batch line " + std::to_string(config_.batchLines[at]));
+    outcome_.saveState = false;
+    if (util::Status undone = outcome_.written.Undo(); !undone.ok()) {
+      outcome_.failure = util::Status::Error(outcome_.failure.message() + "; " + undone.message());
+    }
   }
 
   // The end of the host's life: whoever chained into the hook unhooks.
   machine.FarCall(segment.hostInfo().exitHook(), {0, 0});
   outcome_.image = segment.Image();
   return 0;
+}
+
+bool HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment,
+                               const HostCommand& command) {
+  // The host's own commands end its life when they fail. Their messages
+  // reach the terminal: what came from outside is spelled (the commands
+  // give DOS paths in UTF-8 already).
+  auto done = [this](util::Status status) {
+    if (!status.ok()) outcome_.failure = std::move(status);
+    return outcome_.failure.ok();
+  };
+  auto spelled = [](const util::Status& status) {
+    return status.ok() ? status : util::Status::Error(util::SpelledForTerminal(status.message()));
+  };
+  return std::visit(
+      [&](const auto& c) -> bool {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, RunCommand>) {
+          return Run(machine, c);
+        } else if constexpr (std::is_same_v<C, DumpCommand>) {
+          *config_.out << state::DumpStateJson(machine.memory(), segment.segment());
+          return true;
+        } else if constexpr (std::is_same_v<C, SetCommand>) {
+          return Set(machine, c);
+        } else if constexpr (std::is_same_v<C, ScreenCommand>) {
+          if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
+          PrintScreen(machine, false);
+          return true;
+        } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
+          return done(spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
+                                             machine.screen().lines, *config_.out, config_.progress)));
+        } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
+          return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress)));
+        } else if constexpr (std::is_same_v<C, AddCommand>) {
+          return done(spelled(RunAdd(machine, segment, c, *config_.out)));
+        } else if constexpr (std::is_same_v<C, RemoveCommand>) {
+          return done(spelled(RunRemove(segment, c, *config_.out)));
+        } else if constexpr (std::is_same_v<C, SaveCommand>) {
+          return done(spelled(RunSave(machine, segment, c, *config_.out)));
+        } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
+          return done(spelled(RunPlotParamFile(machine, outcome_.psp, c, *config_.out, config_.progress)));
+        } else if constexpr (std::is_same_v<C, ConvertCommand>) {
+          return done(spelled(RunConvert(machine, outcome_.psp, segment, c, *config_.out)));
+        } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
+          Interactive(machine, config_.terminal);
+          return false;  // "Quit" ends the host's life
+        } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
+          ScriptedHost(machine, c);
+          return false;
+        } else {
+          return false;  // exit: the host's life ends here
+        }
+      },
+      command);
 }
 
 bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
@@ -211,7 +294,7 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
     util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
     if (!set.ok()) {
-      outcome_.failure = util::Status::Error("set " + set.message());
+      outcome_.failure = util::Status::Error("set " + util::SpelledForTerminal(set.message()));
       outcome_.saveState = false;
       return false;
     }

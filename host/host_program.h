@@ -2,19 +2,23 @@
 #define HOST_HOST_PROGRAM_H_
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "graph/graph_display.h"
+#include "host/file_undo.h"
 #include "host/help_board.h"
 #include "host/host_commands.h"
 #include "pc98/input_source.h"
 #include "pc98/program.h"
+#include "state/host_segment.h"
 #include "util/status.h"
 
 namespace pc98 {
+class DosFiles;
 class Machine;
 }
 
@@ -26,6 +30,10 @@ struct HostConfig {
   std::string workDirectory;                   // Shift-JIS, ending in "\"
   std::optional<std::vector<uint8_t>> state;   // a saved data segment, or the defaults
   std::vector<HostCommand> commands;
+  // A batch: the line of each command. Then the commands are all or
+  // nothing: a failure names its line, the state is not saved and the
+  // files the batch wrote are put back.
+  std::vector<int> batchLines;
   std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
   pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
   graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
@@ -37,7 +45,8 @@ struct HostConfig {
 struct HostOutcome {
   int status = 0;           // the last add-in's exit code
   util::Status failure;     // the host's own failure, one line
-  bool saveState = true;    // false after a refused `set`
+  bool saveState = true;    // false after a refused `set` or a failed batch
+  FileUndo written;         // a batch's files as they were before it
   std::vector<uint8_t> image;  // the data segment as the host ended
   uint16_t psp = 0, dataSeg = 0;
   // What the host's own entries were asked.
@@ -45,6 +54,10 @@ struct HostOutcome {
   uint16_t lastServiceCode = 0xFFFF;
   int exitProcedureCalls = 0;
 };
+
+// The host files `command` writes, beside what its add-in writes in the
+// machine's drives: what a batch keeps to put back.
+std::vector<std::filesystem::path> HostFilesWrittenBy(pc98::DosFiles& files, const HostCommand& command);
 
 // The host as a program of the machine ("KURVEX"). It allocates its data
 // segment in the arena, fills it (or loads the saved state), puts its own
@@ -62,6 +75,8 @@ class HostProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override;
 
  private:
+  // One command; false when the host's life ends with it.
+  bool RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment, const HostCommand& command);
   bool Run(pc98::Machine& machine, const RunCommand& run);
   bool Interactive(pc98::Machine& machine, pc98::InputSource* input);
   void ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host);

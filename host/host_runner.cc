@@ -11,6 +11,7 @@
 #include "state/state_lock.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
+#include "util/escape_text.h"
 
 namespace host {
 namespace {
@@ -18,6 +19,12 @@ namespace {
 int Fail(std::ostream& err, const std::string& what) {
   err << "kxhost: " << what << "\n";
   return kFailureStatus;
+}
+
+// A life that failed puts back the files its batch wrote.
+std::string WithUndo(HostOutcome& outcome, std::string why) {
+  if (util::Status undone = outcome.written.Undo(); !undone.ok()) why += "; " + undone.message();
+  return why;
 }
 
 // Drive letter and the rest of a DOS path ("B:\SUB" -> 1, "\SUB").
@@ -36,9 +43,12 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
   for (const auto& [letter, dir] : setup.drives) {
     char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     driveA = driveA || up == 'A';
-    if (up < 'A' || up > 'Z') return util::Status::Error("--drive " + std::string(1, letter) + "=: not a drive letter");
+    if (up < 'A' || up > 'Z') {
+      return util::Status::Error("--drive " + util::SpelledForTerminal(std::string(1, letter)) + "=: not a drive letter");
+    }
     if (!files.MapDrive(up - 'A', dir)) {
-      return util::Status::Error("--drive " + std::string(1, up) + "=" + dir.string() + ": no such folder");
+      return util::Status::Error("--drive " + std::string(1, up) + "=" + util::SpelledForTerminal(dir.string()) +
+                                 ": no such folder");
     }
   }
   if (!driveA) {
@@ -48,10 +58,14 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
   }
   std::string cwd = pc98::Utf8ToSjis(setup.cwd.empty() ? "A:\\" : setup.cwd);
   int drive = DriveOf(cwd, files.CurrentDrive());
-  if (drive < 0 || !files.IsMapped(drive)) return util::Status::Error("--cwd " + setup.cwd + ": no such drive");
+  if (drive < 0 || !files.IsMapped(drive)) {
+    return util::Status::Error("--cwd " + util::SpelledForTerminal(setup.cwd) + ": no such drive");
+  }
   files.SelectDrive(drive);
   if (cwd.empty()) cwd = "\\";
-  if (files.ChangeDirectory(cwd) != 0) return util::Status::Error("--cwd " + setup.cwd + ": no such directory");
+  if (files.ChangeDirectory(cwd) != 0) {
+    return util::Status::Error("--cwd " + util::SpelledForTerminal(setup.cwd) + ": no such directory");
+  }
   return {};
 }
 
@@ -89,6 +103,7 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   HostConfig config;
   config.hiRes = setup.hiRes;
   config.commands = setup.commands;
+  config.batchLines = setup.batchLines;
   config.out = &out;
   config.terminal = setup.terminal;
   config.graphDisplay = setup.graphDisplay;
@@ -103,7 +118,8 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     config.workDirectory += '\\';
   }
   if (config.workDirectory.size() > 79) {
-    return Fail(err, "--work-dir " + setup.workDir + ": longer than the 79 bytes of workDirectory");
+    return Fail(err, "--work-dir " + util::SpelledForTerminal(setup.workDir) +
+                         ": longer than the 79 bytes of workDirectory");
   }
 
   if (!held) {
@@ -133,9 +149,9 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   // A program's fault is also reported for the host above it; the host
   // itself stopped only when it did not get to its end.
   if (r.faulted && outcome.image.empty()) {
-    return Fail(err, r.faultKind == pc98::FaultKind::kInputExhausted
-                         ? "input script exhausted while the host waits for input"
-                         : "the host stopped: " + r.fault);
+    return Fail(err, WithUndo(outcome, r.faultKind == pc98::FaultKind::kInputExhausted
+                                           ? "input script exhausted while the host waits for input"
+                                           : "the host stopped: " + r.fault));
   }
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
@@ -145,7 +161,7 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     util::Status saved = state::SaveStateFile(*statePath, outcome.image,
                                               {setup.stateRoom, setup.stopInStateSave});
     lock.Release();
-    if (!saved.ok()) return Fail(err, saved.message());
+    if (!saved.ok()) return Fail(err, WithUndo(outcome, saved.message()));
   }
   if (!outcome.failure.ok()) return Fail(err, outcome.failure.message());
   return outcome.status;

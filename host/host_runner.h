@@ -36,6 +36,7 @@ struct HostSetup {
   // How long to wait for a state another host life holds.
   double stateWaitSeconds = 10;
   std::vector<HostCommand> commands;
+  std::vector<int> batchLines;  // a batch: each command's line (all or nothing)
   // The interactive screen's keys, mouse and display; with it the machine
   // runs in real time.
   pc98::InputSource* terminal = nullptr;

@@ -63,9 +63,9 @@ class HostBatchTest : public ::testing::Test {
   }
 
   void Batch(const std::string& text) {
-    util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(text, machine_.screen());
+    util::Result<host::Batch> batch = host::ParseBatch(text, machine_.screen());
     ASSERT_TRUE(batch.ok()) << batch.error();
-    config_.commands = *batch;
+    config_.commands = batch->commands;
     pc98::ExecResult r = machine_.processes().Exec(host::HostProgram::kName, "");
     ASSERT_FALSE(r.faulted) << r.fault;
     ASSERT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();

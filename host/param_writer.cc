@@ -1,5 +1,6 @@
 #include "host/param_writer.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -89,10 +90,6 @@ std::string DosErrorText(int code) {
   }
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // The carried files of a DPM, each once, in the order of the table.
 util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::HostTables& h) {
   pc98::DosFiles& files = machine.files();
@@ -178,12 +175,22 @@ util::Result<std::string> CarriedFile(std::string_view name, std::string_view st
   return out;
 }
 
+ParamFileKind ParamFileKindOf(std::string_view dosPath) {
+  if (dosPath.size() < 4) return ParamFileKind::kNone;
+  std::string ext(dosPath.substr(dosPath.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ext == ".PRM") return ParamFileKind::kPrm;
+  if (ext == ".DPM") return ParamFileKind::kDpm;
+  return ParamFileKind::kNone;
+}
+
 util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
                            std::string_view dosPath) {
   pc98::DosFiles& files = machine.files();
   const std::string target = files.FullPath(dosPath);
-  const bool dpm = EndsWith(target, ".DPM");
-  if (!dpm && !EndsWith(target, ".PRM")) {
+  const ParamFileKind kind = ParamFileKindOf(target);
+  const bool dpm = kind == ParamFileKind::kDpm;
+  if (kind == ParamFileKind::kNone) {
     return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + std::string(dosPath) + "\"");
   }
   if (!files.ResolveForCreate(target)) {

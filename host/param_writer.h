@@ -40,6 +40,11 @@ std::string StampText(uint16_t date, uint16_t time);
 util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp,
                                       std::string_view bytes);
 
+// Whether a DOS path names a parameter file, by its extension in any
+// case: .PRM, .DPM (which carries the data files), or neither.
+enum class ParamFileKind { kNone, kPrm, kDpm };
+ParamFileKind ParamFileKindOf(std::string_view dosPath);
+
 // Writes the host's tables to the DOS path `dosPath`: a .PRM file, or a
 // .DPM file that carries every data file of the table with its time
 // stamp. The file is written beside the target and renamed over it, so a

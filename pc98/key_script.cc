@@ -6,6 +6,7 @@
 
 #include "pc98/keyboard.h"
 #include "pc98/sjis.h"
+#include "util/escape_text.h"
 #include "util/utf8.h"
 
 namespace pc98 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "pc98/machine.h"
 
@@ -145,6 +146,10 @@ ExecResult Processes::Run(std::string_view name, std::string_view commandTail) {
     result.faulted = true;
     result.faultKind = fault.kind();
     result.fault = fault.what();
+  } catch (const std::bad_alloc&) {
+    result.faulted = true;
+    result.faultKind = FaultKind::kMachine;
+    result.fault = "out of memory";
   } catch (const std::exception& e) {
     // A failure inside the program's own code stops it like a fault of the
     // machine rather than leaving the machine.

@@ -13,11 +13,12 @@
 
 #include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
+#include "util/escape_text.h"
 
 namespace state {
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const std::filesystem::path& p) { return util::QuotedForTerminal(p.string()); }
 
 bool WriteAll(int fd, const uint8_t* p, size_t n) {
   while (n > 0) {

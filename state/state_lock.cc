@@ -14,13 +14,15 @@
 #include <thread>
 #include <utility>
 
+#include "util/escape_text.h"
+
 namespace state {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const fs::path& p) { return util::QuotedForTerminal(p.string()); }
 
 // The process a lock file names; 0 before its holder has written it.
 long HolderOf(int fd) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "term/curses_api.h"
+#include "util/escape_text.h"
 // term.h's struct is called as our namespace is, and its capability
 // macros (lines, columns, ...) stay in this file.
 #define term curses_term
@@ -16,7 +17,7 @@ namespace term {
 
 util::Status CheckTerminalKind() {
   const char* t = std::getenv("TERM");
-  const std::string shown = std::string("(TERM=") + (t ? t : "") + ")";
+  const std::string shown = "(TERM=" + util::SpelledForTerminal(t ? t : "") + ")";
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
     return util::Status::Error("curses cannot drive the terminal " + shown);

@@ -65,24 +65,4 @@ void AppendUtf8(char32_t code, std::string& out) {
   }
 }
 
-std::string SpelledForTerminal(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const Utf8Scan scan = ScanUtf8(text.substr(i));
-    if (!scan.complete || IsControlCharacter(scan.code)) {
-      out += "<$";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-      out += '>';
-      ++i;
-    } else {
-      out.append(text.substr(i, scan.length));
-      i += scan.length;
-    }
-  }
-  return out;
-}
-
 }  // namespace util

@@ -39,11 +39,6 @@ constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F &&
 // Appends the UTF-8 form of a code point (below U+110000, no surrogate).
 void AppendUtf8(char32_t code, std::string& out);
 
-// Text as a message shows it on a terminal: UTF-8 characters as they
-// are, control characters (C1 too) and bytes that are not UTF-8 as <$hh>,
-// the way a key script writes one byte.
-std::string SpelledForTerminal(std::string_view text);
-
 }  // namespace util
 
 #endif  // UTIL_UTF8_H_

@@ -70,20 +70,5 @@ TEST(Utf8Test, ControlCharactersC0DelAndC1) {
   for (char32_t c : {U' ', U'~', U'\xA0', U'あ'}) EXPECT_FALSE(IsControlCharacter(c));
 }
 
-TEST(Utf8Test, SpelledForTerminalKeepsCharactersAndSpellsTheRest) {
-  struct Case {
-    std::string_view text, shown;
-  } cases[] = {
-      {"plain <text>", "plain <text>"},
-      {"\xE5\xAE\x9F", "\xE5\xAE\x9F"},          // a character
-      {std::string_view("a\0b", 3), "a<$00>b"},  // C0
-      {"\x1B[2J\x7F", "<$1B>[2J<$7F>"},          // ESC and DEL
-      {"\xC2\x9B", "<$C2><$9B>"},                // C1, each byte
-      {"\x8A\xBF", "<$8A><$BF>"},                // Shift-JIS is not UTF-8
-      {"\xE5\xAE", "<$E5><$AE>"},                // cut off
-  };
-  for (const Case& c : cases) EXPECT_EQ(SpelledForTerminal(c.text), c.shown) << c.shown;
-}
-
 }  // namespace
 }  // namespace util

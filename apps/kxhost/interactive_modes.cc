@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/kxhost/messages.h"
 #include "apps/kxhost/shell_word.h"
 #include "host/demo.h"
 
@@ -35,23 +36,23 @@ bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 int RunInteractiveHost(const host::HostSetup& setup) {
 #ifdef KX_HAVE_TERM
-  return term::RunInteractive(setup, std::cout, std::cerr);
+  return term::RunInteractive(setup, std::cout, Messages());
 #else
   (void)setup;
-  std::cerr << "kxhost: this kxhost was built without the terminal front-end\n";
+  Messages() << "kxhost: this kxhost was built without the terminal front-end\n";
   return host::kFailureStatus;
 #endif
 }
 
 int RunDemo(const host::HostSetup& options, const std::string& self) {
   if (options.statePath || !options.drives.empty()) {
-    std::cerr << "kxhost: demo makes its own folder and state; --state and --drive do not apply\n";
+    Messages() << "kxhost: demo makes its own folder and state; --state and --drive do not apply\n";
     return host::kFailureStatus;
   }
   std::error_code ec;
   util::Result<host::DemoFolder> made = host::MakeDemoFolder(SamplesFolder(), fs::current_path(ec));
   if (!made) {
-    std::cerr << "kxhost: demo: " << made.error() << "\n";
+    Messages() << "kxhost: demo: " << made.error() << "\n";
     return host::kFailureStatus;
   }
   const host::DemoFolder& folder = *made;
@@ -62,7 +63,7 @@ int RunDemo(const host::HostSetup& options, const std::string& self) {
   if (!HaveTerminal()) {
     std::cout << "kxhost demo: no terminal, so a scripted tour; the files are in " << where
               << " (drive A:), the state in " << where << folder.state.filename().string() << "\n";
-    return host::RunDemoTour(folder, std::cout, std::cerr);
+    return host::RunDemoTour(folder, std::cout, Messages());
   }
   int status = RunInteractiveHost(setup);
   std::cout << "kxhost demo: the files are in " << where << "; again with: " << ShellWord(self)

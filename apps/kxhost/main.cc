@@ -2,7 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +12,7 @@
 
 #include "apps/kxhost/fault_option.h"
 #include "apps/kxhost/interactive_modes.h"
+#include "apps/kxhost/messages.h"
 #include "apps/kxhost/shell_word.h"
 #include "graph/progress.h"
 #include "host/command_grammar.h"
@@ -19,14 +20,12 @@
 #include "host/host_runner.h"
 #include "pc98/text_screen.h"
 #include "util/number_syntax.h"
-#include "util/whole_file.h"
 
 namespace {
 
-// A batch file, or standard input for "-".
-std::optional<std::string> ReadBatchText(const std::string& path) {
-  if (path != "-") return util::ReadWholeFile(path);
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+int Failure(const std::string& why) {
+  kxhost::Messages() << "kxhost: " << why << "\n" << std::flush;
+  return host::kFailureStatus;
 }
 
 // A usage error's line; its hint names kxhost as it was typed, and the
@@ -36,8 +35,7 @@ int UsageError(const std::string& self, const std::string& why, const CLI::App& 
   if (const auto chosen = app.get_subcommands(); !chosen.empty()) {
     help += " " + chosen.front()->get_name();
   }
-  std::cerr << "kxhost: " << why << " (" << help << " --help for usage)\n";
-  return host::kFailureStatus;
+  return Failure(why + " (" + help + " --help for usage)");
 }
 
 // The command whose only work is a change of the tables, by the name it
@@ -49,9 +47,7 @@ const char* OnlyChangesTheTables(const host::HostCommand& command) {
   return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::string self = argc > 0 ? argv[0] : "kxhost";
   CLI::App app{"The stand-in for the Kurvex plotting host: runs its add-ins on a PC-98 machine of "
                "its own, interactively in the terminal or scripted.",
@@ -116,11 +112,12 @@ int main(int argc, char** argv) {
   if (!chosen) return UsageError(self, chosen.error(), app);
   if (chosen->demo) return kxhost::RunDemo(setup, self);
   if (chosen->batchFile) {
-    std::optional<std::string> text = ReadBatchText(*chosen->batchFile);
-    if (!text) return UsageError(self, "cannot read the batch file \"" + *chosen->batchFile + "\"", app);
-    util::Result<std::vector<host::HostCommand>> batch = host::ParseBatch(*text, g);
+    util::Result<std::string> text = host::ReadBatchText(*chosen->batchFile);
+    if (!text) return Failure(text.error());
+    util::Result<host::Batch> batch = host::ParseBatch(*text, g);
     if (!batch) return UsageError(self, batch.error(), app);
-    setup.commands = std::move(batch).value();
+    setup.commands = std::move(batch->commands);
+    setup.batchLines = std::move(batch->lines);
   } else if (chosen->command) {
     // "run NAME" without a script: typed by the person at the terminal.
     if (auto* run = std::get_if<host::RunCommand>(&*chosen->command); run != nullptr && run->interactive) {
@@ -133,7 +130,7 @@ int main(int argc, char** argv) {
     // It does its work, but a user who left out --state would lose it
     // without a word.
     if (const char* name = OnlyChangesTheTables(*chosen->command); name != nullptr && state.empty()) {
-      std::cerr << "kxhost: " << name << ": no --state, so the change is not kept\n";
+      kxhost::Messages() << "kxhost: " << name << ": no --state, so the change is not kept\n";
     }
     setup.commands.push_back(std::move(*chosen->command));
   } else {
@@ -147,5 +144,22 @@ int main(int argc, char** argv) {
     progress.emplace(*line);
     setup.progress = &*progress;
   }
-  return host::RunHost(setup, std::cout, std::cerr);
+  return host::RunHost(setup, std::cout, kxhost::Messages());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing ends kxhost without its one line: running out of memory
+  // (anywhere, a reading thread too) or a failure no layer expected.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    static constexpr char kLine[] = "kxhost: out of memory\n";
+    std::cout.flush();
+    if (::write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) return host::kFailureStatus;
+  } catch (const std::exception& e) {
+    return Failure(e.what());
+  }
+  return host::kFailureStatus;
 }

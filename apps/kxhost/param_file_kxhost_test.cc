@@ -184,7 +184,7 @@ TEST_F(ParamFileCommandsTest, ConvertRefusesWhatItCannotDoAndChangesNothing) {
   } cases[] = {
       {{"convert", "BAD.PRM", "X.PRM"}, "convert: A:\\BAD.PRM: not a PRM or DPM file of version 5.0 to 5.3"},
       {{"convert", "NONE.PRM", "X.PRM"}, "convert: A:\\NONE.PRM: no such file"},
-      {{"convert", "SAMPLE53.PRM", "X.TXT"}, "convert: NEW ends in .PRM or .DPM"},
+      {{"convert", "SAMPLE53.PRM", "X.TXT"}, "convert: a parameter file ends in .PRM or .DPM"},
       {{"convert", "SAMPLE53.PRM", "NOFOLDER/X.PRM"}, "A:\\NOFOLDER: no such folder"},
       {{"convert", "SAMPLE53.PRM"}, "convert needs OLD and NEW"},
   };

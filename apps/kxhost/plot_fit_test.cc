@@ -214,7 +214,10 @@ TEST_F(PlotFitTest, ThePngIsTheSvgsPictureAndOtherPicturesOrNoDataAreRefused) {
   ASSERT_EQ(status, 0);
   out = Kx({"plot", "--out", (dir_ / "g.pdf").string()}, &status);
   EXPECT_EQ(status, 125);
-  EXPECT_EQ(out, "kxhost: plot: \"" + (dir_ / "g.pdf").string() + "\": the picture is FILE.svg or FILE.png\n");
+  // Refused as the command is read, with the hint to its help.
+  EXPECT_EQ(out.rfind("kxhost: plot: \"" + (dir_ / "g.pdf").string() + "\": the picture is FILE.svg or FILE.png (", 0),
+            0u)
+      << out;
   EXPECT_FALSE(fs::exists(dir_ / "g.pdf"));
 
   ASSERT_EQ(Kx({"plot", "--out", (dir_ / "g.svg").string()}, &status), "");

@@ -161,7 +161,7 @@ TEST(TableCommandsTest, HostPathsAndDosPathsAreBothTakenAndAChangedNameIsSaid) {
       {{"save", "long name.prm"}, 0, "saved A:\\LONGNAME.PRM (the DOS name of long name.prm)\n"},
       {{"save", "results_final.prm"}, 0, "saved A:\\RESULTS_.PRM (the DOS name of results_final.prm)\n"},
       {{"save", a + "/data/new.dpm"}, 0, "saved A:\\DATA\\NEW.DPM\n"},
-      {{"save", "data"}, 125, "is a folder (A:\\DATA), not a file"},
+      {{"save", "data"}, 125, "save: a parameter file ends in .PRM or .DPM, not \"data\""},
   };
   for (const Case& c : cases) {
     const KxResult r = f.Run(c.args);

@@ -63,6 +63,8 @@ TEST(TerminalKindTest, ATerminalTheHostCannotDrawOnIsRefusedInOneLine) {
   } cases[] = {
       {"dumb", "the terminal cannot address the cursor (TERM=dumb)"},
       {"kx-no-such-terminal", "curses cannot drive the terminal (TERM=kx-no-such-terminal)"},
+      // Named, not played on the terminal.
+      {"\x1b[2J\x1b]0;x\a", "curses cannot drive the terminal (TERM=<$1B>[2J<$1B>]0;x<$07>)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
