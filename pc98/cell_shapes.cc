@@ -182,10 +182,13 @@ bool DrawnHalfWidth(char32_t code) {
   switch (code) {
     case U'♠': case U'♥': case U'♦': case U'♣':
     case U'円': case U'年': case U'月': case U'日': case U'時': case U'分': case U'秒':
+    case U'\\':
       return true;
     default:
       return false;
   }
 }
+
+std::string HalfWidthText(char32_t code, const std::string& glyph) { return code == U'\\' ? "＼" : glyph; }
 
 }  // namespace pc98

@@ -18,8 +18,13 @@ std::string CellShape(char32_t code, int x, int y, int width, int height, const 
 char32_t LineOnward(char32_t code);
 
 // A glyph that takes one cell on the PC-98 but two in a Japanese font (the
-// suits and the kanji of the single-byte set): drawn at half its width.
+// suits and the kanji of the single-byte set), or that such a font draws
+// as another (the backslash, as a yen sign): drawn at half its width, as
+// HalfWidthText gives it.
 bool DrawnHalfWidth(char32_t code);
+// The text drawn at half width for `glyph`: itself, or for the backslash
+// the full-width reverse solidus.
+std::string HalfWidthText(char32_t code, const std::string& glyph);
 
 }  // namespace pc98
 
