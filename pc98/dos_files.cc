@@ -292,25 +292,30 @@ std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
 }
 
 std::optional<fs::path> DosFiles::ResolveForCreate(std::string_view dosPath) const {
+  fs::path host;
+  if (ResolveForWriting(dosPath, host) != 0) return std::nullopt;
+  return host;
+}
+
+int DosFiles::ResolveForWriting(std::string_view dosPath, fs::path& host) const {
   std::string full = FullPath(dosPath);
-  if (HasWildcard(full)) return std::nullopt;
   Located at = Locate(full);
-  if (at.parts.empty()) return std::nullopt;
+  if (!IsMapped(at.drive)) return kDosPathNotFound;
+  if (HasWildcard(full)) return kDosFileNotFound;
+  if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
   std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
   std::string name = Dos83(at.parts.back());
   const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
-  fs::path host;
   if (const FolderEntry* e = index->Find(name)) {
     host = *folder / e->hostName;
   } else if (IsValid83(name)) {
     host = *folder / DosNameToHost(name);
   } else {
-    return std::nullopt;
+    return kDosPathNotFound;
   }
-  if (CheckWriteInside(RootOf(full), host) != 0) return std::nullopt;
-  return host;
+  return CheckWriteInside(RootOf(full), host);
 }
 
 int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& host) {

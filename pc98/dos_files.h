@@ -85,6 +85,10 @@ class DosFiles {
   // exist), or the file there; nullopt for a path outside every drive, or
   // one a write would follow out of its drive.
   std::optional<std::filesystem::path> ResolveForCreate(std::string_view dosPath) const;
+  // The same with the reason there is none: 0 with the host path, 3 for a
+  // folder not there (or a name DOS cannot make), 2 for a wildcard, 5 for
+  // a place a write would follow out of its drive (or the root itself).
+  int ResolveForWriting(std::string_view dosPath, std::filesystem::path& host) const;
 
   // Checks an open of `dosPath` as DOS does and applies the injected
   // faults: 0 with the host file in `host`, or the DOS error (2, 3, 5, or

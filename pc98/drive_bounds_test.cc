@@ -163,10 +163,12 @@ TEST_F(DriveBoundsTest, ResolveForCreateAndVanishKeepToTheDrive) {
   EXPECT_FALSE(files.ResolveForCreate("A:\\OUT\\X.SVG"));
   EXPECT_FALSE(files.ResolveForCreate("A:\\OK.DAT"));
   EXPECT_EQ(files.ResolveForCreate("A:\\SUB\\X.SVG"), drive() / "sub" / "X.SVG");
+  fs::path host;
+  EXPECT_EQ(files.ResolveForWriting("A:\\OUT\\X.SVG", host), 5);  // so a caller can say why
+  EXPECT_EQ(files.ResolveForWriting("A:\\NONE\\X.SVG", host), 3);
   // The injected vanishing of a file reached through a folder link out
   // removes nothing outside.
   files.faults().VanishOnOpen("A:\\OUT\\VICTIM.DAT");
-  fs::path host;
   files.PrepareOpen("A:\\OUT\\VICTIM.DAT", false, host);
   EXPECT_EQ(Get(outside() / "victim.dat"), "victim");
 }
