@@ -40,9 +40,17 @@ function(kx_tests name)
   # Each parameterised suite names its cases; without NO_PRETTY_VALUES
   # CMake would tack the printed parameter (raw bytes for a struct) onto
   # every such name.
+  # One variable a property: the discovered tests' properties are a flat
+  # list, so a second variable in ENVIRONMENT would be read as a property
+  # name and lost (the sanitizer build's leak suppressions with it).
+  set(environment ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(KX_TEST_ENVIRONMENT)
+    string(REGEX REPLACE "^([A-Z_]+)=" "\\1=set:" modification "${KX_TEST_ENVIRONMENT}")
+    list(APPEND environment ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR};${KX_TEST_ENVIRONMENT}")
+    PROPERTIES ${environment})
 endfunction()

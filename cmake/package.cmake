@@ -16,7 +16,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A font with Japanese, so the PNG graph draws its legends (the SVG names
-# fonts and leaves the choice to the viewer).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, man-db, fonts-noto-cjk | fonts-ipafont-gothic")
+# A font with Japanese, so the PNG graph draws its legends and the screen
+# pictures their text: IPAGothic, the font they name first and the one ./kx
+# installs (the SVGs name fonts and leave the choice to the viewer).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, man-db, fonts-ipafont-gothic | fonts-noto-cjk")
 include(CPack)

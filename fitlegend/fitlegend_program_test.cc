@@ -70,8 +70,8 @@ TEST_F(FitLegendTest, PlacesTheEquationInTheFirstFreeEntry) {
   // The menu at (17, 5) with the second item current; then the message.
   EXPECT_TRUE(Shows(0, 5, "┌─────────────────────────┐"));
   EXPECT_TRUE(Shows(0, 6, "│ フィット結果:Y=1.000000 │"));
-  EXPECT_TRUE(Shows(0, 7, "│  ◎設定終了             │"));
-  EXPECT_TRUE(Shows(0, 8, "│  ×中　　止             │"));
+  EXPECT_TRUE(Shows(0, 7, "│  ◎ 設定終了             │"));
+  EXPECT_TRUE(Shows(0, 8, "│  × 中　　止             │"));
   EXPECT_NE(h_.screens.at(1)[8].find("│ |Legend|String|1:| に設定されました │"), std::string::npos)
       << h_.screens.at(1)[8];
 }

@@ -116,7 +116,7 @@ TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
   ASSERT_EQ(screens_.size(), 3u);
   // The second file is chosen: its row in the bar colour, its details below.
   EXPECT_TRUE(Has(screens_[0], 5, " 2 A:\\F2.DAT")) << screens_[0][4];
-  EXPECT_TRUE(Has(screens_[0], 24, "Plot kind 9 J:実    丸 ●   X=%00*0.5   Y=%02*2"))
+  EXPECT_TRUE(Has(screens_[0], 24, "Plot kind 9 J:実    丸 ●    X=%00*0.5   Y=%02*2"))
       << screens_[0][23];
   // A page down shows the last files; the window scrolled.
   EXPECT_TRUE(Has(screens_[1], 22, "20 A:\\F20.DAT")) << screens_[1][21];

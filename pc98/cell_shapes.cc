@@ -164,14 +164,31 @@ std::string CellShape(char32_t code, int x, int y, int width, int height, const 
   return "";
 }
 
+char32_t LineOnward(char32_t code) {
+  if (code >= 0x2500 && code <= 0x254B) {
+    const char right = kArms[code - 0x2500][1];
+    if (right == '0') return 0;
+    if (code >= 0x2504 && code <= 0x250B) return code;  // dashed: the dashes go on
+    return right == '1' ? U'─' : U'━';
+  }
+  switch (code) {
+    case U'═': case U'╞': case U'╪': return U'═';
+    case U'╭': case U'╰': return U'─';
+    default: return 0;
+  }
+}
+
 bool DrawnHalfWidth(char32_t code) {
   switch (code) {
     case U'♠': case U'♥': case U'♦': case U'♣':
     case U'円': case U'年': case U'月': case U'日': case U'時': case U'分': case U'秒':
+    case U'\\':
       return true;
     default:
       return false;
   }
 }
+
+std::string HalfWidthText(char32_t code, const std::string& glyph) { return code == U'\\' ? "＼" : glyph; }
 
 }  // namespace pc98

@@ -80,7 +80,7 @@ bool HostFileTime(const fs::path& file, uint16_t& date, uint16_t& time) {
   return stat(file.c_str(), &st) == 0 && PackHostTime(st.st_mtime, date, time);
 }
 
-bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
+bool HostTimes(uint16_t date, uint16_t time, timespec times[2]) {
   std::tm tm{};
   tm.tm_year = (date >> 9) + 80;
   tm.tm_mon = ((date >> 5) & 15) - 1;
@@ -91,12 +91,11 @@ bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
   tm.tm_isdst = -1;
   std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) return false;
-  struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = t;
   times[1].tv_nsec = 0;
-  return utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+  return true;
 }
 
 // ---- Drives and paths ---------------------------------------------------------
@@ -104,14 +103,16 @@ bool SetHostFileTime(const fs::path& file, uint16_t date, uint16_t time) {
 DosFiles::DosFiles() = default;
 
 DosFiles::State DosFiles::Save() const {
-  State s{{}, {}, current_, faults_};
+  State s{{}, {}, {}, current_, faults_};
   std::copy(std::begin(drives_), std::end(drives_), s.drives);
+  std::copy(std::begin(roots_), std::end(roots_), s.roots);
   std::copy(std::begin(cwd_), std::end(cwd_), s.cwd);
   return s;
 }
 
 void DosFiles::Restore(const State& s) {
   std::copy(std::begin(s.drives), std::end(s.drives), drives_);
+  std::copy(std::begin(s.roots), std::end(s.roots), roots_);
   std::copy(std::begin(s.cwd), std::end(s.cwd), cwd_);
   current_ = s.current;
   faults_ = s.faults;
@@ -120,9 +121,18 @@ void DosFiles::Restore(const State& s) {
 bool DosFiles::MapDrive(int drive, const fs::path& hostDir) {
   std::error_code ec;
   if (drive < 0 || drive >= 26 || !fs::is_directory(hostDir, ec)) return false;
+  std::optional<std::string> root = RealFolder(hostDir);
+  if (!root) return false;
   drives_[drive] = fs::absolute(hostDir, ec);
+  roots_[drive] = std::move(*root);
   cwd_[drive].clear();
   return true;
+}
+
+const std::string& DosFiles::RootOf(std::string_view fullPath) const {
+  static const std::string kNone;
+  const int drive = fullPath.empty() ? -1 : fullPath[0] - 'A';
+  return IsMapped(drive) ? roots_[drive] : kNone;
 }
 
 bool DosFiles::IsMapped(int drive) const { return drive >= 0 && drive < 26 && drives_[drive].has_value(); }
@@ -273,27 +283,43 @@ std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
 }
 
 std::optional<fs::path> DosFiles::ResolveForCreate(std::string_view dosPath) const {
+  fs::path host;
+  if (ResolveForWriting(dosPath, host) != 0) return std::nullopt;
+  return host;
+}
+
+int DosFiles::ResolveForWriting(std::string_view dosPath, fs::path& host) const {
   std::string full = FullPath(dosPath);
-  if (HasWildcard(full)) return std::nullopt;
   Located at = Locate(full);
-  if (at.parts.empty()) return std::nullopt;
+  if (!IsMapped(at.drive)) return kDosPathNotFound;
+  if (HasWildcard(full)) return kDosFileNotFound;
+  if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
   std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
   std::string name = Dos83(at.parts.back());
   const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
-  if (const FolderEntry* e = index->Find(name)) return *folder / e->hostName;
-  if (!IsValid83(name)) return std::nullopt;
-  return *folder / DosNameToHost(name);
+  if (const FolderEntry* e = index->Find(name)) {
+    host = *folder / e->hostName;
+  } else if (IsValid83(name)) {
+    host = *folder / DosNameToHost(name);
+  } else {
+    return kDosPathNotFound;
+  }
+  return CheckWriteInside(RootOf(full), host);
 }
 
 int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& host) {
-  std::string full = FullPath(dosPath);
+  const std::string full = FullPath(dosPath);
+  if (const int error = CheckOpen(full, forWriting, host)) return error;
+  return forWriting ? CheckWriteInside(RootOf(full), host) : 0;
+}
+
+int DosFiles::CheckOpen(const std::string& full, bool forWriting, fs::path& host) {
   if (auto code = faults_.OpenFailure(full)) return *code;
   if (faults_.TakeVanish(full)) {
-    std::error_code ec;
     if (auto gone = Resolve(full)) {
-      fs::remove(*gone, ec);
+      RemoveInside(RootOf(full), *gone);
       folders_.Forget(gone->parent_path());
     }
   }
@@ -318,11 +344,20 @@ int DosFiles::PrepareOpen(std::string_view dosPath, bool forWriting, fs::path& h
   if (found) {
     host = *folder / found->hostName;
     if (found->directory || ReadOnlyFile(host)) return kDosAccessDenied;
-    return 0;
+  } else {
+    if (!IsValid83(name)) return kDosPathNotFound;
+    host = *folder / DosNameToHost(name);
+    folders_.Forget(*folder);  // the caller makes the file
   }
-  if (!IsValid83(name)) return kDosPathNotFound;
-  host = *folder / DosNameToHost(name);
-  folders_.Forget(*folder);  // the caller makes the file
+  return 0;
+}
+
+int DosFiles::OpenFile(std::string_view dosPath, bool forWriting, UniqueFd& fd, fs::path& host) {
+  const std::string full = FullPath(dosPath);
+  if (const int error = CheckOpen(full, forWriting, host)) return error;
+  if (forWriting) return OpenForWritingInside(RootOf(full), host, fd);
+  fd = UniqueFd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
   return 0;
 }
 
@@ -337,7 +372,17 @@ int DosFiles::SetFileTime(std::string_view dosPath, uint16_t date, uint16_t time
   std::string full = FullPath(dosPath);
   auto host = Resolve(full);
   if (!host) return MissingCode(Locate(full));
-  return SetHostFileTime(*host, date, time) ? 0 : kDosAccessDenied;
+  timespec times[2];
+  if (!HostTimes(date, time, times)) return kDosAccessDenied;
+  return SetTimesInside(RootOf(full), *host, times);
+}
+
+int DosFiles::SetOpenFileTime(std::string_view dosPath, int fd, const fs::path& host, uint16_t date,
+                              uint16_t time) {
+  if (CheckOpenFileInside(RootOf(FullPath(dosPath)), fd, host) != 0) return kDosAccessDenied;
+  timespec times[2];
+  if (!HostTimes(date, time, times) || ::futimens(fd, times) != 0) return kDosAccessDenied;
+  return 0;
 }
 
 // ---- Directory search -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc98/dos_path.h"
+#include "pc98/drive_bounds.h"
 #include "pc98/folder_index.h"
 #include "pc98/io_faults.h"
 
@@ -49,11 +50,14 @@ struct FindState {
 // has the archive bit; there are no system files and no volume labels. A
 // folder without write permission takes no new files and lets none be
 // truncated (the machine decides this itself, so it holds for root as well).
+// Reads follow symbolic links anywhere; a write stays inside its drive's
+// folder or fails with 5 (drive_bounds.h).
 class DosFiles {
  public:
   DosFiles();
 
-  // Drive 0 = A. A folder that does not exist is refused (false).
+  // Drive 0 = A. A folder that does not exist is refused (false). Its
+  // real path (links resolved) is kept as the bound of the drive's writes.
   bool MapDrive(int drive, const std::filesystem::path& hostDir);
   bool IsMapped(int drive) const;
   std::optional<std::filesystem::path> DriveFolder(int drive) const;
@@ -78,18 +82,30 @@ class DosFiles {
   // The host file behind a DOS path (aliases resolved), if it exists.
   std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
   // Where a new file of that DOS path would go on the host (its folder must
-  // exist); nullopt for a path outside every drive.
+  // exist), or the file there; nullopt for a path outside every drive, or
+  // one a write would follow out of its drive.
   std::optional<std::filesystem::path> ResolveForCreate(std::string_view dosPath) const;
+  // The same with the reason there is none: 0 with the host path, 3 for a
+  // folder not there (or a name DOS cannot make), 2 for a wildcard, 5 for
+  // a place a write would follow out of its drive (or the root itself).
+  int ResolveForWriting(std::string_view dosPath, std::filesystem::path& host) const;
 
   // Checks an open of `dosPath` as DOS does and applies the injected
   // faults: 0 with the host file in `host`, or the DOS error (2, 3, 5, or
   // an injected code). For writing (create or truncate) the folder and an
-  // existing file must be writable; a new file gets its DOS name as host
-  // name.
+  // existing file must be writable and the file must stay in its drive
+  // (5); a new file gets its DOS name as host name.
   int PrepareOpen(std::string_view dosPath, bool forWriting, std::filesystem::path& host);
+  // PrepareOpen, then the open itself: 0 with the descriptor in `fd`. For
+  // writing the file is created or truncated inside its drive.
+  int OpenFile(std::string_view dosPath, bool forWriting, UniqueFd& fd, std::filesystem::path& host);
 
   int GetFileTime(std::string_view dosPath, uint16_t& date, uint16_t& time) const;
   int SetFileTime(std::string_view dosPath, uint16_t date, uint16_t time);
+  // int 21h 5701h on `fd`, the open file of `dosPath` (host file `host`):
+  // 0, or 5 for a file that lies outside the drive (read through a link).
+  int SetOpenFileTime(std::string_view dosPath, int fd, const std::filesystem::path& host, uint16_t date,
+                      uint16_t time);
 
   IoFaults& faults() { return faults_; }
 
@@ -97,6 +113,7 @@ class DosFiles {
   // is kept of folders is no state of DOS's.
   struct State {
     std::optional<std::filesystem::path> drives[26];
+    std::string roots[26];
     std::string cwd[26];
     int current;
     IoFaults faults;
@@ -123,10 +140,15 @@ class DosFiles {
   // on the way; nullopt when a component is missing.
   std::optional<std::filesystem::path> Walk(const Located& at, size_t count,
                                             std::vector<std::string>* dosNames = nullptr) const;
+  // PrepareOpen's checks but the bound of the drive.
+  int CheckOpen(const std::string& fullPath, bool forWriting, std::filesystem::path& host);
   // 2 when the folder of a missing file exists, else 3.
   int MissingCode(const Located& at) const;
+  // The real folder of the drive a full path names ("" for none).
+  const std::string& RootOf(std::string_view fullPath) const;
 
   std::optional<std::filesystem::path> drives_[26];
+  std::string roots_[26];  // real paths, the bounds of writes
   std::string cwd_[26];  // without the drive, "" for the root
   int current_ = 0;
   IoFaults faults_;
@@ -136,9 +158,10 @@ class DosFiles {
 // DOS packed date and time (years 1980..2107, seconds in units of two).
 uint16_t PackDosDate(int year, int month, int day);
 uint16_t PackDosTime(int hour, int minute, int second);
-// A host file's modification time in local time, packed; and back.
+// A host file's modification time in local time, packed; and the host
+// times (access left as it is, modification) of a packed one.
 bool HostFileTime(const std::filesystem::path& file, uint16_t& date, uint16_t& time);
-bool SetHostFileTime(const std::filesystem::path& file, uint16_t date, uint16_t time);
+bool HostTimes(uint16_t date, uint16_t time, timespec times[2]);
 
 }  // namespace pc98
 

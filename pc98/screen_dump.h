@@ -36,9 +36,18 @@ struct CellStyle {
 CellStyle StyleOfAttribute(uint8_t attr);
 
 // One cell of text memory as it looks. A double-width character is its
-// left cell (span 2) and a right cell of span 0 with an empty glyph; a
-// lone half, a character whose other half is hidden and a secret cell are
-// a blank of span 1 (secret cells with the default style).
+// left cell (span 2) and a right cell of span 0; a lone half, a character
+// whose other half is hidden and a secret cell are a blank of span 1
+// (secret cells with the default style).
+//
+// A two-cell character whose glyph a terminal shows one column wide (the
+// NEC half-width codes 85xx, the line pieces of 86xx and JIS row 8, Greek,
+// "①", "○", ...) still takes its two columns: the right cell's glyph is
+// what fills the second, the line the glyph carries on (LineOnward:
+// "━━" for 86A3h) or a blank ("A " for 8560h). For a glyph two columns
+// wide the right cell's glyph is empty. So the glyphs of a row, one after
+// the other, are always one column per cell, and every later character
+// keeps its column in the dump and the terminal alike.
 struct TextCell {
   std::string glyph = " ";  // UTF-8, never a control character
   uint8_t span = 1;
@@ -51,8 +60,12 @@ std::vector<TextCell> ReadTextCells(const Memory& memory, const ScreenGeometry& 
 // One row of it into `cells` (g.columns of them).
 void ReadTextRow(const Memory& memory, const ScreenGeometry& g, int row, TextCell* cells);
 
-// One line per text row: the glyphs of its cells as read above, trailing
-// blanks removed.
+// How many columns a terminal gives a character (wcwidth in a UTF-8
+// locale): 2 for the East Asian wide and full-width ones, else 1.
+int TerminalColumns(char32_t code);
+
+// One line per text row: the glyphs of its cells as read above (so 80
+// columns wide for 80 cells), trailing blanks removed.
 std::vector<std::string> DumpText(const Memory& memory, const ScreenGeometry& g);
 // One line per row: the attribute bytes of its cells as two hex digits each.
 std::vector<std::string> DumpAttributes(const Memory& memory, const ScreenGeometry& g);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "pc98/clock.h"
 #include "pc98/console.h"
@@ -69,7 +74,7 @@ TEST_F(ScreenDumpTest, DumpsAWindowAsItLooks) {
       "└──────────┘",
       "ｽｹ-ﾙ･ｸﾘｱ",
       "→←↑↓|     |",
-      "c:┃ f:━ ①",
+      "c:┃  f:━━ ①",
       " AB",
       "a b  c",
       "end",
@@ -119,6 +124,117 @@ TEST(WideGlyphTest, NecRowsCp932LacksShowTheirLookAlikes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WideGlyph(c.lead, c.trail), c.glyph) << std::hex << int{c.lead} << int{c.trail};
+  }
+}
+
+// Every cell of a dump is one column as a terminal counts them (wcwidth),
+// whatever code the cells hold.
+class DumpColumnsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    saved_ = was ? was : "C";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+
+  // Writes the pair as its two cells at (col, row), shown in white.
+  void Pair(int col, int row, uint8_t lead, uint8_t trail) {
+    const DoubleCell cells = SjisToCells(lead, trail);
+    for (int k = 0; k < 2; ++k) {
+      memory.SetWord(kNormalScreen.CharCell(col + k, row), k ? cells.right : cells.left);
+      memory.SetByte(kNormalScreen.AttrCell(col + k, row), 0xE1);
+    }
+  }
+  void Single(int col, int row, uint8_t code) {
+    memory.SetWord(kNormalScreen.CharCell(col, row), code);
+    memory.SetByte(kNormalScreen.AttrCell(col, row), 0xE1);
+  }
+  static int Columns(const std::string& utf8) {
+    std::wstring wide(utf8.size() + 1, L'\0');
+    const size_t n = std::mbstowcs(wide.data(), utf8.c_str(), wide.size());
+    if (n == static_cast<size_t>(-1)) return -1;
+    return wcswidth(wide.c_str(), n);
+  }
+
+  Memory memory;
+  std::string saved_;
+};
+
+TEST_F(DumpColumnsTest, EachKindOfCodeKeepsTheCharactersAfterItInTheirColumns) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;  // one code: a byte, or a pair
+    const char* shown;           // its two columns' worth, or one
+  } cases[] = {
+      {"ASCII", {'A'}, "A"},
+      {"half-width kana", {0xB1}, "ｱ"},
+      {"kanji", {0x8E, 0xC0}, "実"},
+      {"full-width letter", {0x82, 0x60}, "Ａ"},
+      {"85xx half-width ASCII", {0x85, 0x60}, "A "},
+      {"85xx half-width !", {0x85, 0x40}, "! "},
+      {"85xx half-width kana", {0x85, 0x9F}, "｡ "},
+      {"86xx half-width line", {0x86, 0x43}, "──"},
+      {"86xx heavy line, a plot mark", {0x86, 0xA3}, "━━"},
+      {"86xx vertical, a plot mark", {0x86, 0xA5}, "┃ "},
+      {"86xx corner with an arm right", {0x86, 0x52}, "┏━"},
+      {"JIS row 8 line", {0x84, 0x9F}, "──"},
+      {"a circle of one column", {0x81, 0x9B}, "○ "},
+      {"Greek", {0x83, 0xBF}, "α "},
+      {"NEC circled digit", {0x87, 0x40}, "① "},
+      {"a code nothing holds", {0x86, 0x40}, "　"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    memory = Memory();
+    // The code all along the row, and a mark in the last column.
+    const int width = static_cast<int>(c.bytes.size());
+    std::string expected;
+    int col = 1;
+    for (; col + width <= 80; col += width) {
+      if (width == 1) {
+        Single(col, 1, c.bytes[0]);
+      } else {
+        Pair(col, 1, c.bytes[0], c.bytes[1]);
+      }
+      expected += c.shown;
+    }
+    for (; col <= 80; ++col) {
+      Single(col, 1, col == 80 ? 'Z' : '.');
+      expected += col == 80 ? "Z" : ".";
+    }
+    const std::string line = DumpText(memory, kNormalScreen)[0];
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(Columns(line), 80) << line;
+  }
+}
+
+TEST_F(DumpColumnsTest, EveryDoubleByteCodeTakesTwoColumns) {
+  // All lead and trail bytes, 39 pairs a row, "YZ" in columns 79 and 80.
+  std::vector<std::pair<uint8_t, uint8_t>> codes;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail != 0x7F) codes.emplace_back(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+    }
+  }
+  constexpr int kPerRow = 39;
+  for (size_t first = 0; first < codes.size(); first += kPerRow * 25) {
+    memory = Memory();
+    for (int row = 1; row <= 25; ++row) {
+      for (int k = 0; k < kPerRow; ++k) {
+        const size_t i = first + static_cast<size_t>((row - 1) * kPerRow + k);
+        if (i < codes.size()) Pair(1 + 2 * k, row, codes[i].first, codes[i].second);
+      }
+      Single(79, row, 'Y');
+      Single(80, row, 'Z');
+    }
+    const std::vector<std::string> lines = DumpText(memory, kNormalScreen);
+    for (int row = 0; row < 25; ++row) {
+      const auto& [lead, trail] = codes[std::min(codes.size() - 1, first + static_cast<size_t>(row * kPerRow))];
+      ASSERT_EQ(Columns(lines[row]), 80) << std::hex << "row from " << int{lead} << int{trail} << ": " << lines[row];
+      ASSERT_EQ(lines[row].substr(lines[row].size() - 2), "YZ") << lines[row];
+    }
   }
 }
 

@@ -16,9 +16,12 @@ constexpr const char* kColors[8] = {"#000000", "#0000ff", "#ff0000", "#ff00ff",
 // The glyph's baseline below the top of its cell.
 constexpr int kBaseline = 13;
 
+// IPAGothic first (./kx installs it, the package recommends it): its
+// ASCII and kana are 8 pixels wide and its kanji 16 at this size, so each
+// glyph fills its cell; the others are monospace Japanese fonts as well.
 constexpr const char* kStyle =
-    "text{font-family:'Noto Sans Mono CJK JP','Noto Sans CJK JP','VL Gothic','IPAGothic',"
-    "'TakaoGothic','Droid Sans Fallback',monospace;font-size:16px}"
+    "text{font-family:'IPAGothic','Noto Sans Mono CJK JP','VL Gothic','TakaoGothic',"
+    "'Noto Sans CJK JP','Droid Sans Fallback',monospace;font-size:16px}"
     ".blink{animation:blink 1s steps(1,end) infinite}@keyframes blink{50%{opacity:0}}";
 
 bool Blank(const TextCell& c) { return c.span == 0 || c.glyph == " " || c.glyph == "　"; }
@@ -86,7 +89,7 @@ std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g) {
       if (DrawnHalfWidth(code)) {
         svg += "<text x=\"" + std::to_string(2 * x(i)) + "\" y=\"" + std::to_string(top + kBaseline) +
                "\" transform=\"scale(0.5 1)\" fill=\"" + ink + "\"" + blink + ">" +
-               util::XmlEscaped(cell.glyph) + "</text>\n";
+               util::XmlEscaped(HalfWidthText(code, cell.glyph)) + "</text>\n";
         ++i;
         continue;
       }
@@ -96,15 +99,15 @@ std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g) {
         return !Blank(b) && Ink(a.style) == Ink(b.style) && a.style.blink == b.style.blink &&
                CellShape(c, 0, 0, 1, 1, "").empty() && !DrawnHalfWidth(c);
       };
+      // A position of its own for every glyph: librsvg takes only the
+      // first of a list of x, and a font's advance need not be the cell's.
       const int n = RunLength(cells, i, end, inked);
-      std::string xs, text;
+      svg += "<text y=\"" + std::to_string(top + kBaseline) + "\" fill=\"" + ink + "\"" + blink + ">";
       for (size_t k = i; k < i + n; ++k) {
         if (cells[k].span == 0) continue;
-        xs += (xs.empty() ? "" : " ") + std::to_string(x(k));
-        text += util::XmlEscaped(cells[k].glyph);
+        svg += "<tspan x=\"" + std::to_string(x(k)) + "\">" + util::XmlEscaped(cells[k].glyph) + "</tspan>";
       }
-      svg += "<text x=\"" + xs + "\" y=\"" + std::to_string(top + kBaseline) + "\" fill=\"" + ink +
-             "\"" + blink + ">" + text + "</text>\n";
+      svg += "</text>\n";
       i += n;
     }
     // Underlines along the foot of the cells, vertical lines along their left edge.

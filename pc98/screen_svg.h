@@ -17,9 +17,11 @@ constexpr int kSvgCellWidth = 8, kSvgCellHeight = 16;
 // (which only moves where the viewer runs CSS animations), underline as a
 // line along the cell's foot, the vertical line along its left edge;
 // double-width characters over their two cells; secret cells blank. Each
-// glyph is placed at its own cell, in a monospace font that holds
-// Japanese, so a font's advance cannot shift the grid; the graphics that
-// fill their cell are shapes (cell_shapes.h).
+// glyph has a position of its own (a tspan with its x: librsvg reads no
+// list of x), so neither a font's advance nor a viewer can shift the grid;
+// the font named first is IPAGothic, whose glyphs fill their cells
+// exactly, then other monospace Japanese fonts. The graphics that fill
+// their cell are shapes (cell_shapes.h).
 std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g);
 
 }  // namespace pc98

@@ -81,15 +81,17 @@ void TextFile::Open(bool forWriting) {
     return;
   }
   std::filesystem::path host;
-  if (int code = machine_.files().PrepareOpen(path_, forWriting, host)) {
+  UniqueFd fd;
+  if (int code = machine_.files().OpenFile(path_, forWriting, fd, host)) {
     Fail(code);
     return;
   }
-  file_ = std::fopen(host.c_str(), forWriting ? "wb" : "rb");
+  file_ = ::fdopen(fd.get(), forWriting ? "wb" : "rb");
   if (!file_) {
-    Fail(errno == ENOENT ? kDosFileNotFound : kDosAccessDenied);
+    Fail(kDosAccessDenied);
     return;
   }
+  fd.Release();
   std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer does it
   if (!buf_) buf_ = TakeBuffer();
   input_ = !forWriting;
@@ -113,10 +115,11 @@ bool TextFile::FlushOut() {
 bool TextFile::CloseFile() {
   if (!file_) return true;
   bool ok = FlushOut();
+  // The last bytes are out: the time set stays.
+  if (stamped_) machine_.files().SetOpenFileTime(path_, fileno(file_), host_, stampDate_, stampTime_);
+  stamped_ = false;
   if (std::fclose(file_) != 0 && !input_) ok = false;
   file_ = nullptr;
-  if (stamped_) SetHostFileTime(host_, stampDate_, stampTime_);
-  stamped_ = false;
   pos_ = len_ = 0;
   atEnd_ = false;
   return ok;
@@ -297,7 +300,7 @@ void TextFile::WriteLn(std::string_view bytes) {
 int TextFile::SetFileTime(uint16_t date, uint16_t time) {
   if (!file_) return kInvalidHandle;
   if (!FlushOut()) Fail(kIoDiskWrite);
-  if (!SetHostFileTime(host_, date, time)) return kDosAccessDenied;
+  if (const int error = machine_.files().SetOpenFileTime(path_, fileno(file_), host_, date, time)) return error;
   if (!input_) {
     stamped_ = true;
     stampDate_ = date;

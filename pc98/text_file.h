@@ -113,8 +113,8 @@ class TextFile {
   size_t plain_ = 0;          // reading: the first ^Z at or after pos_, or len_
   bool atEnd_ = false;        // reading: the file has no more bytes, asked once
   std::filesystem::path host_;
-  // A time set on a file open for writing is set again after its close,
-  // so the final flush does not move it.
+  // A time set on a file open for writing is set again at its close, after
+  // the final flush, so that flush does not move it.
   bool stamped_ = false;
   uint16_t stampDate_ = 0, stampTime_ = 0;
 };

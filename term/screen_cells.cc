@@ -16,6 +16,12 @@ void ReadRow(const pc98::Memory& memory, const pc98::ScreenGeometry& g, int row,
   pc98::ReadTextRow(memory, g, row, text.data());
   for (int col = 0; col < g.columns; ++col) {
     pc98::TextCell& t = text[static_cast<size_t>(col)];
+    // A two-cell character of one column: its glyph, then what the machine
+    // fills the second column with, each a cell of its own.
+    if (t.span == 0 && !t.glyph.empty()) {
+      t.span = 1;
+      cells[col - 1].span = 1;
+    }
     if (t.verticalLine && t.glyph == " ") t.glyph = kVerticalLine;
     cells[col] = ScreenCell{std::move(t.glyph), t.span, t.style};
   }

@@ -79,9 +79,14 @@ TEST_F(ScreenCellsTest, DoubleWidthCharactersSpanTwoCellsAndControlsNeverShow) {
   EXPECT_EQ(Cell(1, 3).glyph, " ");                 // a lone left half
   EXPECT_EQ(Cell(2, 3).glyph, "x");
   EXPECT_EQ(Cell(3, 3).span, 2);
-  EXPECT_EQ(Cell(1, 4).glyph, "━");
-  EXPECT_EQ(Cell(3, 4), (ScreenCell{"A", 2, {kWhite}}));  // the NEC half-width rows
-  EXPECT_EQ(Cell(5, 4), (ScreenCell{"┏", 2, {kWhite}}));
+  // The NEC codes of one column: the glyph, then the machine's fill (the
+  // line it carries on, or a blank), each a cell.
+  std::string row4;
+  for (int col = 1; col <= 6; ++col) {
+    EXPECT_EQ(Cell(col, 4).span, 1) << col;
+    row4 += Cell(col, 4).glyph;
+  }
+  EXPECT_EQ(row4, "━━A ┏━");
   std::string row5;
   for (int col = 1; col <= 6; ++col) row5 += Cell(col, 5).glyph;
   EXPECT_EQ(row5, " ┌─↑ｱ ");  // the bell rang instead of printing; ESC and DEL are blanks

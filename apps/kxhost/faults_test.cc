@@ -119,6 +119,37 @@ TEST_F(FaultTest, CarriedFileThatCannotBeCreated) {
   EXPECT_EQ(ReadFile(folder_.file("WORK/TWO.DAT")), "0.5 0.25\r\n1.5 2.25");
 }
 
+TEST_F(FaultTest, LinksInTheDriveCarryNoWriteOutOfIt) {
+  // FFT stops with "Runtime error 5 at ..." (its answer to an output it
+  // cannot write); PRMCONV says "Error: I/O operation (5)" for the carried
+  // file and extracts the other; nothing outside the drive is touched.
+  const fs::path outside = folder_.dir() / "outside";
+  fs::create_directories(outside);
+  WriteFile(outside / "victim.dat", "victim");
+  const std::vector<uint8_t> state = folder_.StateBytes();
+  for (const char* target : {"../outside/made.dat", "../outside/victim.dat"}) {
+    SCOPED_TRACE(target);
+    fs::remove(folder_.file("$FFT$.DAT"));
+    fs::create_symlink(target, folder_.file("$FFT$.DAT"));
+    const KxResult r = Run({"run", "fft", "--keys", kFftOnData, "--screen"});
+    EXPECT_EQ(r.status, 5) << r.out;
+    EXPECT_TRUE(Has(r.out, "Runtime error 5 at ")) << r.out;
+    EXPECT_EQ(folder_.StateBytes(), state);
+    EXPECT_FALSE(fs::exists(outside / "made.dat"));
+    EXPECT_EQ(ReadFile(outside / "victim.dat"), "victim");
+  }
+
+  CopyFixture("DPM53.DPM", folder_.file("DPM53.DPM"));
+  fs::create_directories(folder_.file("WORK"));
+  fs::create_symlink("../../outside/one.dat", folder_.file("WORK/ONE.DAT"));
+  const KxResult r =
+      Run({"--work-dir", "A:\\WORK", "run", "prmconv", "--keys", "DPM53.DPM<CR>Y<SCREEN><CR>"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Has(r.out, "│ Error: I/O operation (5) │")) << r.out;
+  EXPECT_FALSE(fs::exists(outside / "one.dat"));
+  EXPECT_EQ(ReadFile(folder_.file("WORK/TWO.DAT")), "0.5 0.25\r\n1.5 2.25");
+}
+
 TEST_F(FaultTest, StateFileDiskFullOnSave) {
   // kxhost says "cannot save the state file ...: No space left on device"; the old state stays.
   ASSERT_EQ(Run({"set", "legendStringTable[1].stringText=kept"}).status, 0);

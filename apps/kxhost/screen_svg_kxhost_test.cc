@@ -19,6 +19,19 @@ using kxtest::Sh;
 
 std::string Q(const fs::path& p) { return kxtest::KxhostFolder::Quoted(p.string()); }
 
+// The picture's text with its markup taken out (each glyph is an element
+// of its own).
+std::string TextOf(const std::string& svg) {
+  std::string text;
+  bool inTag = false;
+  for (char c : svg) {
+    if (c == '<') inTag = true;
+    if (!inTag) text += c;
+    if (c == '>') inTag = false;
+  }
+  return text;
+}
+
 // rsvg-convert's picture of `svg`: its width and height, or why there is none.
 struct Rendered {
   int width = 0, height = 0;
@@ -68,7 +81,7 @@ TEST(KxhostScreenSvgTest, RunHostAndBatchWriteScreensThatRender) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     if (c.svg.empty()) continue;
     const fs::path svg = folder.dir() / c.svg;
-    EXPECT_NE(kxtest::ReadFile(svg).find(c.shows), std::string::npos) << c.svg;
+    EXPECT_NE(TextOf(kxtest::ReadFile(svg)).find(c.shows), std::string::npos) << c.svg;
     const Rendered png = Render(svg);
     EXPECT_EQ(std::make_pair(png.width, png.height), std::make_pair(640, 400)) << c.svg << ": " << png.said;
   }
