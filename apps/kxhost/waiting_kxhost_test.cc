@@ -16,7 +16,7 @@ TEST(WaitingKxhostTest, TheExhaustedScriptsLineSaysWhatTheAddInWaitsIn) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{"run", "calc", "--keys", "<UP>"}, "while CALC waits for input in a list, on \"○描　　画(画面保存)\" (Draw (keep the screen))"},
+      {{"run", "calc", "--keys", "<UP>"}, "while CALC waits for input in a list, on \"○ 描　　画(画面保存)\" (Draw (keep the screen))"},
       {{"run", "fft", "--keys", "<HOME><CR>"}, "while FFT waits for input in the line editor \"FILENAME\", holding \"*.*\""},
       {{"run", "calc", "--keys", "<CR>"}, "while CALC waits for input at \"Over Write OK? (Y/N)\""},
       {{"run", "color", "--keys", "<CR>"}, "while COLOR waits for input in a list, on \"File window\""},
