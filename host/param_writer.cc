@@ -10,9 +10,14 @@
 #include "addinrt/file_names.h"
 #include "host/param_layout.h"
 #include "pc98/dos_files.h"
-#include "pc98/text_file.h"
+#include "host/write_faults.h"
+#include "pc98/sjis.h"
 #include "prmconv/embedded_name.h"
 #include "prmconv/end_marker.h"
+#include "prmconv/header_line.h"
+#include "util/safe_file.h"
+#include "util/shift_jis.h"
+#include "util/utf8.h"
 
 namespace host {
 namespace {
@@ -89,10 +94,6 @@ std::string DosErrorText(int code) {
   }
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // The carried files of a DPM, each once, in the order of the table.
 util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::HostTables& h) {
   pc98::DosFiles& files = machine.files();
@@ -130,13 +131,6 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
   return out;
 }
 
-void RemoveQuietly(pc98::DosFiles& files, const std::string& dosPath) {
-  if (auto host = files.Resolve(dosPath)) {
-    std::error_code ec;
-    fs::remove(*host, ec);
-  }
-}
-
 }  // namespace
 
 std::string RealText(double v) {
@@ -145,8 +139,24 @@ std::string RealText(double v) {
   return std::string(buf, r.ptr);
 }
 
+util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm) {
+  const std::string header = info.signature() + "ver. 5.3  " + (dpm ? info.dpmTag() : info.prmTag());
+  if (header.find_first_of(std::string_view("\r\x1A", 2)) != std::string::npos) {
+    return util::Status::Error(std::string("hostInfo.signature or hostInfo.") + (dpm ? "dpmTag" : "prmTag") +
+                               " holds a CR or a ^Z, which end the header line");
+  }
+  const int want = dpm ? prmconv::kDpm53 : prmconv::kPrm53;
+  if (prmconv::MatchVersion5x(header, info.signature(), info.prmTag(), info.dpmTag()) != want) {
+    return util::Status::Error("hostInfo.dpmTag is hostInfo.prmTag (\"" + util::SpelledForTerminal(info.prmTag()) +
+                               "\"): the DPM would read back as a PRM and give back none of its files");
+  }
+  return header;
+}
+
 util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
-  std::string out = h.info.signature() + "ver. 5.3  " + (dpm ? h.info.dpmTag() : h.info.prmTag()) + "\r\n";
+  util::Result<std::string> header = HeaderLine(h.info, dpm);
+  if (!header) return header.status();
+  std::string out = *header + "\r\n";
   const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
   out += std::to_string(count) + "\r\n";
   for (const LayoutLine& line : FileLines(count)) {
@@ -178,57 +188,61 @@ util::Result<std::string> CarriedFile(std::string_view name, std::string_view st
   return out;
 }
 
+util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string_view dosPath) {
+  // The last component as typed, and the folder before it.
+  size_t cut = 0;
+  for (size_t i = 0; i < dosPath.size(); i += util::Cp932CharLength(dosPath, i)) {
+    if (dosPath[i] == '\\' || dosPath[i] == '/' || dosPath[i] == ':') cut = i + 1;
+  }
+  const std::string name = pc98::UpperAsciiPairwise(dosPath.substr(cut));
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  if (ext != ".PRM" && ext != ".DPM") {
+    return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + pc98::SjisToUtf8(dosPath) + "\"");
+  }
+  const std::string full = files.FullPath(dosPath);
+  const std::string folder = files.FullPath(dosPath.substr(0, cut));
+  // Past DOS's 79 bytes the path is cut, into another file's name.
+  if (full != folder + name) {
+    return util::Status::Error("\"" + pc98::SjisToUtf8(dosPath) + "\" is longer than the " +
+                               std::to_string(pc98::kMaxPath) + " bytes of a DOS path: DOS would write " +
+                               pc98::SjisToUtf8(full));
+  }
+  // An 8.3 name takes its extension after the first dot.
+  const std::string dosName = pc98::Dos83(name);
+  if (!dosName.ends_with(ext)) {
+    return util::Status::Error("DOS names \"" + pc98::SjisToUtf8(name) + "\" " + pc98::SjisToUtf8(folder + dosName) +
+                               ", not a " + ext + " file");
+  }
+  return ParamTarget{folder + dosName, ext == ".DPM"};
+}
+
 util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
                            std::string_view dosPath) {
   pc98::DosFiles& files = machine.files();
-  const std::string target = files.FullPath(dosPath);
-  const bool dpm = EndsWith(target, ".DPM");
-  if (!dpm && !EndsWith(target, ".PRM")) {
-    return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + std::string(dosPath) + "\"");
-  }
-  if (!files.ResolveForCreate(target)) {
-    return util::Status::Error("cannot write " + target + " (" + DosErrorText(pc98::kDosPathNotFound) + ")");
-  }
+  util::Result<ParamTarget> target = ParamTargetOf(files, dosPath);
+  if (!target) return target.status();
+  const std::string& full = target->path;
   pc98::FindState found;
   pc98::FindEntry entry;
-  if (files.FindFirst(target, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
+  if (files.FindFirst(full, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
       (entry.attr & pc98::kAttrReadOnly) != 0) {
-    return util::Status::Error("cannot write " + target + " (it is read-only)");
+    return util::Status::Error("cannot write " + full + " (it is read-only)");
+  }
+  fs::path host;
+  if (const int error = files.PrepareOpen(full, true, host); error != 0) {
+    return util::Status::Error("cannot write " + full + " (" + DosErrorText(error) + ")");
   }
 
-  util::Result<std::string> text = SettingsText(h, dpm);
-  if (!text) return text.status().Context("cannot save " + target);
-  if (dpm) {
+  util::Result<std::string> text = SettingsText(h, target->dpm);
+  if (!text) return text.status().Context("cannot save " + full);
+  if (target->dpm) {
     util::Result<std::string> carried = CarriedFiles(machine, h);
-    if (!carried) return carried.status().Context("cannot save " + target);
+    if (!carried) return carried.status().Context("cannot save " + full);
     *text += *carried;
   }
-
-  // Beside the target, then renamed over it.
-  const std::string temp = target.substr(0, target.size() - 4) + ".$$$";
-  pc98::IoStatus& io = machine.ioStatus();
-  io.Take();
-  {
-    pc98::TextFile out(machine);
-    out.Assign(temp);
-    out.Rewrite();
-    out.Write(*text);
-    out.Close();
-  }
-  if (const int error = io.Take(); error != 0) {
-    RemoveQuietly(files, temp);
-    return util::Status::Error("cannot write " + target + " (" + DosErrorText(error) + ")");
-  }
-  const std::optional<fs::path> from = files.Resolve(temp);
-  std::optional<fs::path> to = files.Resolve(target);
-  if (!to) to = files.ResolveForCreate(target);
-  std::error_code ec;
-  if (from && to) fs::rename(*from, *to, ec);
-  if (!from || !to || ec) {
-    RemoveQuietly(files, temp);
-    return util::Status::Error("cannot write " + target + " (" + (ec ? ec.message() : "rename failed") + ")");
-  }
-  return {};
+  // Hidden beside the target while it is written, so no file list shows it.
+  return util::WriteFileSafely(host, *text, DiskFaults(files.faults())).Context("cannot write " + full);
 }
 
 prmconv::HostTables TablesOf(const state::HostSegment& segment) {

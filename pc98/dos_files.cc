@@ -15,10 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace pc98 {
-namespace {
 
-// A component as DOS reads it: name cut to 8, extension to 3, "FOO." as
-// "FOO".
 std::string Dos83(std::string_view comp) {
   if (comp == "." || comp == "..") return std::string(comp);
   size_t dot = comp.find('.');
@@ -27,6 +24,8 @@ std::string Dos83(std::string_view comp) {
     out += "." + CutPairwise(comp.substr(dot + 1), 3);
   return UpperAsciiPairwise(out);
 }
+
+namespace {
 
 bool OwnerWritable(const fs::path& p) {
   std::error_code ec;
