@@ -87,8 +87,8 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
     // The save's rename makes the file whole at every moment: no lock.
     if (setup.notices != nullptr) {
       if (const std::optional<long> holder = state::StateHolder(*resolved)) {
-        *setup.notices << "kxhost: " << Holder(*holder) << " holds the state file " << quoted
-                       << "; this is the state as last saved\n";
+        *setup.notices << "kxhost: state file " << quoted << " is held by " << Holder(*holder)
+                       << "; this reads it as last saved\n";
       }
     }
     return std::optional<HeldState>(HeldState{*resolved, state::StateLock()});

@@ -1,10 +1,15 @@
 #include "host/param_layout.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "addinrt/axis_table.h"
 #include "addinrt/data_file_table.h"
 #include "addinrt/fit_result.h"
 #include "addinrt/legend_string_table.h"
+#include "addinrt/file_names.h"
 #include "prmconv/common_sections.h"
+#include "util/utf8.h"
 
 namespace host {
 namespace {
@@ -176,6 +181,52 @@ std::string ItemName(const LayoutItem& item) {
   const bool single = item.table == TableId::kFitResult || item.table == TableId::kBlock2;
   if (!single && item.record >= 0) name += "[" + std::to_string(item.record) + "]";
   return name + "+" + std::to_string(item.offset);
+}
+
+util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::HostTables& loaded, bool dpm,
+                               std::string_view workDirectory) {
+  const int count = std::clamp<int>(saved.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  if (loaded.dataFiles.count() != count) {
+    return util::Status::Error("dataFileTable.count: " + std::to_string(count) + " saved, " +
+                               std::to_string(loaded.dataFiles.count()) + " loaded");
+  }
+  auto differs = [](const LayoutItem& item, const std::string& was, const std::string& is) {
+    return util::Status::Error(ItemName(item) + ": " + util::SpelledForTerminal(was) + " saved, " +
+                               util::SpelledForTerminal(is) + " loaded");
+  };
+  for (const LayoutLine& line : FileLines(count)) {
+    for (size_t i = 0; i < line.size(); ++i) {
+      const LayoutItem& item = line[i];
+      const addinrt::MemoryView x = ItemRecord(saved, item.table, item.record);
+      const addinrt::MemoryView y = ItemRecord(loaded, item.table, item.record);
+      std::string was, is;
+      switch (item.kind) {
+        case ItemKind::kWord: was = std::to_string(x.I16(item.offset)), is = std::to_string(y.I16(item.offset)); break;
+        case ItemKind::kByte: was = std::to_string(x.U8(item.offset)), is = std::to_string(y.U8(item.offset)); break;
+        case ItemKind::kLong: was = std::to_string(x.I32(item.offset)), is = std::to_string(y.I32(item.offset)); break;
+        case ItemKind::kReal: {
+          const uint64_t a = std::bit_cast<uint64_t>(x.Real(item.offset)), b = std::bit_cast<uint64_t>(y.Real(item.offset));
+          was = std::to_string(a) + " (bits)", is = std::to_string(b) + " (bits)";
+          break;
+        }
+        case ItemKind::kText:
+          was = x.Text(item.offset, item.width);
+          is = y.Text(item.offset, item.width);
+          if (dpm && item.table == TableId::kDataEntry && item.offset == E::kPath) {
+            was = std::string(workDirectory) + addinrt::NameWithoutDirectory(was);
+          } else {
+            for (size_t j = i + 1; j < line.size(); ++j) {
+              if (!ItemRecord(saved, line[j].table, line[j].record).Text(line[j].offset, line[j].width).empty()) {
+                was.resize(static_cast<size_t>(item.width), ' ');
+              }
+            }
+          }
+          break;
+      }
+      if (was != is) return differs(item, was, is);
+    }
+  }
+  return {};
 }
 
 }  // namespace host

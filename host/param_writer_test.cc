@@ -83,39 +83,8 @@ class RoundTripTest : public prmconv::test_support::LoaderTest {
   // Every field the layout carries holds the same in both hosts (the
   // paths of a DPM aside: they point into the work directory).
   static void ExpectSameFields(const HostTables& a, const HostTables& b, bool dpm, const std::string& what) {
-    const int count = a.dataFiles.count();
-    ASSERT_EQ(b.dataFiles.count(), count) << what;
-    for (const LayoutLine& line : FileLines(count)) {
-      for (size_t i = 0; i < line.size(); ++i) {
-        const LayoutItem& item = line[i];
-        const addinrt::MemoryView x = ItemRecord(a, item.table, item.record);
-        const addinrt::MemoryView y = ItemRecord(b, item.table, item.record);
-        const std::string name = what + ": " + ItemName(item);
-        switch (item.kind) {
-          case ItemKind::kWord: EXPECT_EQ(x.I16(item.offset), y.I16(item.offset)) << name; break;
-          case ItemKind::kByte: EXPECT_EQ(x.U8(item.offset), y.U8(item.offset)) << name; break;
-          case ItemKind::kLong: EXPECT_EQ(x.I32(item.offset), y.I32(item.offset)) << name; break;
-          case ItemKind::kReal:
-            EXPECT_EQ(std::bit_cast<uint64_t>(x.Real(item.offset)), std::bit_cast<uint64_t>(y.Real(item.offset)))
-                << name;
-            break;
-          case ItemKind::kText:
-            if (dpm && item.table == TableId::kDataEntry && item.offset == DataFileEntryView::kPath) {
-              EXPECT_EQ("A:\\WORK\\" + addinrt::NameWithoutDirectory(x.Text(0, 79)), y.Text(0, 79)) << name;
-            } else {
-              // A text with more text after it on its line comes back full.
-              std::string expected = x.Text(item.offset, item.width);
-              for (size_t j = i + 1; j < line.size(); ++j) {
-                if (!ItemRecord(a, line[j].table, line[j].record).Text(line[j].offset, line[j].width).empty()) {
-                  expected.resize(static_cast<size_t>(item.width), ' ');
-                }
-              }
-              EXPECT_EQ(expected, y.Text(item.offset, item.width)) << name;
-            }
-            break;
-        }
-      }
-    }
+    const util::Status same = SameCarriedFields(a, b, dpm, "A:\\WORK\\");
+    EXPECT_TRUE(same.ok()) << what << ": " << same.message();
   }
 
   // Random values in every field the layout carries; texts in the middle
