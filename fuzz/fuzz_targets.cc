@@ -5,7 +5,7 @@
 namespace fuzz {
 
 std::span<const Target> Targets() {
-  static constexpr std::array<Target, 8> kTargets{{
+  static constexpr std::array<Target, 9> kTargets{{
       {"column_data", &ColumnDataTarget},
       {"calc_settings", &CalcSettingsTarget},
       {"load_version5x", &LoadVersion5xTarget},
@@ -14,6 +14,7 @@ std::span<const Target> Targets() {
       {"state_file", &StateFileTarget},
       {"expression", &ExpressionTarget},
       {"plot_data", &PlotDataTarget},
+      {"writer_round_trip", &WriterRoundTripTarget},
   }};
   return kTargets;
 }

@@ -34,6 +34,9 @@ util::Status ExpressionTarget(Input input);
 // Seven bytes of reading request and two expressions, then a data file
 // for the host's plot-data reader.
 util::Status PlotDataTarget(Input input);
+// Host tables made of the input, saved as a PRM and a DPM by the host's
+// writer and loaded back by PRMCONV's reader.
+util::Status WriterRoundTripTarget(Input input);
 
 struct Target {
   std::string_view name;  // also the folder of its corpus and regressions

@@ -8,6 +8,7 @@ seeds are made with KXHOST (default build/kxhost). Run again after a change
 to a format and commit the files.
 """
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -150,6 +151,27 @@ def state_file(kxhost):
             put("state_file", name, open(os.path.join(tmp, name), "rb").read())
 
 
+def writer_round_trip():
+    """Flags, the tags they ask for, the count, seven data files, then every field."""
+    rnd = random.Random(53)
+
+    def noise(n):
+        return bytes(rnd.getrandbits(8) for _ in range(n))
+
+    def data(text):
+        b = text.encode()
+        return len(b).to_bytes(2, "little") + b
+
+    files = b"".join(data(crlf(f"{i} {i * i}", f"{i + 1} 2")) for i in range(7))
+    put("writer_round_trip", "empty", b"")
+    put("writer_round_trip", "one_file", bytes([0, 1]) + files + noise(3000))
+    put("writer_round_trip", "twenty_files", bytes([0, 20]) + files + noise(16000))
+    put("writer_round_trip", "equal_tags", bytes([6, 8]) + b"PRM file" + bytes([8]) + b"PRM file" +
+        bytes([3]) + files + noise(4000))
+    put("writer_round_trip", "short_tags", bytes([6, 3]) + b"PRM" + bytes([0, 2]) + files + noise(4000))
+    put("writer_round_trip", "refused_values", bytes([1, 2]) + files + noise(4000))
+
+
 def main():
     kxhost = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "kxhost")
     column_data()
@@ -158,6 +180,7 @@ def main():
     key_script()
     expression()
     plot_data()
+    writer_round_trip()
     state_file(kxhost)
 
 
