@@ -152,24 +152,21 @@ def state_file(kxhost):
 
 
 def writer_round_trip():
-    """Flags, the tags they ask for, the count, seven data files, then every field."""
+    """PRM or DPM, flags, the tags they ask for, the count, then every field and the entries' files."""
     rnd = random.Random(53)
 
     def noise(n):
         return bytes(rnd.getrandbits(8) for _ in range(n))
 
-    def data(text):
-        b = text.encode()
-        return len(b).to_bytes(2, "little") + b
-
-    files = b"".join(data(crlf(f"{i} {i * i}", f"{i + 1} 2")) for i in range(7))
-    put("writer_round_trip", "empty", b"")
-    put("writer_round_trip", "one_file", bytes([0, 1]) + files + noise(3000))
-    put("writer_round_trip", "twenty_files", bytes([0, 20]) + files + noise(16000))
-    put("writer_round_trip", "equal_tags", bytes([6, 8]) + b"PRM file" + bytes([8]) + b"PRM file" +
-        bytes([3]) + files + noise(4000))
-    put("writer_round_trip", "short_tags", bytes([6, 3]) + b"PRM" + bytes([0, 2]) + files + noise(4000))
-    put("writer_round_trip", "refused_values", bytes([1, 2]) + files + noise(4000))
+    for kind, dpm in (("prm", 0), ("dpm", 1)):
+        def seed(name, data):
+            put("writer_round_trip", kind + "_" + name, bytes([dpm]) + data)
+        seed("empty", b"")
+        seed("one_file", bytes([0, 1]) + noise(3000))
+        seed("twenty_files", bytes([0, 20]) + noise(16000))
+        seed("equal_tags", bytes([6, 8]) + b"PRM file" + bytes([8]) + b"PRM file" + bytes([3]) + noise(4000))
+        seed("short_tags", bytes([6, 3]) + b"PRM" + bytes([0, 2]) + noise(4000))
+        seed("refused_values", bytes([1, 2]) + noise(4000))
 
 
 def main():

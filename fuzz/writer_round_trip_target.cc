@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "host/param_writer.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/runtime_frame.h"
+#include "util/whole_file.h"
 
 namespace fuzz {
 
@@ -28,10 +31,27 @@ using addinrt::HostPointer;
 using host::ItemKind;
 using host::LayoutItem;
 using host::LayoutLine;
+namespace fs = std::filesystem;
 
 constexpr const char* kWork = "A:\\WORK\\";
-constexpr int kDataFiles = 7;   // D0.DAT .. D6.DAT
-constexpr size_t kMaxData = 600;
+// The data files an entry may name; the last only when the input asks for
+// values the writer must refuse (a DPM cannot carry a ^Z or an end marker).
+constexpr std::string_view kDataFiles[] = {
+    "", "1 2\r\n3 4\r\n", "1 2\r\n3 4", "[EOF]\r\n1 2\r\n", "x [EOF]\r\n\r\n\r\n", "\x82\xa0 1\r2\n3\r\n",
+    "1\r\n[EOF]\r\n2\x1a",
+};
+constexpr int kPlainFiles = 6;
+
+// The same every input, so that only the folders the saves and loads
+// write in change (a folder changed just now is read again at each look).
+const Files& FixedFiles() {
+  static const Files files = [] {
+    Files f{{"OUT/", ""}, {"WORK/", ""}};
+    for (int k = 0; k <= kPlainFiles; ++k) f["D" + std::to_string(k) + ".DAT"] = std::string(kDataFiles[k]);
+    return f;
+  }();
+  return files;
+}
 
 // The input read as the values it stands for; past its end, zeros.
 class Bytes {
@@ -54,22 +74,17 @@ class Bytes {
   size_t at_ = 0;
 };
 
-// The tables the writer saves, from the input: a flags byte, the data
-// files' count and files, then every carried field in file order. Texts
-// avoid CR and ^Z (which no text can hold) and reals are finite, unless
-// the flags ask for such a value, for the writer to refuse.
-Files FillTables(Bytes& in, const prmconv::HostTables& h) {
+// The tables the writer saves, from the input: a flags byte, the tags it
+// asks for, the data files' count, then every carried field in file order
+// and the file each entry names. Texts avoid CR and ^Z (which no text can
+// hold) and reals are finite, unless the flags ask for such a value, for
+// the writer to refuse.
+void FillTables(Bytes& in, const prmconv::HostTables& h) {
   const uint8_t flags = in.Byte();
   const bool badValues = (flags & 1) != 0;
   if (flags & 2) h.info.set_prmTag(in.Text(in.Byte() % 9));
   if (flags & 4) h.info.set_dpmTag(in.Text(in.Byte() % 9));
   const int count = in.Byte() % (addinrt::DataFileTableView::kMaxFiles + 1);
-  Files files{{"WORK/", ""}};
-  for (int k = 0; k < kDataFiles; ++k) {
-    std::string bytes = in.Text(in.Number(2) % kMaxData);
-    if (!badValues) std::replace(bytes.begin(), bytes.end(), '\x1A', ' ');
-    files["D" + std::to_string(k) + ".DAT"] = bytes;
-  }
   h.dataFiles.set_count(static_cast<int16_t>(count));
   for (const LayoutLine& line : host::FileLines(count)) {
     for (const LayoutItem& item : line) {
@@ -79,13 +94,18 @@ Files FillTables(Bytes& in, const prmconv::HostTables& h) {
         case ItemKind::kByte: rec.SetU8(item.offset, in.Byte()); break;
         case ItemKind::kLong: rec.SetI32(item.offset, static_cast<int32_t>(in.Number(4))); break;
         case ItemKind::kReal: {
-          double v = std::bit_cast<double>(in.Number(8));
+          // Most reals short, as in a user's file; one in four any 8 bytes.
+          const uint8_t form = in.Byte();
+          double v = form < 0x40 ? std::bit_cast<double>(in.Number(8))
+                                 : static_cast<double>(static_cast<int16_t>(in.Number(2))) / (form & 15 ? form & 15 : 1);
           if (!std::isfinite(v) && !badValues) v = static_cast<double>(std::bit_cast<int64_t>(v));
           rec.SetReal(item.offset, v);
           break;
         }
         case ItemKind::kText: {
-          std::string s = in.Text(in.Byte() % (item.width + 1));
+          // Most texts short; one in four of any length the field holds.
+          const uint8_t form = in.Byte();
+          std::string s = in.Text(form < 0x40 ? in.Byte() % (item.width + 1) : form % std::min(item.width + 1, 9));
           if (!badValues) {
             for (char& c : s) c = c == '\r' || c == '\x1A' ? ' ' : c;
           }
@@ -97,9 +117,9 @@ Files FillTables(Bytes& in, const prmconv::HostTables& h) {
   }
   // A PRM names files that are there; entries may share one.
   for (int k = 1; k <= count; ++k) {
-    h.dataFiles.entry(k).set_path("A:\\D" + std::to_string(in.Byte() % kDataFiles) + ".DAT");
+    const int file = in.Byte() % (badValues ? kPlainFiles + 1 : kPlainFiles);
+    h.dataFiles.entry(k).set_path("A:\\D" + std::to_string(file) + ".DAT");
   }
-  return files;
 }
 
 // The ranges of the host's segment a parameter file fills.
@@ -144,15 +164,19 @@ util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, std::st
 }
 
 // A DPM's files, extracted into the work directory: the bytes and stamps
-// of the files saved.
-util::Status SameFiles(pc98::Machine& machine, const prmconv::HostTables& saved, const Files& before,
-                       const Files& after) {
+// of the files saved, each file once.
+util::Status SameFiles(pc98::Machine& machine, const prmconv::HostTables& saved) {
+  const fs::path work = Scratch::Get().root() / "WORK";
+  bool checked[kPlainFiles + 1] = {};
   const int count = saved.dataFiles.count();
   for (int k = 1; k <= count; ++k) {
     const std::string name = saved.dataFiles.entry(k).path().substr(3);
-    const auto there = after.find("WORK/" + name);
-    if (there == after.end()) return util::Status::Error(name + " was not extracted");
-    if (there->second != before.at(name)) return util::Status::Error(name + " was extracted with other bytes");
+    const int file = name[1] - '0';
+    if (checked[file]) continue;
+    checked[file] = true;
+    const std::optional<std::string> bytes = util::ReadWholeFile(work / name);
+    if (!bytes) return util::Status::Error(name + " was not extracted");
+    if (*bytes != kDataFiles[file]) return util::Status::Error(name + " was extracted with other bytes");
     uint16_t date = 0, time = 0, date2 = 0, time2 = 0;
     machine.files().GetFileTime("A:\\" + name, date, time);
     machine.files().GetFileTime(kWork + name, date2, time2);
@@ -161,31 +185,44 @@ util::Status SameFiles(pc98::Machine& machine, const prmconv::HostTables& saved,
   return {};
 }
 
+// A work file the writer left in the drive (they begin with ".").
+util::Status NoWorkFileLeft() {
+  const fs::path root = Scratch::Get().root();
+  for (const fs::path& dir : {root / "OUT", root / "WORK"}) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+      if (e.path().filename().string()[0] == '.') return util::Status::Error(e.path().filename().string() + " was left");
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 util::Status WriterRoundTripTarget(Input input) {
   Scratch& scratch = Scratch::Get();
+  scratch.Put(FixedFiles());
   FuzzHost& host = FuzzHost::Fresh(kWork);
   pc98::Machine& machine = host.machine();
   Bytes in(input);
-  const Files files = FillTables(in, prmconv::HostTables::In(machine.memory(), host.area()));
-  scratch.Put(files);
+  const bool dpm = (in.Byte() & 1) != 0;
+  FillTables(in, prmconv::HostTables::In(machine.memory(), host.area()));
   const std::vector<uint8_t> saved(host.Segment().begin(), host.Segment().end());
   const prmconv::HostTables tables = SavedTables(saved);
 
-  for (const char* path : {"A:\\OUT.PRM", "A:\\OUT.DPM"}) {
-    const bool dpm = std::string_view(path).ends_with("DPM");
-    if (!host::SaveParamFile(machine, tables, path).ok()) continue;  // a refusal is the writer's right
-    if (util::Status back = LoadBack(host, saved, path, dpm); !back.ok()) return back.Context(path);
-    const Files& now = scratch.Look();
-    for (const auto& [name, bytes] : now) {
-      if (name.find("/.") != std::string::npos || name[0] == '.') return util::Status::Error(name + " was left");
-    }
-    if (dpm) {
-      if (util::Status same = SameFiles(machine, tables, files, now); !same.ok()) return same.Context(path);
-    }
+  const char* path = dpm ? "A:\\OUT\\OUT.DPM" : "A:\\OUT\\OUT.PRM";
+  util::Status found;
+  if (host::SaveParamFile(machine, tables, path).ok()) {  // a refusal is the writer's right
+    found = LoadBack(host, saved, path, dpm);
+    if (found.ok()) found = NoWorkFileLeft();
+    if (found.ok() && dpm) found = SameFiles(machine, tables);
   }
-  return {};
+  // What the next input's scratch need not look at.
+  std::error_code ec;
+  for (const char* made : {"OUT", "WORK"}) {
+    for (const fs::directory_entry& e : fs::directory_iterator(scratch.root() / made, ec)) fs::remove(e.path(), ec);
+  }
+  return found.Context(path);
 }
 
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 #include "host/param_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "addinrt/axis_table.h"
@@ -145,13 +146,19 @@ std::vector<LayoutLine> SettingsLines() {
 
 }  // namespace
 
-std::vector<LayoutLine> FileLines(int dataFiles) {
-  std::vector<LayoutLine> out;
-  for (int k = 1; k <= dataFiles; ++k) {
-    for (LayoutLine& line : DataRecordLines(k)) out.push_back(std::move(line));
-  }
-  for (LayoutLine& line : SettingsLines()) out.push_back(std::move(line));
-  return out;
+const std::vector<LayoutLine>& FileLines(int dataFiles) {
+  // Made once for every count: each save and each comparison walks them.
+  static const std::array<std::vector<LayoutLine>, addinrt::DataFileTableView::kMaxFiles + 1> kLines = [] {
+    std::array<std::vector<LayoutLine>, addinrt::DataFileTableView::kMaxFiles + 1> all;
+    for (int n = 0; n <= addinrt::DataFileTableView::kMaxFiles; ++n) {
+      for (int k = 1; k <= n; ++k) {
+        for (LayoutLine& line : DataRecordLines(k)) all[n].push_back(std::move(line));
+      }
+      for (LayoutLine& line : SettingsLines()) all[n].push_back(std::move(line));
+    }
+    return all;
+  }();
+  return kLines[static_cast<size_t>(std::clamp(dataFiles, 0, addinrt::DataFileTableView::kMaxFiles))];
 }
 
 addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int k) {
@@ -199,31 +206,44 @@ util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::
       const LayoutItem& item = line[i];
       const addinrt::MemoryView x = ItemRecord(saved, item.table, item.record);
       const addinrt::MemoryView y = ItemRecord(loaded, item.table, item.record);
-      std::string was, is;
       switch (item.kind) {
-        case ItemKind::kWord: was = std::to_string(x.I16(item.offset)), is = std::to_string(y.I16(item.offset)); break;
-        case ItemKind::kByte: was = std::to_string(x.U8(item.offset)), is = std::to_string(y.U8(item.offset)); break;
-        case ItemKind::kLong: was = std::to_string(x.I32(item.offset)), is = std::to_string(y.I32(item.offset)); break;
+        case ItemKind::kWord:
+          if (x.I16(item.offset) != y.I16(item.offset)) {
+            return differs(item, std::to_string(x.I16(item.offset)), std::to_string(y.I16(item.offset)));
+          }
+          break;
+        case ItemKind::kByte:
+          if (x.U8(item.offset) != y.U8(item.offset)) {
+            return differs(item, std::to_string(x.U8(item.offset)), std::to_string(y.U8(item.offset)));
+          }
+          break;
+        case ItemKind::kLong:
+          if (x.I32(item.offset) != y.I32(item.offset)) {
+            return differs(item, std::to_string(x.I32(item.offset)), std::to_string(y.I32(item.offset)));
+          }
+          break;
         case ItemKind::kReal: {
           const uint64_t a = std::bit_cast<uint64_t>(x.Real(item.offset)), b = std::bit_cast<uint64_t>(y.Real(item.offset));
-          was = std::to_string(a) + " (bits)", is = std::to_string(b) + " (bits)";
+          if (a != b) return differs(item, std::to_string(a) + " (bits)", std::to_string(b) + " (bits)");
           break;
         }
-        case ItemKind::kText:
-          was = x.Text(item.offset, item.width);
-          is = y.Text(item.offset, item.width);
+        case ItemKind::kText: {
+          std::string was = x.Text(item.offset, item.width);
           if (dpm && item.table == TableId::kDataEntry && item.offset == E::kPath) {
             was = std::string(workDirectory) + addinrt::NameWithoutDirectory(was);
           } else {
             for (size_t j = i + 1; j < line.size(); ++j) {
-              if (!ItemRecord(saved, line[j].table, line[j].record).Text(line[j].offset, line[j].width).empty()) {
+              if (ItemRecord(saved, line[j].table, line[j].record).U8(line[j].offset) != 0) {
                 was.resize(static_cast<size_t>(item.width), ' ');
+                break;
               }
             }
           }
+          const std::string is = y.Text(item.offset, item.width);
+          if (was != is) return differs(item, was, is);
           break;
+        }
       }
-      if (was != is) return differs(item, was, is);
     }
   }
   return {};

@@ -35,7 +35,7 @@ using LayoutLine = std::vector<LayoutItem>;
 // Every line after the header and the count, in file order: six for each
 // of `dataFiles` data-file records (entries 1, 2, ...), then the settings
 // up to the last HostTable11 record.
-std::vector<LayoutLine> FileLines(int dataFiles);
+const std::vector<LayoutLine>& FileLines(int dataFiles);
 
 // The record an item lies in.
 addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int record);

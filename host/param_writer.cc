@@ -29,33 +29,44 @@ util::Status Unwritable(const LayoutItem& item, std::string_view why) {
   return util::Status::Error(ItemName(item) + " " + std::string(why));
 }
 
-// One item's text; `last` is the last text of its line that is written.
-util::Result<std::string> ItemText(const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
-                                   bool dpm) {
+// The shortest text that reads back to the same double.
+void AppendReal(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Appends one item's text; `last` is the last text of its line that is
+// written. In place: a save writes some two thousand of them.
+util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
+                        bool dpm) {
+  char buf[32];
   switch (item.kind) {
-    case ItemKind::kWord: return std::to_string(rec.I16(item.offset));
-    case ItemKind::kByte: return std::to_string(rec.U8(item.offset));
-    case ItemKind::kLong: return std::to_string(rec.I32(item.offset));
+    case ItemKind::kWord: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.I16(item.offset)).ptr); break;
+    case ItemKind::kByte: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.U8(item.offset)).ptr); break;
+    case ItemKind::kLong: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.I32(item.offset)).ptr); break;
     case ItemKind::kReal: {
       const double v = rec.Real(item.offset);
       if (!std::isfinite(v)) return Unwritable(item, "is not a finite number; a parameter file holds none");
-      return RealText(v);
+      AppendReal(out, v);
+      break;
     }
     case ItemKind::kText: {
-      std::string s = rec.Text(item.offset, item.width);
+      const size_t from = out.size();
+      out += rec.Text(item.offset, item.width);
       // A DPM carries its files by name; the reader puts them in its work
       // directory.
       if (dpm && item.table == TableId::kDataEntry && item.offset == addinrt::DataFileEntryView::kPath) {
-        s = addinrt::NameWithoutDirectory(s);
+        const std::string name = addinrt::NameWithoutDirectory(out.substr(from));
+        out.replace(from, std::string::npos, name);
       }
-      if (s.find_first_of(std::string_view("\r\x1A", 2)) != std::string::npos) {
+      if (out.find_first_of(std::string_view("\r\x1A", 2), from) != std::string::npos) {
         return Unwritable(item, "holds a CR or a ^Z, which end a text in a parameter file");
       }
-      if (!last) s.resize(static_cast<size_t>(item.width), ' ');
-      return s;
+      if (!last) out.resize(from + static_cast<size_t>(item.width), ' ');
+      break;
     }
   }
-  return std::string();
+  return {};
 }
 
 util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const LayoutLine& line,
@@ -64,19 +75,16 @@ util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const La
   // written as it stands.
   size_t end = line.size();
   if (!line.empty() && line.front().kind == ItemKind::kText) {
-    while (end > 0 && ItemRecord(h, line[end - 1].table, line[end - 1].record)
-                              .Text(line[end - 1].offset, line[end - 1].width)
-                              .empty()) {
+    while (end > 0 && ItemRecord(h, line[end - 1].table, line[end - 1].record).U8(line[end - 1].offset) == 0) {
       --end;
     }
   }
   for (size_t i = 0; i < end; ++i) {
     const LayoutItem& item = line[i];
-    const addinrt::MemoryView rec = ItemRecord(h, item.table, item.record);
-    util::Result<std::string> text = ItemText(rec, item, i + 1 == end, dpm);
-    if (!text) return text.status();
     if (i > 0 && item.kind != ItemKind::kText) out += ' ';
-    out += *text;
+    if (util::Status s = AppendItem(out, ItemRecord(h, item.table, item.record), item, i + 1 == end, dpm); !s.ok()) {
+      return s;
+    }
   }
   out += "\r\n";
   return {};
@@ -134,9 +142,9 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
 }  // namespace
 
 std::string RealText(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::string s;
+  AppendReal(s, v);
+  return s;
 }
 
 util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm) {
@@ -156,7 +164,9 @@ util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm
 util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
   util::Result<std::string> header = HeaderLine(h.info, dpm);
   if (!header) return header.status();
-  std::string out = *header + "\r\n";
+  std::string out;
+  out.reserve(16384);
+  out += *header + "\r\n";
   const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
   out += std::to_string(count) + "\r\n";
   for (const LayoutLine& line : FileLines(count)) {
