@@ -34,8 +34,8 @@ util::Status ExpressionTarget(Input input);
 // Seven bytes of reading request and two expressions, then a data file
 // for the host's plot-data reader.
 util::Status PlotDataTarget(Input input);
-// Host tables made of the input, saved as a PRM and a DPM by the host's
-// writer and loaded back by PRMCONV's reader.
+// A byte choosing PRM or DPM, then host tables made of the input, saved by
+// the host's writer and loaded back by PRMCONV's reader.
 util::Status WriterRoundTripTarget(Input input);
 
 struct Target {

@@ -1,6 +1,6 @@
 // The host's parameter-file writer against PRMCONV's reader: host tables
-// made of the input are saved as a PRM and a DPM, each loaded back through
-// the add-in's reader into a host whose tables were all changed, and every
+// made of the input are saved as a PRM or a DPM, loaded back through the
+// add-in's reader into a host whose tables were all changed, and every
 // field the format carries must come back, a DPM's files with their bytes
 // and stamps. The writer may refuse tables it cannot write; a file it
 // wrote that reads back otherwise is a finding, and so is a work file left

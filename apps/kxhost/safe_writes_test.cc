@@ -312,6 +312,11 @@ TEST_F(SafeWritesTest, BesideAHolderALookDoesNotWaitAndAWaitSaysForWhomOnATermin
   const KxResult look = onTerminal(kxhost + "dump >/dev/null");
   EXPECT_EQ(look.status, 0) << look.out;
   EXPECT_TRUE(Has(look.out, held + "; this reads it as last saved")) << look.out;
+  const fs::path graph = folder_.dir() / "g.svg";
+  const KxResult plot = onTerminal(kxhost + "--drive " + KxhostFolder::Quoted("A=" + folder_.drive().string()) +
+                                   " plot --out " + KxhostFolder::Quoted(graph.string()));
+  EXPECT_EQ(plot.status, 0) << plot.out;
+  EXPECT_TRUE(fs::exists(graph));
   const KxResult wait = onTerminal(kxhost + "--wait 0.3 set fitResult.fitKind=5");
   EXPECT_EQ(wait.status, 125) << wait.out;
   EXPECT_TRUE(Has(wait.out, held + "; waiting up to 0.3 s (--wait)")) << wait.out;
