@@ -94,8 +94,7 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
     return std::optional<HeldState>(HeldState{*resolved, state::StateLock()});
   }
   if (util::Status writable = state::CheckStateWritable(*resolved); !writable.ok()) {
-    return util::Status::Error(writable.message() +
-                               ": a command that changes the state cannot run (dump, plot, save and screen only read it)");
+    return util::Status::Error(writable.message() + ": only dump, plot, save and screen may use it");
   }
   const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
   std::function<void(long)> waiting;

@@ -193,7 +193,7 @@ TEST_F(SafeWritesTest, CommandsThatOnlyReadLeaveTheStateFileAsItWas) {
 }
 
 TEST_F(SafeWritesTest, AChangingCommandOnAReadOnlyStateIsRefusedBeforeItRuns) {
-  // "kxhost: state file "…" is read-only: a command that changes the state cannot run (...)"
+  // "kxhost: state file "…" is read-only: only dump, plot, save and screen may use it"
   const std::vector<std::vector<std::string>> changes = {
       {"set", "fitResult.fitKind=2"}, {"add", "ONE.DAT"}, {"run", "calc", "--keys", "<CR>Y"}, {"host", "--keys", "qy"}};
   const std::vector<uint8_t> state = folder_.StateBytes();
@@ -206,8 +206,8 @@ TEST_F(SafeWritesTest, AChangingCommandOnAReadOnlyStateIsRefusedBeforeItRuns) {
       const KxResult r = Run(args);
       EXPECT_EQ(r.status, 125) << args[0] << ": " << r.out;
       EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << r.out;
-      EXPECT_TRUE(Has(r.out, folder ? "\" is in a read-only folder: a command that changes the state cannot run"
-                                     : "\" is read-only: a command that changes the state cannot run"))
+      EXPECT_TRUE(Has(r.out, folder ? "\" is in a read-only folder: only dump, plot, save and screen may use it"
+                                     : "\" is read-only: only dump, plot, save and screen may use it"))
           << r.out;
     }
     EXPECT_EQ(folder_.StateBytes(), state);
