@@ -221,8 +221,8 @@ util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string
   // An 8.3 name takes its extension after the first dot.
   const std::string dosName = pc98::Dos83(name);
   if (!dosName.ends_with(ext)) {
-    return util::Status::Error("DOS names \"" + pc98::SjisToUtf8(name) + "\" " + pc98::SjisToUtf8(folder + dosName) +
-                               ", not a " + ext + " file");
+    return util::Status::Error("DOS would write \"" + pc98::SjisToUtf8(name) + "\" as " +
+                               pc98::SjisToUtf8(folder + dosName) + ": not a " + ext + " file");
   }
   return ParamTarget{folder + dosName, ext == ".DPM"};
 }
