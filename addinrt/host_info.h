@@ -41,6 +41,18 @@ inline constexpr std::string_view kExpectedSignature = " Kurvex ";
 inline constexpr std::string_view kExpectedVersion = "ver. 5.3";
 inline constexpr char kExpectedVersionChar = '1';
 
+// What the handshake compares: the three parts one after the other, each
+// as long as its own length says.
+inline std::string HandshakeText(std::string_view signature, std::string_view version, char versionChar) {
+  return std::string(signature) + std::string(version) + versionChar;
+}
+inline std::string HandshakeText(const HostInfoView& info) {
+  return HandshakeText(info.signature(), info.version(), static_cast<char>(info.versionChar()));
+}
+inline std::string ExpectedHandshakeText() {
+  return HandshakeText(kExpectedSignature, kExpectedVersion, kExpectedVersionChar);
+}
+
 }  // namespace addinrt
 
 #endif  // ADDINRT_HOST_INFO_H_

@@ -60,10 +60,7 @@ bool HostLink::Handshake(const std::vector<std::string>& args) {
   host_.SetSegment(hostSeg);
 
   HostInfoView info = hostInfo();
-  std::string found = info.signature() + info.version() + static_cast<char>(info.versionChar());
-  std::string expected = std::string(kExpectedSignature) + std::string(kExpectedVersion) +
-                         kExpectedVersionChar;
-  if (found != expected) return false;
+  if (HandshakeText(info) != ExpectedHandshakeText()) return false;
 
   machine_.console().SelectTextMode(info.textMode());
   hostService_ = memory().Pointer(host_[HostPointer::kHostServiceSlot]);

@@ -5,7 +5,7 @@
 namespace fuzz {
 
 std::span<const Target> Targets() {
-  static constexpr std::array<Target, 9> kTargets{{
+  static constexpr std::array<Target, 10> kTargets{{
       {"column_data", &ColumnDataTarget},
       {"calc_settings", &CalcSettingsTarget},
       {"load_version5x", &LoadVersion5xTarget},
@@ -15,6 +15,7 @@ std::span<const Target> Targets() {
       {"expression", &ExpressionTarget},
       {"plot_data", &PlotDataTarget},
       {"batch_lines", &BatchLinesTarget},
+      {"writer_round_trip", &WriterRoundTripTarget},
   }};
   return kTargets;
 }

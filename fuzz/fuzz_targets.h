@@ -36,6 +36,9 @@ util::Status ExpressionTarget(Input input);
 util::Status PlotDataTarget(Input input);
 // The text of a kxhost batch, read and checked before any line runs.
 util::Status BatchLinesTarget(Input input);
+// A byte choosing PRM or DPM, then host tables made of the input, saved by
+// the host's writer and loaded back by PRMCONV's reader.
+util::Status WriterRoundTripTarget(Input input);
 
 struct Target {
   std::string_view name;  // also the folder of its corpus and regressions

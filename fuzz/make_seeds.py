@@ -8,6 +8,7 @@ seeds are made with KXHOST (default build/kxhost). Run again after a change
 to a format and commit the files.
 """
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -165,6 +166,24 @@ def state_file(kxhost):
             put("state_file", name, open(os.path.join(tmp, name), "rb").read())
 
 
+def writer_round_trip():
+    """PRM or DPM, flags, the tags they ask for, the count, then every field and the entries' files."""
+    rnd = random.Random(53)
+
+    def noise(n):
+        return bytes(rnd.getrandbits(8) for _ in range(n))
+
+    for kind, dpm in (("prm", 0), ("dpm", 1)):
+        def seed(name, data):
+            put("writer_round_trip", kind + "_" + name, bytes([dpm]) + data)
+        seed("empty", b"")
+        seed("one_file", bytes([0, 1]) + noise(3000))
+        seed("twenty_files", bytes([0, 20]) + noise(16000))
+        seed("equal_tags", bytes([6, 8]) + b"PRM file" + bytes([8]) + b"PRM file" + bytes([3]) + noise(4000))
+        seed("short_tags", bytes([6, 3]) + b"PRM" + bytes([0, 2]) + noise(4000))
+        seed("refused_values", bytes([1, 2]) + noise(4000))
+
+
 def main():
     kxhost = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "kxhost")
     column_data()
@@ -174,6 +193,7 @@ def main():
     expression()
     plot_data()
     batch_lines()
+    writer_round_trip()
     state_file(kxhost)
 
 

@@ -19,7 +19,8 @@ mkdir -p "$work"
 
 # Target and the longest input worth trying (a state file is 64 KiB).
 targets=(column_data:8192 calc_settings:4096 load_version5x:32768 load_version50:32768
-         key_script:2048 state_file:65600 expression:1024 plot_data:8192 batch_lines:4096)
+         key_script:2048 state_file:65600 expression:1024 plot_data:8192 batch_lines:4096
+         writer_round_trip:16384)
 
 names=() pids=()
 for entry in "${targets[@]}"; do

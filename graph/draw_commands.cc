@@ -6,13 +6,11 @@
 #include <memory>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "graph/graph_view.h"
 #include "graph/mapped_file.h"
 #include "graph/png_plot.h"
-#include "util/whole_file.h"
 #include "graph/progress.h"
 #include "graph/plot_data.h"
 #include "graph/plot_scene.h"
@@ -109,7 +107,7 @@ std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresF
 
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress) {
+                     Progress* progress, const util::WriteFaults& faults) {
   std::optional<PictureFormat> format = PictureFormat::kSvg;
   if (!command.outPath.empty() && !command.text) {
     format = FormatOf(command.outPath);
@@ -138,17 +136,14 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
     out << svg;
     return {};
   }
+  std::string picture = svg;
   if (*format == PictureFormat::kPng) {
     util::Result<std::string> png = RenderPng(svg);
     if (!png.ok()) return png.status().Context("plot");
-    if (util::Status written = util::WriteWholeFile(command.outPath, *png); !written.ok()) {
-      return written.Context("plot");
-    }
-  } else {
-    std::ofstream file(command.outPath, std::ios::binary | std::ios::trunc);
-    file << svg;
-    file.close();
-    if (!file) return util::Status::Error("plot: cannot write \"" + command.outPath + "\"");
+    picture = std::move(png).value();
+  }
+  if (util::Status written = util::WriteFileSafely(command.outPath, picture, faults); !written.ok()) {
+    return written.Context("plot: cannot write \"" + command.outPath + "\"");
   }
   for (const PlotSeries& s : scene.series) {
     if (!s.note.empty()) out << "plot: entry " << s.entry << ": " << s.note << "\n";

@@ -8,6 +8,7 @@
 
 #include "state/host_segment.h"
 #include "graph/least_squares.h"
+#include "util/safe_file.h"
 
 namespace pc98 {
 class DosFiles;
@@ -50,12 +51,14 @@ std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresF
                        int digits = 15);
 
 // Run a command inside the host's life; a failure is one line (no data
-// file, an output that is neither .svg nor .png, a cancelled read). The
-// fit prints its result, the plot with --out its notes, on `out`; a long
-// read reports to `progress`.
+// file, an output that is neither .svg nor .png, a cancelled read, a
+// picture that cannot be written, with the reason). The fit prints its
+// result, the plot with --out its notes, on `out`; a long read reports to
+// `progress`. The picture is written by the one safe writer, with
+// `faults`: an existing file is replaced whole or left as it was.
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress = nullptr);
+                     Progress* progress = nullptr, const util::WriteFaults& faults = {});
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
                     const FitCommand& command, std::ostream& out, Progress* progress = nullptr);
 

@@ -12,6 +12,8 @@
 #include "pc98/sjis.h"
 #include "util/data_file_lines.h"
 #include "util/number_syntax.h"
+#include "util/safe_file.h"
+#include "util/whole_file.h"
 
 namespace host {
 namespace {
@@ -140,8 +142,11 @@ util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path&
   }
   for (const fs::directory_entry& e : fs::directory_iterator(samples, ec)) {
     if (!e.is_regular_file()) continue;
-    if (!fs::copy_file(e.path(), f.dir / e.path().filename(), ec)) {
-      return util::Status::Error("cannot copy " + e.path().string() + ": " + ec.message());
+    const std::optional<std::string> bytes = util::ReadWholeFile(e.path());
+    if (!bytes) return util::Status::Error("cannot read " + e.path().string());
+    const fs::path to = f.dir / e.path().filename();
+    if (util::Status copied = util::WriteFileSafely(to, *bytes); !copied.ok()) {
+      return copied.Context("cannot write " + to.string());
     }
   }
   if (ec) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "util/escape_text.h"
+#include "util/safe_file.h"
 #include "util/whole_file.h"
 
 namespace host {
@@ -119,9 +120,9 @@ util::Status FileUndo::PutBack(const Kept& kept) {
       return {};
     }
     case Kept::Kind::kFile: {
-      // A writer that replaced the file by a link or the like: the file again.
-      if (there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) ::unlink(kept.path.c_str());
-      if (util::Status written = util::WriteWholeFile(kept.path, kept.bytes); !written.ok()) {
+      // A writer that replaced the file by a link or the like: the file
+      // again (the safe writer replaces what is there, never follows it).
+      if (util::Status written = util::WriteFileSafely(kept.path, kept.bytes); !written.ok()) {
         return util::Status::Error(cannot + written.message());
       }
       ::chmod(kept.path.c_str(), kept.mode);

@@ -17,8 +17,9 @@
 #include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
+#include "host/write_faults.h"
 #include "util/escape_text.h"
-#include "util/whole_file.h"
+#include "util/safe_file.h"
 
 namespace host {
 
@@ -110,6 +111,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
     segment.FillDefaults();
   }
   segment.SetRunFields({config_.hiRes, config_.workDirectory, serviceEntry, exitEntry});
+  outcome_.imageAtStart = segment.Image();
 
   machine.console().SelectTextMode(state::HostTextMode(config_.hiRes));
   DrawHostScreen(machine.console(), segment);
@@ -172,7 +174,8 @@ bool HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment&
           return true;
         } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
           return done(spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                             machine.screen().lines, *config_.out, config_.progress)));
+                                             machine.screen().lines, *config_.out, config_.progress,
+                                             DiskFaults(machine.files().faults()))));
         } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
           return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress)));
         } else if constexpr (std::is_same_v<C, AddCommand>) {
@@ -303,7 +306,9 @@ bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
 }
 
 util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
-  return util::WriteWholeFile(path, pc98::ScreenSvg(machine.memory(), machine.screen()));
+  return util::WriteFileSafely(path, pc98::ScreenSvg(machine.memory(), machine.screen()),
+                               DiskFaults(machine.files().faults()))
+      .Context("cannot write \"" + path + "\"");
 }
 
 bool HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,

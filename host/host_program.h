@@ -47,7 +47,8 @@ struct HostOutcome {
   util::Status failure;     // the host's own failure, one line
   bool saveState = true;    // false after a refused `set` or a failed batch
   FileUndo written;         // a batch's files as they were before it
-  std::vector<uint8_t> image;  // the data segment as the host ended
+  std::vector<uint8_t> imageAtStart;  // the data segment as the commands found it
+  std::vector<uint8_t> image;         // the data segment as the host ended
   uint16_t psp = 0, dataSeg = 0;
   // What the host's own entries were asked.
   int serviceCalls = 0;

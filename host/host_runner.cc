@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <type_traits>
+#include <variant>
 
 #include "host/add_ins.h"
 #include "host/host_program.h"
-#include "state/deferred_signals.h"
 #include "state/state_file.h"
 #include "state/state_lock.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 #include "util/escape_text.h"
+#include "util/deferred_signals.h"
+#include "util/safe_file.h"
 
 namespace host {
 namespace {
@@ -69,15 +73,55 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
   return {};
 }
 
+// Who holds a lock, for a message.
+std::string Holder(long pid) { return pid > 0 ? "process " + std::to_string(pid) : "another process"; }
+
 }  // namespace
+
+bool MayChangeState(const std::vector<HostCommand>& commands) {
+  if (commands.empty()) return true;
+  return std::any_of(commands.begin(), commands.end(), [](const HostCommand& command) {
+    return std::visit(
+        [](const auto& c) {
+          using C = std::decay_t<decltype(c)>;
+          return !(std::is_same_v<C, DumpCommand> || std::is_same_v<C, graph::PlotCommand> ||
+                   std::is_same_v<C, PlotParamFileCommand> || std::is_same_v<C, ConvertCommand> ||
+                   std::is_same_v<C, ScreenCommand> || std::is_same_v<C, SaveCommand> ||
+                   std::is_same_v<C, ExitCommand>);
+        },
+        command);
+  });
+}
 
 util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
   if (!setup.statePath) return std::optional<HeldState>();
   util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
   if (!resolved) return resolved.status();
+  const std::string quoted = util::QuotedForTerminal(resolved->string());
+  if (!MayChangeState(setup.commands)) {
+    // The save's rename makes the file whole at every moment: no lock.
+    if (setup.notices != nullptr) {
+      if (const std::optional<long> holder = state::StateHolder(*resolved)) {
+        *setup.notices << "kxhost: state file " << quoted << " is held by " << Holder(*holder)
+                       << "; this reads it as last saved\n";
+      }
+    }
+    return std::optional<HeldState>(HeldState{*resolved, state::StateLock()});
+  }
+  if (util::Status writable = state::CheckStateWritable(*resolved); !writable.ok()) {
+    return util::Status::Error(writable.message() + ": only dump, plot, save, convert and screen may use it");
+  }
   const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
+  std::function<void(long)> waiting;
+  if (setup.notices != nullptr) {
+    waiting = [&](long holder) {
+      *setup.notices << "kxhost: state file " << quoted << " is held by " << Holder(holder) << "; waiting up to "
+                     << setup.stateWaitSeconds << " s (--wait)\n";
+      setup.notices->flush();
+    };
+  }
   util::Result<state::StateLock> taken =
-      state::StateLock::Take(*resolved, std::chrono::milliseconds(static_cast<int64_t>(waitMs)));
+      state::StateLock::Take(*resolved, std::chrono::milliseconds(static_cast<int64_t>(waitMs)), waiting);
   if (!taken) return taken.status();
   return std::optional<HeldState>(HeldState{*resolved, std::move(taken).value()});
 }
@@ -129,12 +173,15 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   }
   std::optional<std::filesystem::path> statePath;
   state::StateLock lock;
+  bool stateIsNew = false;
   if (held) {
     statePath = held->path;
     lock = std::move(held->lock);
-    state::RemoveLeftTempFiles(*statePath);
+    // What a killed save left; a life that only reads the state writes nothing.
+    if (lock.held()) util::RemoveLeftWorkFiles(*statePath);
     util::Result<state::StateImage> load = state::LoadStateFile(*statePath);
     if (!load.ok()) return Fail(err, load.error());
+    stateIsNew = !*load;
     if (*load) config.state = std::move(**load);
   }
 
@@ -155,11 +202,18 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   }
   if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
 
-  if (statePath && outcome.saveState && !outcome.image.empty()) {
+  // A life that changed nothing leaves the file as it was: bytes, inode,
+  // owner, mode and times.
+  const bool changed = stateIsNew || outcome.image != outcome.imageAtStart;
+  if (statePath && lock.held() && outcome.saveState && !outcome.image.empty() && changed) {
     // A signal now acts once the state is whole and no longer held.
-    state::DeferredSignals deferred;
-    util::Status saved = state::SaveStateFile(*statePath, outcome.image,
-                                              {setup.stateRoom, setup.stopInStateSave});
+    util::DeferredSignals deferred;
+    util::WriteFaults faults;
+    if (const std::optional<uint64_t> room = setup.stateRoom) {
+      faults.fits = [room](uint64_t bytes) { return bytes <= *room; };
+    }
+    faults.stopWhenWritten = setup.stopInStateSave;
+    util::Status saved = state::SaveStateFile(*statePath, outcome.image, faults);
     lock.Release();
     if (!saved.ok()) return Fail(err, WithUndo(outcome, saved.message()));
   }

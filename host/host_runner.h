@@ -47,30 +47,43 @@ struct HostSetup {
   HelpBoard* help = nullptr;
   // Told how far a long plot or fit has read (a line on a terminal).
   graph::Progress* progress = nullptr;
-  // Injected for tests (kxhost --fault): the machine's file faults, and the
-  // bytes that still fit on the disk when the state file is saved.
+  // Where kxhost says that it waits for a state another host holds, or
+  // reads one as last saved (stderr on a terminal); none: it does not.
+  std::ostream* notices = nullptr;
+  // Injected for tests (kxhost --fault): the machine's file faults (also
+  // the room on the disk for every file kxhost writes but the state), and
+  // the bytes that still fit on the disk when the state file is saved.
   pc98::IoFaults faults;
   std::optional<uint64_t> stateRoom;
-  bool stopInStateSave = false;  // SIGSTOP once the state's temporary file is written
+  bool stopInStateSave = false;  // SIGSTOP once the state's work file is written
 };
 
+// Whether a life of `commands` may change the state: every command but
+// dump, plot, screen, save and exit may. No command at all is the
+// interactive host, which may.
+bool MayChangeState(const std::vector<HostCommand>& commands);
+
 // A host life's hold on its state file from load to save: the file a link
-// leads to (the lock, the temporary files and the save are beside it) and
-// the lock.
+// leads to (the lock, the work files and the save are beside it) and the
+// lock, which a life that only reads the state does not take.
 struct HeldState {
   std::filesystem::path path;
   state::StateLock lock;
 };
 
-// Takes the state `setup` names (nothing when it names none), waiting for
-// another holder as long as it says; fails naming the holder.
+// Takes the state `setup` names (nothing when it names none). For
+// commands that may change it: refused when the state or its folder is
+// read-only, else locked, waiting for another holder as long as it says
+// (and saying so on `notices`); fails naming the holder. For commands that
+// only read it: nothing is taken, and `notices` hears of a holder.
 util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup);
 
 // One host life on a fresh machine: holds and loads the state (or takes
 // over `held`, already taken by HoldState), runs the commands, saves the
-// state (SIGHUP, SIGINT and SIGTERM wait for the save) and lets it go.
-// Answers the exit status: the last add-in's exit code, or kFailureStatus
-// with one "kxhost: ..." line on `err`.
+// state when it changed (or is new), with SIGHUP, SIGINT and SIGTERM
+// waiting for the save, and lets it go; a life that only reads the state
+// never writes it. Answers the exit status: the last add-in's exit code,
+// or kFailureStatus with one "kxhost: ..." line on `err`.
 int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
             std::optional<HeldState> held = std::nullopt);
 // The same on the caller's machine, made with the setup's options and

@@ -45,9 +45,7 @@ class HostTestProgram : public pc98::Program {
     area.SetSegment(dataSeg);
     pc98::Memory& memory = machine.memory();
     addinrt::HostInfoView info(memory, area[HostPointer::kHostInfo]);
-    if (info.signature() + info.version() + static_cast<char>(info.versionChar()) !=
-        std::string(addinrt::kExpectedSignature) + std::string(addinrt::kExpectedVersion) +
-            addinrt::kExpectedVersionChar) {
+    if (addinrt::HandshakeText(info) != addinrt::ExpectedHandshakeText()) {
       return 0;
     }
 

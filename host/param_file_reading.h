@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc98/machine.h"
-#include "state/deferred_signals.h"
+#include "util/deferred_signals.h"
 #include "state/host_segment.h"
 #include "util/status.h"
 
@@ -54,7 +54,7 @@ class ScratchDrive {
 
  private:
   ScratchDrive(pc98::DosFiles& files, std::filesystem::path dir, int drive);
-  state::DeferredSignals deferred_;
+  util::DeferredSignals deferred_;
   pc98::DosFiles& files_;
   pc98::DosFiles::State before_;
   std::filesystem::path dir_;

@@ -1,10 +1,17 @@
 #include "host/param_layout.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+
 #include "addinrt/axis_table.h"
 #include "addinrt/data_file_table.h"
 #include "addinrt/fit_result.h"
 #include "addinrt/legend_string_table.h"
+#include "addinrt/file_names.h"
 #include "prmconv/common_sections.h"
+#include "util/escape_text.h"
+#include "util/utf8.h"
 
 namespace host {
 namespace {
@@ -140,13 +147,19 @@ std::vector<LayoutLine> SettingsLines() {
 
 }  // namespace
 
-std::vector<LayoutLine> FileLines(int dataFiles) {
-  std::vector<LayoutLine> out;
-  for (int k = 1; k <= dataFiles; ++k) {
-    for (LayoutLine& line : DataRecordLines(k)) out.push_back(std::move(line));
-  }
-  for (LayoutLine& line : SettingsLines()) out.push_back(std::move(line));
-  return out;
+const std::vector<LayoutLine>& FileLines(int dataFiles) {
+  // Made once for every count: each save and each comparison walks them.
+  static const std::array<std::vector<LayoutLine>, addinrt::DataFileTableView::kMaxFiles + 1> kLines = [] {
+    std::array<std::vector<LayoutLine>, addinrt::DataFileTableView::kMaxFiles + 1> all;
+    for (int n = 0; n <= addinrt::DataFileTableView::kMaxFiles; ++n) {
+      for (int k = 1; k <= n; ++k) {
+        for (LayoutLine& line : DataRecordLines(k)) all[n].push_back(std::move(line));
+      }
+      for (LayoutLine& line : SettingsLines()) all[n].push_back(std::move(line));
+    }
+    return all;
+  }();
+  return kLines[static_cast<size_t>(std::clamp(dataFiles, 0, addinrt::DataFileTableView::kMaxFiles))];
 }
 
 addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int k) {
@@ -176,6 +189,65 @@ std::string ItemName(const LayoutItem& item) {
   const bool single = item.table == TableId::kFitResult || item.table == TableId::kBlock2;
   if (!single && item.record >= 0) name += "[" + std::to_string(item.record) + "]";
   return name + "+" + std::to_string(item.offset);
+}
+
+util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::HostTables& loaded, bool dpm,
+                               std::string_view workDirectory) {
+  const int count = std::clamp<int>(saved.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
+  if (loaded.dataFiles.count() != count) {
+    return util::Status::Error("dataFileTable.count: " + std::to_string(count) + " saved, " +
+                               std::to_string(loaded.dataFiles.count()) + " loaded");
+  }
+  auto differs = [](const LayoutItem& item, const std::string& was, const std::string& is) {
+    return util::Status::Error(ItemName(item) + ": " + util::SpelledForTerminal(was) + " saved, " +
+                               util::SpelledForTerminal(is) + " loaded");
+  };
+  for (const LayoutLine& line : FileLines(count)) {
+    for (size_t i = 0; i < line.size(); ++i) {
+      const LayoutItem& item = line[i];
+      const addinrt::MemoryView x = ItemRecord(saved, item.table, item.record);
+      const addinrt::MemoryView y = ItemRecord(loaded, item.table, item.record);
+      switch (item.kind) {
+        case ItemKind::kWord:
+          if (x.I16(item.offset) != y.I16(item.offset)) {
+            return differs(item, std::to_string(x.I16(item.offset)), std::to_string(y.I16(item.offset)));
+          }
+          break;
+        case ItemKind::kByte:
+          if (x.U8(item.offset) != y.U8(item.offset)) {
+            return differs(item, std::to_string(x.U8(item.offset)), std::to_string(y.U8(item.offset)));
+          }
+          break;
+        case ItemKind::kLong:
+          if (x.I32(item.offset) != y.I32(item.offset)) {
+            return differs(item, std::to_string(x.I32(item.offset)), std::to_string(y.I32(item.offset)));
+          }
+          break;
+        case ItemKind::kReal: {
+          const uint64_t a = std::bit_cast<uint64_t>(x.Real(item.offset)), b = std::bit_cast<uint64_t>(y.Real(item.offset));
+          if (a != b) return differs(item, std::to_string(a) + " (bits)", std::to_string(b) + " (bits)");
+          break;
+        }
+        case ItemKind::kText: {
+          std::string was = x.Text(item.offset, item.width);
+          if (dpm && item.table == TableId::kDataEntry && item.offset == E::kPath) {
+            was = std::string(workDirectory) + addinrt::NameWithoutDirectory(was);
+          } else {
+            for (size_t j = i + 1; j < line.size(); ++j) {
+              if (ItemRecord(saved, line[j].table, line[j].record).U8(line[j].offset) != 0) {
+                was.resize(static_cast<size_t>(item.width), ' ');
+                break;
+              }
+            }
+          }
+          const std::string is = y.Text(item.offset, item.width);
+          if (was != is) return differs(item, was, is);
+          break;
+        }
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace host

@@ -2,10 +2,12 @@
 #define HOST_PARAM_LAYOUT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addinrt/memory_view.h"
 #include "prmconv/host_tables.h"
+#include "util/status.h"
 
 namespace host {
 
@@ -33,12 +35,20 @@ using LayoutLine = std::vector<LayoutItem>;
 // Every line after the header and the count, in file order: six for each
 // of `dataFiles` data-file records (entries 1, 2, ...), then the settings
 // up to the last HostTable11 record.
-std::vector<LayoutLine> FileLines(int dataFiles);
+const std::vector<LayoutLine>& FileLines(int dataFiles);
 
 // The record an item lies in.
 addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int record);
 // "axisTable[2]+16", for messages.
 std::string ItemName(const LayoutItem& item);
+
+// Whether every field a 5.3 file carries came back from `saved` into
+// `loaded` as the writer and the reader promise: numbers bit for bit,
+// texts byte for byte (one with more text after it on its line padded to
+// its width, a DPM's data-file paths moved into `workDirectory`). The
+// first difference is named.
+util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::HostTables& loaded, bool dpm,
+                               std::string_view workDirectory);
 
 }  // namespace host
 

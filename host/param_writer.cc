@@ -11,9 +11,15 @@
 #include "addinrt/file_names.h"
 #include "host/param_layout.h"
 #include "pc98/dos_files.h"
-#include "pc98/text_file.h"
+#include "host/write_faults.h"
+#include "pc98/sjis.h"
 #include "prmconv/embedded_name.h"
 #include "prmconv/end_marker.h"
+#include "prmconv/header_line.h"
+#include "util/escape_text.h"
+#include "util/safe_file.h"
+#include "util/shift_jis.h"
+#include "util/utf8.h"
 
 namespace host {
 namespace {
@@ -25,33 +31,44 @@ util::Status Unwritable(const LayoutItem& item, std::string_view why) {
   return util::Status::Error(ItemName(item) + " " + std::string(why));
 }
 
-// One item's text; `last` is the last text of its line that is written.
-util::Result<std::string> ItemText(const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
-                                   bool dpm) {
+// The shortest text that reads back to the same double.
+void AppendReal(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Appends one item's text; `last` is the last text of its line that is
+// written. In place: a save writes some two thousand of them.
+util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
+                        bool dpm) {
+  char buf[32];
   switch (item.kind) {
-    case ItemKind::kWord: return std::to_string(rec.I16(item.offset));
-    case ItemKind::kByte: return std::to_string(rec.U8(item.offset));
-    case ItemKind::kLong: return std::to_string(rec.I32(item.offset));
+    case ItemKind::kWord: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.I16(item.offset)).ptr); break;
+    case ItemKind::kByte: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.U8(item.offset)).ptr); break;
+    case ItemKind::kLong: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.I32(item.offset)).ptr); break;
     case ItemKind::kReal: {
       const double v = rec.Real(item.offset);
       if (!std::isfinite(v)) return Unwritable(item, "is not a finite number; a parameter file holds none");
-      return RealText(v);
+      AppendReal(out, v);
+      break;
     }
     case ItemKind::kText: {
-      std::string s = rec.Text(item.offset, item.width);
+      const size_t from = out.size();
+      out += rec.Text(item.offset, item.width);
       // A DPM carries its files by name; the reader puts them in its work
       // directory.
       if (dpm && item.table == TableId::kDataEntry && item.offset == addinrt::DataFileEntryView::kPath) {
-        s = addinrt::NameWithoutDirectory(s);
+        const std::string name = addinrt::NameWithoutDirectory(out.substr(from));
+        out.replace(from, std::string::npos, name);
       }
-      if (s.find_first_of(std::string_view("\r\x1A", 2)) != std::string::npos) {
+      if (out.find_first_of(std::string_view("\r\x1A", 2), from) != std::string::npos) {
         return Unwritable(item, "holds a CR or a ^Z, which end a text in a parameter file");
       }
-      if (!last) s.resize(static_cast<size_t>(item.width), ' ');
-      return s;
+      if (!last) out.resize(from + static_cast<size_t>(item.width), ' ');
+      break;
     }
   }
-  return std::string();
+  return {};
 }
 
 util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const LayoutLine& line,
@@ -60,19 +77,16 @@ util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const La
   // written as it stands.
   size_t end = line.size();
   if (!line.empty() && line.front().kind == ItemKind::kText) {
-    while (end > 0 && ItemRecord(h, line[end - 1].table, line[end - 1].record)
-                              .Text(line[end - 1].offset, line[end - 1].width)
-                              .empty()) {
+    while (end > 0 && ItemRecord(h, line[end - 1].table, line[end - 1].record).U8(line[end - 1].offset) == 0) {
       --end;
     }
   }
   for (size_t i = 0; i < end; ++i) {
     const LayoutItem& item = line[i];
-    const addinrt::MemoryView rec = ItemRecord(h, item.table, item.record);
-    util::Result<std::string> text = ItemText(rec, item, i + 1 == end, dpm);
-    if (!text) return text.status();
     if (i > 0 && item.kind != ItemKind::kText) out += ' ';
-    out += *text;
+    if (util::Status s = AppendItem(out, ItemRecord(h, item.table, item.record), item, i + 1 == end, dpm); !s.ok()) {
+      return s;
+    }
   }
   out += "\r\n";
   return {};
@@ -127,23 +141,34 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
   return out;
 }
 
-void RemoveQuietly(pc98::DosFiles& files, const std::string& dosPath) {
-  if (auto host = files.Resolve(dosPath)) {
-    std::error_code ec;
-    fs::remove(*host, ec);
-  }
-}
-
 }  // namespace
 
 std::string RealText(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::string s;
+  AppendReal(s, v);
+  return s;
+}
+
+util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm) {
+  const std::string header = info.signature() + "ver. 5.3  " + (dpm ? info.dpmTag() : info.prmTag());
+  if (header.find_first_of(std::string_view("\r\x1A", 2)) != std::string::npos) {
+    return util::Status::Error(std::string("hostInfo.signature or hostInfo.") + (dpm ? "dpmTag" : "prmTag") +
+                               " holds a CR or a ^Z, which end the header line");
+  }
+  const int want = dpm ? prmconv::kDpm53 : prmconv::kPrm53;
+  if (prmconv::MatchVersion5x(header, info.signature(), info.prmTag(), info.dpmTag()) != want) {
+    return util::Status::Error("hostInfo.dpmTag is hostInfo.prmTag (\"" + util::SpelledForTerminal(info.prmTag()) +
+                               "\"): the DPM would read back as a PRM and give back none of its files");
+  }
+  return header;
 }
 
 util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
-  std::string out = h.info.signature() + "ver. 5.3  " + (dpm ? h.info.dpmTag() : h.info.prmTag()) + "\r\n";
+  util::Result<std::string> header = HeaderLine(h.info, dpm);
+  if (!header) return header.status();
+  std::string out;
+  out.reserve(16384);
+  out += *header + "\r\n";
   const int count = std::clamp<int>(h.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
   out += std::to_string(count) + "\r\n";
   for (const LayoutLine& line : FileLines(count)) {
@@ -184,58 +209,61 @@ ParamFileKind ParamFileKindOf(std::string_view dosPath) {
   return ParamFileKind::kNone;
 }
 
+util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string_view dosPath) {
+  // The last component as typed, and the folder before it.
+  size_t cut = 0;
+  for (size_t i = 0; i < dosPath.size(); i += util::Cp932CharLength(dosPath, i)) {
+    if (dosPath[i] == '\\' || dosPath[i] == '/' || dosPath[i] == ':') cut = i + 1;
+  }
+  const std::string name = pc98::UpperAsciiPairwise(dosPath.substr(cut));
+  const ParamFileKind kind = ParamFileKindOf(name);
+  const std::string ext = kind == ParamFileKind::kDpm ? ".DPM" : ".PRM";
+  if (kind == ParamFileKind::kNone) {
+    return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + pc98::SjisToUtf8(dosPath) + "\"");
+  }
+  const std::string full = files.FullPath(dosPath);
+  const std::string folder = files.FullPath(dosPath.substr(0, cut));
+  // Past DOS's 79 bytes the path is cut, into another file's name.
+  if (full != folder + name) {
+    return util::Status::Error("\"" + pc98::SjisToUtf8(dosPath) + "\" is longer than the " +
+                               std::to_string(pc98::kMaxPath) + " bytes of a DOS path: DOS would write " +
+                               pc98::SjisToUtf8(full));
+  }
+  // An 8.3 name takes its extension after the first dot.
+  const std::string dosName = pc98::Dos83(name);
+  if (!dosName.ends_with(ext)) {
+    return util::Status::Error("DOS would write \"" + pc98::SjisToUtf8(name) + "\" as " +
+                               pc98::SjisToUtf8(folder + dosName) + ": not a " + ext + " file");
+  }
+  return ParamTarget{folder + dosName, kind == ParamFileKind::kDpm};
+}
+
 util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
                            std::string_view dosPath) {
   pc98::DosFiles& files = machine.files();
-  const std::string target = files.FullPath(dosPath);
-  const ParamFileKind kind = ParamFileKindOf(target);
-  const bool dpm = kind == ParamFileKind::kDpm;
-  if (kind == ParamFileKind::kNone) {
-    return util::Status::Error("a parameter file ends in .PRM or .DPM, not \"" + std::string(dosPath) + "\"");
-  }
-  if (!files.ResolveForCreate(target)) {
-    return util::Status::Error("cannot write " + target + " (" + DosErrorText(pc98::kDosPathNotFound) + ")");
-  }
+  util::Result<ParamTarget> target = ParamTargetOf(files, dosPath);
+  if (!target) return target.status();
+  const std::string& full = target->path;
   pc98::FindState found;
   pc98::FindEntry entry;
-  if (files.FindFirst(target, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
+  if (files.FindFirst(full, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
       (entry.attr & pc98::kAttrReadOnly) != 0) {
-    return util::Status::Error("cannot write " + target + " (it is read-only)");
+    return util::Status::Error("cannot write " + full + " (it is read-only)");
+  }
+  fs::path host;
+  if (const int error = files.PrepareOpen(full, true, host); error != 0) {
+    return util::Status::Error("cannot write " + full + " (" + DosErrorText(error) + ")");
   }
 
-  util::Result<std::string> text = SettingsText(h, dpm);
-  if (!text) return text.status().Context("cannot save " + target);
-  if (dpm) {
+  util::Result<std::string> text = SettingsText(h, target->dpm);
+  if (!text) return text.status().Context("cannot save " + full);
+  if (target->dpm) {
     util::Result<std::string> carried = CarriedFiles(machine, h);
-    if (!carried) return carried.status().Context("cannot save " + target);
+    if (!carried) return carried.status().Context("cannot save " + full);
     *text += *carried;
   }
-
-  // Beside the target, then renamed over it.
-  const std::string temp = target.substr(0, target.size() - 4) + ".$$$";
-  pc98::IoStatus& io = machine.ioStatus();
-  io.Take();
-  {
-    pc98::TextFile out(machine);
-    out.Assign(temp);
-    out.Rewrite();
-    out.Write(*text);
-    out.Close();
-  }
-  if (const int error = io.Take(); error != 0) {
-    RemoveQuietly(files, temp);
-    return util::Status::Error("cannot write " + target + " (" + DosErrorText(error) + ")");
-  }
-  const std::optional<fs::path> from = files.Resolve(temp);
-  std::optional<fs::path> to = files.Resolve(target);
-  if (!to) to = files.ResolveForCreate(target);
-  std::error_code ec;
-  if (from && to) fs::rename(*from, *to, ec);
-  if (!from || !to || ec) {
-    RemoveQuietly(files, temp);
-    return util::Status::Error("cannot write " + target + " (" + (ec ? ec.message() : "rename failed") + ")");
-  }
-  return {};
+  // Hidden beside the target while it is written, so no file list shows it.
+  return util::WriteFileSafely(host, *text, DiskFaults(files.faults())).Context("cannot write " + full);
 }
 
 prmconv::HostTables TablesOf(const state::HostSegment& segment) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "addinrt/host_info.h"
+#include "pc98/dos_files.h"
 #include "pc98/machine.h"
 #include "prmconv/host_tables.h"
 #include "state/host_segment.h"
@@ -26,9 +28,15 @@ namespace host {
 // the same 8 bytes (-0 included).
 std::string RealText(double v);
 
+// The header line, without its line end: the signature, the version and
+// the tag of the kind. Fails when the reader would not read it back as
+// that kind (a DPM whose tag is the PRM's would read as a PRM) or a CR or
+// a ^Z would end it.
+util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm);
+
 // The header line through the last HostTable11 record. Fails, naming the
-// field, on a real that is not finite or a text holding a CR or a ^Z:
-// the reader would stop there or take other values.
+// field, on a header as above, a real that is not finite or a text holding
+// a CR or a ^Z: the reader would stop there or take other values.
 util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm);
 
 // A DOS date and time as an embedded file's stamp: "1995-06-01 12:00:00".
@@ -44,11 +52,23 @@ util::Result<std::string> CarriedFile(std::string_view name, std::string_view st
 // case: .PRM, .DPM (which carries the data files), or neither.
 enum class ParamFileKind { kNone, kPrm, kDpm };
 ParamFileKind ParamFileKindOf(std::string_view dosPath);
+// Where a save of the DOS path `dosPath` goes: its full DOS path as DOS
+// names it, and its kind by the extension typed. Refused, naming what DOS
+// would make of it, when that name is not a file of the kind typed: a path
+// past DOS's 79 bytes (cut, into another name), or a name whose 8.3 form
+// takes another extension ("X.PRM.DPM" is X.PRM).
+struct ParamTarget {
+  std::string path;  // Shift-JIS, "A:\DIR\NAME.DPM"
+  bool dpm = false;
+};
+util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string_view dosPath);
 
 // Writes the host's tables to the DOS path `dosPath`: a .PRM file, or a
 // .DPM file that carries every data file of the table with its time
-// stamp. The file is written beside the target and renamed over it, so a
-// failure leaves an existing file whole and no other file behind.
+// stamp. The file is written by the one safe writer (util/safe_file.h): a
+// hidden work file of its own beside the target, renamed over it, so a
+// failure leaves an existing file whole and no other file behind, and two
+// saves of one target leave one of them whole.
 util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
                            std::string_view dosPath);
 

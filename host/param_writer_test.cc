@@ -8,12 +8,16 @@
 #include <limits>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "addinrt/file_names.h"
 #include "host/param_layout.h"
 #include "prmconv/load_version50.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/loader_test_support.h"
 #include "util/number_syntax.h"
+#include "util/safe_file.h"
 
 namespace host {
 namespace {
@@ -79,39 +83,8 @@ class RoundTripTest : public prmconv::test_support::LoaderTest {
   // Every field the layout carries holds the same in both hosts (the
   // paths of a DPM aside: they point into the work directory).
   static void ExpectSameFields(const HostTables& a, const HostTables& b, bool dpm, const std::string& what) {
-    const int count = a.dataFiles.count();
-    ASSERT_EQ(b.dataFiles.count(), count) << what;
-    for (const LayoutLine& line : FileLines(count)) {
-      for (size_t i = 0; i < line.size(); ++i) {
-        const LayoutItem& item = line[i];
-        const addinrt::MemoryView x = ItemRecord(a, item.table, item.record);
-        const addinrt::MemoryView y = ItemRecord(b, item.table, item.record);
-        const std::string name = what + ": " + ItemName(item);
-        switch (item.kind) {
-          case ItemKind::kWord: EXPECT_EQ(x.I16(item.offset), y.I16(item.offset)) << name; break;
-          case ItemKind::kByte: EXPECT_EQ(x.U8(item.offset), y.U8(item.offset)) << name; break;
-          case ItemKind::kLong: EXPECT_EQ(x.I32(item.offset), y.I32(item.offset)) << name; break;
-          case ItemKind::kReal:
-            EXPECT_EQ(std::bit_cast<uint64_t>(x.Real(item.offset)), std::bit_cast<uint64_t>(y.Real(item.offset)))
-                << name;
-            break;
-          case ItemKind::kText:
-            if (dpm && item.table == TableId::kDataEntry && item.offset == DataFileEntryView::kPath) {
-              EXPECT_EQ("A:\\WORK\\" + addinrt::NameWithoutDirectory(x.Text(0, 79)), y.Text(0, 79)) << name;
-            } else {
-              // A text with more text after it on its line comes back full.
-              std::string expected = x.Text(item.offset, item.width);
-              for (size_t j = i + 1; j < line.size(); ++j) {
-                if (!ItemRecord(a, line[j].table, line[j].record).Text(line[j].offset, line[j].width).empty()) {
-                  expected.resize(static_cast<size_t>(item.width), ' ');
-                }
-              }
-              EXPECT_EQ(expected, y.Text(item.offset, item.width)) << name;
-            }
-            break;
-        }
-      }
-    }
+    const util::Status same = SameCarriedFields(a, b, dpm, "A:\\WORK\\");
+    EXPECT_TRUE(same.ok()) << what << ": " << same.message();
   }
 
   // Random values in every field the layout carries; texts in the middle
@@ -263,6 +236,19 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
   h.dataFiles.set_count(1);
   h.dataFiles.entry(1).set_path("A:\\A.DAT");
 
+  // A folder of 71 bytes: DOS cuts what follows it at "\\OLD.PRM".
+  std::string folder = "A:";
+  std::string hostFolder;
+  while (folder.size() + 9 < 71) {
+    folder += "\\FFFFFFFF";
+    hostFolder += "FFFFFFFF/";
+  }
+  hostFolder += std::string(71 - folder.size() - 1, 'G');
+  folder += "\\" + std::string(71 - folder.size() - 1, 'G');
+  ASSERT_EQ(folder.size(), 71u);
+  fs::create_directories(dir_ / hostFolder);
+  std::ofstream(dir_ / hostFolder / "OLD.PRM", std::ios::binary) << "old";
+  const std::string kLong = folder + "\\OLD.PRMDPM", kCut = folder + "\\OLD.PRM\\NEW.DPM";
   struct Case {
     const char* what;
     const char* target;
@@ -282,11 +268,19 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
       {"a name the reader cuts", "OLD.DPM", [&] { h.dataFiles.entry(1).set_path("A:\\A]B.DAT"); }, "that name"},
       {"a NaN", "OLD.PRM", [&] { h.axes.record(2).set_axisReal8(std::nan("")); }, "axisTable[2]+8"},
       {"a CR in a text", "OLD.PRM", [&] { h.legends.entry(3).set_stringText("a\rb"); }, "legendStringTable.entries[3]+6"},
-      {"a full disk", "OLD.PRM", [&] { machine_.files().faults().DiskFullAfter(10); }, "disk write"},
+      {"a full disk", "OLD.PRM", [&] { machine_.files().faults().DiskFullAfter(10); }, "No space left on device"},
+      {"a DPM whose tag is the PRM's", "OLD.DPM", [&] { h.info.set_dpmTag(h.info.prmTag()); }, "read back as a PRM"},
+      {"a tag holding a CR", "OLD.PRM", [&] { h.info.set_prmTag("P\rX"); }, "hostInfo.signature or hostInfo.prmTag"},
+      {"a DPM name DOS makes a PRM of", "OLD.PRM.DPM", [] {}, "DOS would write \"OLD.PRM.DPM\" as A:\\OLD.PRM: not a .DPM file"},
+      {"a PRM name DOS makes a DPM of", "OLD.DPM.PRM", [] {}, "as A:\\OLD.DPM: not a .PRM file"},
       {"a read-only folder", "A:\\RO\\NEW.PRM", [] {}, "access denied"},
       {"a drive that is not there", "Q:\\NEW.PRM", [] {}, "path not found"},
       {"a folder that is not there", "A:\\NO\\NEW.PRM", [] {}, "path not found"},
       {"another extension", "NEW.TXT", [] {}, ".PRM or .DPM"},
+      {"an extension DOS cuts to .PRM", "OLD.PRMDPM", [] {}, ".PRM or .DPM, not \"OLD.PRMDPM\""},
+      // DOS keeps 79 bytes of each: A:\...\OLD.PRM.
+      {"a long path DOS cuts to .PRM", kLong.c_str(), [] {}, ".PRM or .DPM, not"},
+      {"a path DOS cuts into another name", kCut.c_str(), [] {}, "longer than the 79 bytes of a DOS path: DOS would write A:\\FFFFFFFF"},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> before = Segment();
@@ -298,8 +292,9 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(Segment(), arranged) << c.what;
     EXPECT_EQ(Slurp(dir_ / "OLD.DPM"), "old") << c.what;
     EXPECT_EQ(Slurp(dir_ / "OLD.PRM"), "old") << c.what;
+    EXPECT_EQ(Slurp(dir_ / hostFolder / "OLD.PRM"), "old") << c.what;
     for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-      EXPECT_NE(e.path().extension(), ".$$$") << c.what;
+      EXPECT_NE(e.path().filename().string()[0], '.') << c.what << ": a work file is left";
     }
     EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.PRM"));
     // Back as it was for the next case.
@@ -308,6 +303,42 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
     fs::remove(dir_ / "WORK" / "A.DAT");
   }
   fs::permissions(dir_ / "RO", fs::perms::owner_all);
+}
+
+TEST_F(RoundTripTest, NoFileNearTheTargetIsWrittenThroughAndAKilledSaveLeavesNothingToSee) {
+  ResetTables();
+  FillRandom(*std::make_unique<std::mt19937_64>(9), 0);
+  // What a save killed before its rename leaves: a work file of a process
+  // that is gone.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path left = util::WorkFilePath(dir_ / "OUT.DPM", gone, "0123456789abcdef");
+  std::ofstream(left, std::ios::binary) << "half a DPM";
+  // No DOS listing shows it: not PRMCONV's selector, not a search for hidden files.
+  for (const char* pattern : {"A:\\*.*", "A:\\*.DPM", "A:\\*.TMP"}) {
+    pc98::FindState found;
+    pc98::FindEntry entry;
+    for (int r = machine_.files().FindFirst(pattern, 0x37, found, entry); r == 0;
+         r = machine_.files().FindNext(found, entry)) {
+      EXPECT_EQ(entry.name.find("TMP"), std::string::npos) << pattern << " lists " << entry.name;
+    }
+  }
+  // The names an earlier writer used, planted: a link to a victim and a
+  // file of the user's own.
+  std::ofstream(dir_ / "victim", std::ios::binary) << "victim";
+  fs::create_symlink(dir_ / "victim", dir_ / "OUT.$$$");
+  std::ofstream(dir_ / "F.$$$", std::ios::binary) << "mine";
+  Save("OUT.DPM");
+  Save("F.PRM");
+  EXPECT_EQ(Slurp(dir_ / "victim"), "victim");
+  EXPECT_EQ(Slurp(dir_ / "F.$$$"), "mine");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "OUT.$$$"));
+  EXPECT_FALSE(fs::is_symlink(dir_ / "OUT.DPM"));
+  EXPECT_FALSE(fs::exists(left)) << "the next save of the target removes it";
+  const HostTables fresh = Fresh();
+  ASSERT_TRUE(Load(fresh, "OUT.DPM"));
+  ExpectSameFields(host(), fresh, true, "OUT.DPM");
 }
 
 }  // namespace

@@ -15,9 +15,10 @@
 namespace fs = std::filesystem;
 
 namespace pc98 {
-namespace {
 
 std::string Dos83(std::string_view comp) { return DosComponentName(comp); }
+
+namespace {
 
 bool OwnerWritable(const fs::path& p) {
   std::error_code ec;

@@ -155,6 +155,10 @@ class DosFiles {
   mutable FolderCache folders_;
 };
 
+// A path component as DOS reads it: name cut to 8, extension (after the
+// first dot) to 3, upper case; "FOO." as "FOO".
+std::string Dos83(std::string_view component);
+
 // DOS packed date and time (years 1980..2107, seconds in units of two).
 uint16_t PackDosDate(int year, int month, int day);
 uint16_t PackDosTime(int hour, int minute, int second);

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
+#include "util/safe_file.h"
 #include "util/status.h"
 
 namespace state {
@@ -23,7 +23,9 @@ using StateImage = std::optional<std::vector<uint8_t>>;
 // file that is there but is no state is an error.
 util::Result<StateImage> LoadStateFile(const std::filesystem::path& path);
 
-// Whether `image` looks like a host data segment, and why not.
+// Whether `image` is a data segment of this host, and why not: its size,
+// and the signature, version and version character every add-in's
+// handshake compares (a state of another version would link no add-in).
 util::Status CheckStateImage(std::span<const uint8_t> image);
 
 // The file a state path stands for: where its symbolic links lead (each
@@ -31,26 +33,15 @@ util::Status CheckStateImage(std::span<const uint8_t> image);
 // file need not exist yet; a loop of links is an error.
 util::Result<std::filesystem::path> ResolveStatePath(const std::filesystem::path& path);
 
-// The temporary file process `pid` saves the state `path` through:
-// ".NAME.PID.tmp" beside it.
-std::filesystem::path StateTempPath(const std::filesystem::path& path, long pid);
+// Whether a host life may save the state `path` (a resolved path): the
+// file, when it is there, and its folder are writable. A file or folder
+// without write permission counts as read-only for root too.
+util::Status CheckStateWritable(const std::filesystem::path& path);
 
-// Removes the temporary files beside `path` that processes no longer
-// running left while saving it (a live owner's stay).
-void RemoveLeftTempFiles(const std::filesystem::path& path);
-
-// Faults a test can inject into a save.
-struct SaveFaults {
-  std::optional<uint64_t> room;  // what still fits on the disk: a write past it fails
-  bool stopWhenWritten = false;  // SIGSTOP once the temporary file is written
-};
-
-// Writes the image atomically: this process's temporary file in the same
-// folder, flushed to disk, then renamed over `path` (a resolved path: a
-// link there would be replaced). On an error the old file is left as it
-// was.
+// Writes the image as the state `path` (a resolved path) with the one safe
+// writer: whole or not at all, the old file left as it was on an error.
 util::Status SaveStateFile(const std::filesystem::path& path, std::span<const uint8_t> image,
-                           const SaveFaults& faults = {});
+                           const util::WriteFaults& faults = {});
 
 }  // namespace state
 

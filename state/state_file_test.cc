@@ -1,14 +1,12 @@
 #include "state/state_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "addinrt/host_area.h"
+#include "addinrt/host_info.h"
 #include "state/host_segment.h"
 
 namespace state {
@@ -70,16 +68,24 @@ TEST_F(StateFileTest, MissingFileMeansDefaults) {
 TEST_F(StateFileTest, WrongSizeOrKindIsRefusedAndLeftAlone) {
   std::vector<uint8_t> image = FreshImage();
   std::string good(image.begin(), image.end());
-  std::string noSignature = good;
-  noSignature[addinrt::HostOffset(addinrt::HostPointer::kHostInfo) + 2] = 'k';
+  const size_t info = addinrt::HostOffset(addinrt::HostPointer::kHostInfo);
+  std::string noSignature = good, otherVersion = good, otherChar = good, evil = good;
+  noSignature[info + 2] = 'k';
+  otherVersion[info + addinrt::HostInfoView::kVersion + 8] = '2';
+  otherChar[info + addinrt::HostInfoView::kVersionChar] = '2';
+  evil[info] = 4;  // " Kur", then "vex ver. 5.3" would not line up
   struct Case {
     std::string bytes;
     const char* says;
   } cases[] = {
       {good.substr(0, 1000), "1000 bytes"},
       {good + "x", "65537 bytes"},
+      {good + std::string(100000, 'x'), "165536 bytes"},
       {"", "0 bytes"},
       {noSignature, "signature"},
+      {evil, "signature"},
+      {otherVersion, "another host version (hostInfo holds version \"ver. 5.2\" and version character \"1\""},
+      {otherChar, "version character \"2\"; the add-ins link only to \"ver. 5.3\" and \"1\")"},
   };
   for (const Case& c : cases) {
     fs::path p = dir_ / "state";
@@ -88,9 +94,29 @@ TEST_F(StateFileTest, WrongSizeOrKindIsRefusedAndLeftAlone) {
     EXPECT_FALSE(load.ok());
     EXPECT_NE(load.error().find(c.says), std::string::npos) << load.error();
     EXPECT_EQ(Read(p), c.bytes);
+    // Nor is such an image saved.
+    if (c.bytes.size() == kStateSize) {
+      const std::vector<uint8_t> bad(c.bytes.begin(), c.bytes.end());
+      EXPECT_FALSE(SaveStateFile(p, bad).ok());
+      EXPECT_EQ(Read(p), c.bytes);
+    }
   }
   fs::create_directories(dir_ / "folder");
   EXPECT_FALSE(LoadStateFile(dir_ / "folder").ok());
+}
+
+TEST_F(StateFileTest, AReadOnlyStateOrFolderIsToldBeforeAnySave) {
+  const fs::path p = dir_ / "state";
+  EXPECT_TRUE(CheckStateWritable(p).ok()) << "a new state in a writable folder";
+  ASSERT_TRUE(SaveStateFile(p, FreshImage()).ok());
+  EXPECT_TRUE(CheckStateWritable(p).ok());
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(CheckStateWritable(p).message().find("is read-only"), std::string::npos);
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_NE(CheckStateWritable(p).message().find("in a read-only folder"), std::string::npos);
+  EXPECT_NE(CheckStateWritable(dir_ / "new").message().find("in a read-only folder"), std::string::npos);
+  fs::permissions(dir_, fs::perms::owner_all);
 }
 
 TEST_F(StateFileTest, ALinkLeadsToTheFileItNames) {
@@ -118,31 +144,6 @@ TEST_F(StateFileTest, ALinkLeadsToTheFileItNames) {
   util::Result<fs::path> loop = ResolveStatePath(dir_ / "loop1");
   ASSERT_FALSE(loop.ok());
   EXPECT_NE(loop.error().find("too many symbolic links"), std::string::npos) << loop.error();
-}
-
-TEST_F(StateFileTest, TempFilesOfEndedSaversAreRemovedOthersStay) {
-  // A process id that is surely free: a child that has ended.
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  const fs::path state = dir_ / "state";
-  Write(state, "s");
-  const std::string mine = StateTempPath(state, ::getpid()).filename().string();
-  const std::string ended = StateTempPath(state, child).filename().string();
-  const std::string live = StateTempPath(state, ::getppid()).filename().string();
-  EXPECT_EQ(ended, ".state." + std::to_string(child) + ".tmp");
-  const std::set<std::string> stay = {"state", live,
-                                      ".state.x.tmp",        // no process id
-                                      ".state.2." + std::to_string(child) + ".tmp",  // of "state.2"
-                                      ".other." + std::to_string(child) + ".tmp",
-                                      ".state." + std::to_string(child)};
-  for (const std::string& name : stay) Write(dir_ / name, "t");
-  Write(dir_ / mine, "t");  // an earlier process that had this id
-  Write(dir_ / ended, "t");
-  RemoveLeftTempFiles(state);
-  std::set<std::string> left;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) left.insert(e.path().filename().string());
-  EXPECT_EQ(left, stay);
 }
 
 TEST_F(StateFileTest, SaveIntoAMissingFolderFails) {

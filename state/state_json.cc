@@ -12,6 +12,7 @@
 
 #include "addinrt/memory_view.h"
 #include "pc98/sjis.h"
+#include "state/state_file.h"
 
 namespace state {
 namespace {
@@ -438,7 +439,18 @@ util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_v
   util::Result<Leaf> leaf = Resolve(path);
   if (!leaf.ok()) return leaf.status().Context(path);
   addinrt::MemoryView v(memory, {dataSeg, static_cast<uint16_t>(leaf->offset)});
-  return WriteLeaf(v, *leaf, value).Context(path);
+  std::vector<uint8_t> before(kStateSize);
+  memory.Read({dataSeg, 0}, before.data(), before.size());
+  if (util::Status written = WriteLeaf(v, *leaf, value); !written.ok()) return written.Context(path);
+  // A value that would make the state one kxhost refuses to load (another
+  // signature or version) is put back.
+  std::vector<uint8_t> after(kStateSize);
+  memory.Read({dataSeg, 0}, after.data(), after.size());
+  if (util::Status check = CheckStateImage(after); !check.ok()) {
+    memory.Write({dataSeg, 0}, before.data(), before.size());
+    return util::Status::Error("the state would no longer load: " + check.message()).Context(path);
+  }
+  return {};
 }
 
 }  // namespace state

@@ -24,7 +24,8 @@ std::string DumpStateJson(pc98::Memory& memory, uint16_t dataSeg);
 // Applies one "PATH=VALUE" with a path as the dump prints it
 // ("fitResult.coefficients[1]", "legendStringTable[3].stringText",
 // "hostInfo.unnamed.0x0013"). A failure names the path; a value that does
-// not fit its field changes nothing.
+// not fit its field, or would make a state kxhost refuses to load (another
+// signature or version), changes nothing.
 util::Status SetStateField(pc98::Memory& memory, uint16_t dataSeg, std::string_view assignment);
 
 }  // namespace state

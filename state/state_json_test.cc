@@ -100,9 +100,17 @@ TEST_F(StateJsonTest, EveryPrintedPathCanBeSet) {
       case FieldType::kFarPtr: value = "1234:5678"; break;
       default: value = "1"; break;
     }
-    EXPECT_EQ(Set(path + "=" + value), "") << path;
+    // What the add-ins' handshake compares cannot be changed.
+    const bool handshake = path == "hostInfo.signature" || path == "hostInfo.version" || path == "hostInfo.versionChar";
+    const std::string why = Set(path + "=" + value);
+    if (handshake) {
+      EXPECT_NE(why.find(": the state would no longer load: "), std::string::npos) << path << ": " << why;
+    } else {
+      EXPECT_EQ(why, "") << path;
+    }
   });
   EXPECT_GT(leaves, 1000);
+  EXPECT_EQ(Set("hostInfo.signature= Kurvex "), "") << "its own value again";
 }
 
 TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
@@ -111,7 +119,8 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
   EXPECT_EQ(Set("legendStringTable[3].stringText=Y=あ"), "");
   EXPECT_EQ(Set("dataFileTable.entries[21].entryFinalLine=-2147483648"), "");
   EXPECT_EQ(Set("colorTable.error.frame=0x0204"), "");
-  EXPECT_EQ(Set("hostInfo.versionChar=2"), "");
+  segment_.hostInfo().set_versionChar('2');  // a state kxhost refuses, until it is set right
+  EXPECT_EQ(Set("hostInfo.versionChar=1"), "");
   EXPECT_EQ(Set("hostServiceSlot=00A0:0100"), "");
   EXPECT_EQ(Set("axisTable[2].texts[11]=abcd"), "");
   EXPECT_EQ(Set("fitResult.correlation=NaN"), "");
@@ -123,7 +132,7 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
   EXPECT_EQ(segment_.legendStringTable().entry(3).stringText(), pc98::Utf8ToSjis("Y=あ"));
   EXPECT_EQ(segment_.dataFileTable().entry(21).entryFinalLine(), INT32_MIN);
   EXPECT_EQ(segment_.colorTable().set(addinrt::color_offset::kError)[0], 0x0204);
-  EXPECT_EQ(segment_.hostInfo().versionChar(), '2');
+  EXPECT_EQ(segment_.hostInfo().versionChar(), '1');
   EXPECT_EQ(segment_.serviceSlot(), (pc98::FarPtr{0x00A0, 0x0100}));
   EXPECT_EQ(segment_.axisTable().record(2).text(11), "abcd");
   EXPECT_TRUE(std::isnan(segment_.fitResult().correlation()));
@@ -134,7 +143,7 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
   for (const char* shown : {"\"fitKind\": 0", "\"stringText\": \"Y=あ\"",
                             "\"hostServiceSlot\": \"00A0:0100\"", "\"correlation\": \"NaN\"",
                             "\"0x0013\": \"ff\"", "\"entryFinalLine\": -2147483648",
-                            "\"versionChar\": \"2\""}) {
+                            "\"versionChar\": \"1\""}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown;
   }
   // Whole reals print as integers, others in their shortest exact form.
@@ -195,6 +204,9 @@ TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {
       "legendStringTable.stringText=x",
       "legendStringTable[21].stringText=x",
       "hostInfo.versionChar=12",
+      "hostInfo.versionChar=2",
+      "hostInfo.signature=EVIL",
+      "hostInfo.version=ver. 5.2",
       "hostInfo.exitHook=12345:0",
       "hostInfo.exitHook=12:zz",
       "hostInfo.unnamed.0x0013=ffff",

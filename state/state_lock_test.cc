@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "state/host_segment.h"
 #include "state/state_file.h"
 
 namespace state {
@@ -40,8 +41,10 @@ TEST_F(StateLockTest, OneHolderAtATimeAcrossTheSavesRename) {
   EXPECT_EQ(Read(StateLockPath(state_)), std::to_string(::getpid()));
 
   // The save puts a new file in the state's place; the lock still holds.
-  std::vector<uint8_t> image(kStateSize, 0);
-  ASSERT_TRUE(SaveStateFile(state_, image).ok());
+  pc98::Memory memory;
+  HostSegment segment(memory, 0x1000);
+  segment.FillDefaults();
+  ASSERT_TRUE(SaveStateFile(state_, segment.Image()).ok());
   util::Result<StateLock> second = StateLock::Take(state_, milliseconds(30));
   ASSERT_FALSE(second.ok());
   EXPECT_EQ(second.error(), "state file \"" + state_.string() + "\" is held by process " +
@@ -63,6 +66,55 @@ TEST_F(StateLockTest, ALockFileLeftByAKilledHolderIsTakenOver) {
   util::Result<StateLock> lock = StateLock::Take(state_, milliseconds(0));
   ASSERT_TRUE(lock.ok()) << lock.error();
   EXPECT_EQ(Read(StateLockPath(state_)), std::to_string(::getpid()));
+}
+
+TEST_F(StateLockTest, ALockNameThatIsNoLockFileOfOursIsRefusedAndLeftAlone) {
+  const fs::path state_ = dir_ / "state";
+  const fs::path lock = StateLockPath(state_);
+  std::ofstream(dir_ / "victim") << "precious";
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& lock, const fs::path& victim);
+    const char* says;
+  } cases[] = {
+      {"a link to a file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }, "is a symbolic link"},
+      {"a dangling link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.string() + ".new", l); },
+       "is a symbolic link"},
+      {"a second name of a file", [](const fs::path& l, const fs::path& v) { fs::create_hard_link(v, l); },
+       "no lock file of kxhost"},
+      {"a file of words", [](const fs::path& l, const fs::path&) { std::ofstream(l) << "notes"; },
+       "no lock file of kxhost"},
+  };
+  for (const Case& c : cases) {
+    c.plant(lock, dir_ / "victim");
+    util::Result<StateLock> taken = StateLock::Take(state_, milliseconds(0));
+    ASSERT_FALSE(taken.ok()) << c.what;
+    EXPECT_NE(taken.error().find(c.says), std::string::npos) << c.what << ": " << taken.error();
+    EXPECT_EQ(Read(dir_ / "victim"), "precious") << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "victim.new")) << c.what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.what << ": left where it was";
+    EXPECT_EQ(StateHolder(state_), std::nullopt) << c.what;
+    fs::remove(lock);
+  }
+}
+
+TEST_F(StateLockTest, AWaiterIsToldOnceWhomItWaitsForAndALookerTakesNothing) {
+  const fs::path state_ = dir_ / "state";
+  EXPECT_EQ(StateHolder(state_), std::nullopt);
+  EXPECT_FALSE(fs::exists(StateLockPath(state_))) << "looking makes no file";
+  util::Result<StateLock> first = StateLock::Take(state_, milliseconds(0));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(StateHolder(state_), ::getpid());
+  std::vector<long> told;
+  util::Result<StateLock> second = StateLock::Take(state_, milliseconds(200), [&](long holder) { told.push_back(holder); });
+  EXPECT_FALSE(second.ok());
+  EXPECT_EQ(told, std::vector<long>{::getpid()});
+  first->Release();
+  EXPECT_EQ(StateHolder(state_), std::nullopt);
+  // Not told when the lock is there at once.
+  told.clear();
+  EXPECT_TRUE(StateLock::Take(state_, milliseconds(200), [&](long holder) { told.push_back(holder); }).ok());
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(StateLockTest, AFolderThatCannotHoldTheLockIsAnError) {

@@ -11,7 +11,8 @@
 
 namespace util {
 
-// Every byte of a host file; none when it cannot be opened or read.
+// Every byte of a host file; none when it cannot be opened or read. (A
+// host file is written by safe_file.h alone.)
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // An input read whole from outside (a batch, a key script), up to `limit`
@@ -26,9 +27,6 @@ Result<std::string> ReadBoundedInput(int fd, size_t limit, std::string_view what
 // A size as a limit is stated: "4 MiB", "64 KiB", "100 bytes".
 std::string SizeText(size_t bytes);
 
-// Writes `bytes` as the whole of a host file, made or emptied first; a
-// failure names the file.
-Status WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace util
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace util {
 namespace {
@@ -18,7 +19,7 @@ TEST(WholeFileTest, ReadsEveryByteWhateverTheSize) {
   for (size_t size : {0, 1, 65535, 65536, 65537, 200000}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-    ASSERT_TRUE(WriteWholeFile(path, bytes).ok());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(ReadWholeFile(path), bytes) << size;
     EXPECT_EQ(ReadBoundedFile(path, size, "the file").value(), bytes) << size;
   }
@@ -29,7 +30,7 @@ TEST(WholeFileTest, ReadsEveryByteWhateverTheSize) {
 
 TEST(WholeFileTest, ABoundedReadStopsAtItsLimit) {
   const fs::path path = TempPath();
-  ASSERT_TRUE(WriteWholeFile(path, std::string(70000, 'x')).ok());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(70000, 'x');
   struct Case {
     fs::path path;
     size_t limit;

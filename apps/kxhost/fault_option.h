@@ -10,13 +10,14 @@
 namespace kxhost {
 
 // The faults `--fault KIND=VALUE` injects, for tests (repeatable):
-//   disk-full=BYTES         only BYTES more bytes fit on the machine's drives
+//   disk-full=BYTES         only BYTES more bytes fit on the disk: the machine's
+//                           drives and the files kxhost writes itself but the state
 //   fail-open=PATTERN:CODE  opening a file that matches PATTERN (a DOS path
 //                           with wildcards) fails with DOS error CODE
 //   vanish=PATTERN          the next open of a matching file finds it gone
 //   state-disk-full=BYTES   saving the state file finds only BYTES of room
 //   state-save=stop         the save stops kxhost (SIGSTOP) once its
-//                           temporary file is written, for a test to signal
+//                           work file is written, for a test to signal
 constexpr std::string_view kFaultUsage =
     "disk-full=BYTES, fail-open=PATTERN:CODE, vanish=PATTERN, state-disk-full=BYTES, "
     "state-save=stop";

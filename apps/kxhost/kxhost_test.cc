@@ -92,6 +92,9 @@ TEST_F(KxhostTest, FreshStateDumpsTheDefaultsAndRoundTrips) {
         "\"legendStringTable\": [", "\"hostBlock2\": {", "\"hostTable8\": {", "\"hostTable15\": {"}) {
     EXPECT_TRUE(Has(r.out, part)) << part;
   }
+  // A dump only reads: a state that is not there is not made.
+  EXPECT_FALSE(fs::exists(dir_ / "s"));
+  ASSERT_EQ(Kx({"--state", "s", "set", "fitResult.fitKind=-1"}).status, 0);
   ASSERT_EQ(fs::file_size(dir_ / "s"), 65536u);
   std::string saved = Read(dir_ / "s");
   Result again = Kx({"--state", "s", "dump"});

@@ -96,9 +96,10 @@ class KxhostFolder {
     std::ofstream out(state(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  // A fresh state file, made by a first run.
+  // A fresh state file, made by a first run of a command that may change
+  // it (dump only reads a state, and makes none).
   void CreateState() const {
-    KxResult r = Run({"dump"});
+    KxResult r = Run({"set", "fitResult.fitKind=-1"});
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(StateBytes().size(), 65536u);
   }

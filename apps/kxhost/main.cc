@@ -99,6 +99,8 @@ int Main(int argc, char** argv) {
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;
+  // Whom kxhost waits for, or whose last saved state it shows: said to a person only.
+  if (::isatty(STDERR_FILENO)) setup.notices = &std::cerr;
   for (const std::string& d : drives) {
     if (d.size() < 3 || d[1] != '=') return UsageError(self, "--drive " + d + ": X=DIR expected", app);
     setup.drives.emplace_back(d[0], d.substr(2));

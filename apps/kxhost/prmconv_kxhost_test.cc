@@ -63,7 +63,7 @@ TEST_F(PrmconvKxhostTest, EachSampleLoads) {
 }
 
 TEST_F(PrmconvKxhostTest, AFileOfNoKnownVersionChangesNothing) {
-  Kxhost("odd.bin", "dump");
+  Kxhost("odd.bin", "set fitResult.fitKind=-1");
   const std::string before = ReadFile(dir_ / "odd.bin");
   ASSERT_EQ(before.size(), 65536u);
   int status = -1;

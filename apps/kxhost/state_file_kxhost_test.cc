@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/kxhost/kxhost_test_support.h"
+#include "util/safe_file.h"
 
 namespace {
 
@@ -117,7 +118,13 @@ class StoppedInSaveTest : public ::testing::Test {
     holder_ = 0;
     return status;
   }
-  std::string TempName() const { return ".state.bin." + std::to_string(holder_) + ".tmp"; }
+  // The holder's work file beside the state.
+  std::string TempName() const {
+    for (const std::string& name : Names(folder_.dir())) {
+      if (util::WorkFileOwner(folder_.state(), name) == holder_) return name;
+    }
+    return "(none)";
+  }
 
   KxhostFolder folder_{"stopped"};
   pid_t holder_ = 0;
@@ -164,10 +171,14 @@ TEST_F(StoppedInSaveTest, TheTempFileOfAKilledSaveGoesWithTheNextRun) {
   holder_ = 0;
   EXPECT_EQ(folder_.StateBytes(), before_);
   EXPECT_TRUE(Names(folder_.dir()).count(temp)) << "the save was cut off";
-  const KxResult r = folder_.Run({"dump"});
+  // A dump only reads; the next life that may change the state cleans up.
+  const KxResult dump = folder_.Run({"dump"});
+  EXPECT_EQ(dump.status, 0) << dump.out;
+  EXPECT_TRUE(Names(folder_.dir()).count(temp));
+  const KxResult r = folder_.Run({"set", "fitResult.fitKind=-1"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Names(folder_.dir()), std::set<std::string>{"state.bin"});
-  EXPECT_EQ(folder_.StateBytes(), before_);
+  EXPECT_EQ(folder_.StateBytes(), before_) << "nothing changed, nothing saved";
 }
 
 TEST(StateFileKxhostTest, AStateReachedThroughALinkIsSavedWhereTheLinkLeads) {

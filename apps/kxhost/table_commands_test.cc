@@ -111,7 +111,7 @@ TEST(TableCommandsTest, BadInputIsOneLineStatus125AndChangesNothing) {
       {{"save", "NOFOLDER/OUT.PRM"}, "A:\\NOFOLDER: no such folder"},
       {{"save", "A:\\RO\\OUT.PRM"}, "access denied"},
       {{"save", "OUT.TXT"}, ".PRM or .DPM"},
-      {{"--fault", "disk-full=100", "save", "OLD.PRM"}, "disk write error"},
+      {{"--fault", "disk-full=100", "save", "OLD.PRM"}, "cannot write A:\\OLD.PRM: No space left on device"},
       {{"--fault", "fail-open=A:\\ONE.DAT:5", "save", "OUT.DPM"}, "cannot read A:\\ONE.DAT"},
       {{"set", "dataFileTable.entries[22].path=X"}, "entries 1-20 are the data files, 0 is the template"},
   };

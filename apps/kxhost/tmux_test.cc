@@ -677,9 +677,12 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
     ASSERT_TRUE(t.WaitFor("CALC: exit code 0")) << t.Screen();
     const pid_t pid = t.HostPid();
     ASSERT_GT(pid, 0);
-    const auto [status, out] = RunBeside("--state " + state + " --wait 0 dump");
+    const auto [status, out] = RunBeside("--state " + state + " --wait 0 set fitResult.fitKind=3");
     EXPECT_EQ(status, 125);
     EXPECT_NE(out.find("is held by process " + std::to_string(pid) + " "), std::string::npos) << out;
+    // Looking does not wait: a dump beside it shows the state as last saved.
+    const auto [looked, shown] = RunBeside("--state " + state + " --wait 0 dump");
+    EXPECT_EQ(looked, 0) << shown;
     if (c.inAddIn) {
       t.Keys({"r", "Home", "Enter"});
       ASSERT_TRUE(t.WaitFor("入力ファイル名")) << t.Screen();

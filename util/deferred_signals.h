@@ -1,12 +1,13 @@
-#ifndef STATE_DEFERRED_SIGNALS_H_
-#define STATE_DEFERRED_SIGNALS_H_
+#ifndef UTIL_DEFERRED_SIGNALS_H_
+#define UTIL_DEFERRED_SIGNALS_H_
 
 #include <signal.h>
 
-namespace state {
+namespace util {
 
 // While one lives, SIGHUP, SIGINT and SIGTERM wait; when it goes, they act.
-// What must not be cut short (the save of a state) finishes first.
+// What must not be cut short (a file half written, a state whose lock is
+// still held) finishes first. They nest: the outer one lets go last.
 class DeferredSignals {
  public:
   DeferredSignals() {
@@ -23,6 +24,6 @@ class DeferredSignals {
   sigset_t saved_;
 };
 
-}  // namespace state
+}  // namespace util
 
-#endif  // STATE_DEFERRED_SIGNALS_H_
+#endif  // UTIL_DEFERRED_SIGNALS_H_
