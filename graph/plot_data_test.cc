@@ -104,7 +104,7 @@ PlotRequest WithXColumn(int16_t column) {
   return r;
 }
 
-TEST(PlotDataTest, UndefinedValuesAreGapsAndBadLinesStopWithTheLine) {
+TEST(PlotDataTest, UndefinedValuesAreGapsAndLinesShortOfNumbersStopWithTheLine) {
   PlotData d = ReadPlotData("1 1\r\n2 -1\r\n3 1\r\n", WithY("LN(%02)"));
   EXPECT_TRUE(d.stopped.ok()) << d.stopped.message();
   ASSERT_EQ(d.points.size(), 3u);
@@ -119,8 +119,7 @@ TEST(PlotDataTest, UndefinedValuesAreGapsAndBadLinesStopWithTheLine) {
     const char* error;
   } cases[] = {
       {"1 2\r\n3\r\n5 6\r\n", {}, 1, "line 2: fewer than 2 columns"},
-      {"1 2\r\n3 4\r\nx 6\r\n", {}, 2, "line 3: column 1 is not a number"},
-      {"1 2\r\n1.5d-3 4\r\n", {}, 1, "line 2: column 1 is not a number"},
+      {"1 2\r\n,,\r\n", {}, 1, "line 2: fewer than 2 columns"},
       {"1 2 3\r\n", WithY("%03*"), 0, "Y expression position 5 (end): a number"},
       {"1 2 3\r\n", WithY("%04"), 0, "line 1: fewer than 4 columns"},
       {"1 2\r\n", WithXColumn(100), 0, "X column 100 is not 0..99"},
@@ -156,11 +155,17 @@ TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
   for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
   EXPECT_EQ(total, 1200000u);
 
+  // Lines 700,002 and 900,002 (counting the head) are text, a gap each;
+  // line 1,000,002 is short of a number and stops the reading.
   std::string bad = file;
-  const size_t at = bad.find("\n1000000 ") + 1;
-  bad.replace(at, 1, "x");  // line 1,000,002 counting the head
+  bad.replace(bad.find("\n700000 ") + 1, 1, "x");
+  bad.replace(bad.find("\n900000 ") + 1, 1, "y");
+  bad.replace(bad.find("\n1000000 ") + 8, 1, "\r");
   read = StreamPlotData(bad, r, [] { return std::make_unique<Count>(); }, parts);
-  EXPECT_EQ(read.stopped.message(), "line 1000002: column 1 is not a number");
+  EXPECT_EQ(read.stopped.message(), "line 1000002: fewer than 2 columns");
+  EXPECT_EQ(read.counts.linesNotNumbers, 2);
+  EXPECT_EQ(read.counts.firstNotNumbers, 700002);
+  EXPECT_EQ(read.counts.points, 1000000 - 2);
   total = 0;
   for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
   EXPECT_EQ(total, 1000000u);
