@@ -27,6 +27,7 @@ constexpr uint64_t kCheckEvery = 1 << 20;    // bytes between progress steps
 constexpr uint64_t kBytesPerThread = 4 << 20;  // a thread pays off from this much on
 constexpr int kMaxThreads = 16;
 constexpr size_t kProbeBytes = 64 << 10;     // read at a time to find where a part starts
+constexpr uint64_t kProbeReach = 1 << 20;    // how far a part's start is looked for
 
 // What one entry reads from each data line.
 struct Plan {
@@ -234,15 +235,16 @@ int ThreadsFor(uint64_t bytes, const ReadControl& control) {
 }
 
 // Where the parts of the `size` bytes from `from` start: each just after
-// a line end, the search for each ending where the next part's would
-// begin (so a file without line ends is one part, read once).
+// a line end within reach of where it would start (a part without one
+// is left to the part before it, so a file of very long lines is not
+// read through twice).
 std::vector<uint64_t> PartStarts(const DataSource& source, uint64_t from, uint64_t size, int parts,
                                  util::Status& failed) {
   std::vector<uint64_t> starts{0};
   std::vector<char> probe(parts > 1 ? kProbeBytes : 0);
   for (int i = 1; i < parts; ++i) {
     uint64_t at = std::max(starts.back(), size / parts * i);
-    const uint64_t limit = i + 1 < parts ? size / parts * (i + 1) : size;
+    const uint64_t limit = std::min(at + kProbeReach, i + 1 < parts ? size / parts * (i + 1) : size);
     while (at < limit) {
       const size_t n = static_cast<size_t>(std::min<uint64_t>(probe.size(), limit - at));
       if (util::Status read = source.Read(from + at, probe.data(), n); !read.ok()) {
