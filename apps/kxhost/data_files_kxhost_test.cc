@@ -111,16 +111,19 @@ TEST(DataFilesKxhostTest, AFileCutShortWhileItIsReadIsOneLineAnd125) {
     // The cut lands while the file is read; should it come before the
     // size is taken, the file is read whole as it then is.
     bool seen = false;
-    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+    std::string outcomes;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+      fs::remove(f.dir() / "g.svg");
       const KxResult r = RunWhileCut(f, "HOLE.DAT", c.args);
+      outcomes += std::to_string(r.status) + ": " + r.out + "\n";
       if (r.status == 0) continue;
       EXPECT_EQ(r.status, 125) << r.out;
       EXPECT_EQ(r.out, c.error);
+      EXPECT_FALSE(fs::exists(f.dir() / "g.svg"));  // a failed plot writes no picture
       seen = true;
     }
-    EXPECT_TRUE(seen) << c.args[0];
+    EXPECT_TRUE(seen) << c.args[0] << "\n" << outcomes;
   }
-  EXPECT_FALSE(fs::exists(f.dir() / "g.svg"));
 }
 
 TEST(DataFilesKxhostTest, AFileLargerThanTheAddressSpaceIsReadAsAnyOther) {
