@@ -92,10 +92,11 @@ struct PartOutcome {
 };
 
 // Points on their way to the sink, written in place (a point built apart
-// and copied in would be stored in pieces and loaded whole: a stall).
+// and copied in would be stored in pieces and loaded whole: a stall),
+// into the thread's own storage, made once.
 class Batch {
  public:
-  explicit Batch(PointSink& sink) : sink_(sink), points_(kBatch) {}
+  explicit Batch(PointSink& sink) : sink_(sink), points_(Storage()) {}
   ~Batch() { Flush(); }
   void Add(double x, double y, bool valid) {
     PlotPoint& p = points_[used_];
@@ -110,8 +111,12 @@ class Batch {
   }
 
  private:
+  static std::vector<PlotPoint>& Storage() {
+    thread_local std::vector<PlotPoint> points(kBatch);
+    return points;
+  }
   PointSink& sink_;
-  std::vector<PlotPoint> points_;
+  std::vector<PlotPoint>& points_;
   size_t used_ = 0;
 };
 
