@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/text_checks.h"
@@ -41,6 +43,54 @@ graph::PlotRequest RequestOf(Input& input) {
   return r;
 }
 
+class Collect : public graph::PointSink {
+ public:
+  void Take(std::span<const graph::PlotPoint> p) override { points.insert(points.end(), p.begin(), p.end()); }
+  std::vector<graph::PlotPoint> points;
+};
+
+bool SamePoints(const std::vector<graph::PlotPoint>& a, const std::vector<graph::PlotPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i].x, &b[i].x, sizeof a[i].x) != 0 || std::memcmp(&a[i].y, &b[i].y, sizeof a[i].y) != 0 ||
+        a[i].valid != b[i].valid) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rules' own path alone, through a buffer of a few bytes: what the
+// one-scan path and the usual buffer gave, bit for bit.
+Status SameByTheRules(std::string_view file, const graph::PlotRequest& request, const graph::PlotData& data) {
+  graph::ReadControl control;
+  control.threads = 1;
+  control.oneScan = false;
+  control.bufferBytes = 7;
+  graph::StreamOutcome read =
+      graph::StreamPlotData(file, request, [] { return std::make_unique<Collect>(); }, control);
+  std::vector<graph::PlotPoint> points;
+  for (const auto& part : read.parts) {
+    const auto& p = static_cast<const Collect&>(*part).points;
+    points.insert(points.end(), p.begin(), p.end());
+  }
+  if (!SamePoints(points, data.points)) {
+    return Status::Error("the rules' path read " + std::to_string(points.size()) + " points, the one scan " +
+                         std::to_string(data.points.size()) + " (or other values)");
+  }
+  if (read.stopped.message() != data.stopped.message()) {
+    return Status::Error("the rules' path stopped with \"" + read.stopped.message() + "\", the one scan with \"" +
+                         data.stopped.message() + "\"");
+  }
+  const graph::ReadCounts& a = read.counts;
+  const graph::ReadCounts& b = data.counts;
+  if (a.points != b.points || a.linesNotNumbers != b.linesNotNumbers || a.firstNotNumbers != b.firstNotNumbers ||
+      a.namesSkip != b.namesSkip) {
+    return Status::Error("the two paths counted differently");
+  }
+  return {};
+}
+
 }  // namespace
 
 Status PlotDataTarget(Input input) {
@@ -68,6 +118,15 @@ Status PlotDataTarget(Input input) {
     return Status::Error(std::to_string(data.points.size()) + " points past the final line " +
                          std::to_string(request.finalLine));
   }
+  const int64_t valid = std::count_if(data.points.begin(), data.points.end(), [](const auto& p) { return p.valid; });
+  if (data.counts.points != valid) {
+    return Status::Error(std::to_string(data.counts.points) + " points counted, " + std::to_string(valid) + " given");
+  }
+  if (data.counts.linesNotNumbers > 0 &&
+      (data.counts.firstNotNumbers < 1 || static_cast<size_t>(data.counts.firstNotNumbers) > lines)) {
+    return Status::Error("the first line not numbers is line " + std::to_string(data.counts.firstNotNumbers));
+  }
+  if (Status same = SameByTheRules(file, request, data); !same.ok()) return same;
   const bool columnsOk = request.xColumn >= 0 && request.xColumn <= 99 && request.yColumn >= 0 &&
                          request.yColumn <= 99;
   if (!columnsOk && (data.stopped.ok() || !data.points.empty())) {

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "graph/graph_view.h"
-#include "graph/mapped_file.h"
 #include "graph/png_plot.h"
 #include "graph/progress.h"
 #include "graph/plot_data.h"
@@ -50,9 +49,23 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
-                                       const pc98::DosFiles& files, int entry,
-                                       const FitRequest& request, Progress* progress) {
+namespace {
+
+// A graph with no point in it is no picture: it fails, naming why each
+// file gave none.
+util::Status SomethingToDraw(const PlotScene& scene) {
+  std::string why;
+  for (const PlotSeries& s : scene.series) {
+    if (s.validPoints > 0) return {};
+    why += (why.empty() ? "" : "; ") + ("entry " + std::to_string(s.entry) + ": " + s.note);
+  }
+  return util::Status::Error("nothing to draw: " + why);
+}
+
+}  // namespace
+
+util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
+                                int entry, const FitRequest& request, Progress* progress) {
   const std::string name = "fit " + std::to_string(entry) + " " + FitModelName(request);
   const addinrt::DataFileTableView table = segment.dataFileTable();
   if (entry < 1 || entry > table.count() || entry > addinrt::DataFileTableView::kMaxFiles) {
@@ -62,18 +75,16 @@ util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
   }
   const addinrt::DataFileEntryView e = table.entry(entry);
   const std::string path = pc98::SjisToUtf8(e.path());
-  std::optional<MappedFile> file;
-  if (std::optional<std::filesystem::path> host = HostPathOf(files, e.path())) {
-    if (util::Result<MappedFile> mapped = MappedFile::Open(*host)) file = std::move(mapped).value();
-  }
-  if (!file) return util::Status::Error(path + " cannot be read").Context(name);
+  const util::Result<DataSource> file = OpenDataFile(files, e.path());
+  if (!file) return file.status().Context(path).Context(name);
   ReadControl control;
   control.progress = progress;
-  control.release = [&file](size_t from, size_t to) { file->Release(from, to); };
+  control.breaks = false;
   StreamOutcome read = StreamPlotData(
-      file->bytes(), RequestOf(e), [&] { return std::make_unique<FitSink>(request); }, control);
+      *file, RequestOf(e), [&] { return std::make_unique<FitSink>(request); }, control);
   if (progress) progress->Finish();
   if (read.cancelled) return util::Status::Error("cancelled").Context(name);
+  if (!read.failed.ok()) return read.failed.Context(path).Context(name);
   if (!read.stopped.ok()) {
     return util::Status::Error(path + ": " + pc98::SjisToUtf8(read.stopped.message())).Context(name);
   }
@@ -82,26 +93,27 @@ util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
   util::Result<LeastSquaresFit> fit = all.Solve();
   if (!fit) return fit.status().Context(name);
   StoreFitResult(segment.fitResult(), *fit);
-  return fit;
+  return EntryFit{std::move(fit).value(), read.counts};
 }
 
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
                     const FitCommand& command, std::ostream& out, Progress* progress) {
-  const util::Result<LeastSquaresFit> fit =
-      FitEntry(segment, files, command.entry, command.request, progress);
+  const util::Result<EntryFit> fit = FitEntry(segment, files, command.entry, command.request, progress);
   if (!fit) return fit.status();
   out << FitSummary(command.entry, command.request, *fit) << "\n";
   return {};
 }
 
-std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
-                       int digits) {
+std::string FitSummary(int entry, const FitRequest& request, const EntryFit& entryFit, int digits) {
+  const LeastSquaresFit& fit = entryFit.fit;
   std::ostringstream out;
   out << "fit " << entry << " " << FitModelName(request) << ": fitKind " << fit.fitKind
       << ", coefficients";
   for (double c : fit.coefficients) out << " " << Number(c, digits);
   out << ", r " << Number(fit.correlation, digits) << ", " << fit.pointsUsed << " points";
   if (fit.pointsSkipped > 0) out << " (" << fit.pointsSkipped << " left out)";
+  const std::string notNumbers = NotNumbersNote(entryFit.counts, "left out", "left out");
+  if (!notNumbers.empty()) out << "; " << notNumbers;
   return out.str();
 }
 
@@ -127,6 +139,8 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
   }
   const PlotScene scene = BuildPlotScene(segment, files, options);
   if (scene.cancelled) return util::Status::Error("plot: cancelled");
+  if (!scene.failed.ok()) return scene.failed.Context("plot");
+  if (util::Status drawable = SomethingToDraw(scene); !drawable.ok()) return drawable.Context("plot");
   if (command.text) {
     for (const std::string& line : RenderGraph(scene, columns, rows).Lines()) out << line << "\n";
     return {};

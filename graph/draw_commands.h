@@ -9,6 +9,7 @@
 #include "state/host_segment.h"
 #include "graph/least_squares.h"
 #include "util/safe_file.h"
+#include "graph/plot_data.h"
 
 namespace pc98 {
 class DosFiles;
@@ -38,17 +39,23 @@ struct FitCommand {
   FitRequest request;
 };
 
+// A fit of a data file's entry, and what its reading left out.
+struct EntryFit {
+  LeastSquaresFit fit;
+  ReadCounts counts;  // the lines that are not numbers, which the fit passes over
+};
+
 // Fits entry k (1..count) over its points as the graph shows them,
 // streaming the file, and when the fit succeeds fills FitResult (what the
-// host's Fit item does). A failure names the entry and the model.
-util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
-                                       const pc98::DosFiles& files, int entry,
-                                       const FitRequest& request, Progress* progress = nullptr);
+// host's Fit item does). A line that is not numbers is passed over; a
+// failure names the entry and the model.
+util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
+                                int entry, const FitRequest& request, Progress* progress = nullptr);
 
 // The line a successful fit prints: "fit ENTRY MODEL: fitKind K,
-// coefficients p0 p1 ..., r R, N points", numbers to `digits` digits.
-std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
-                       int digits = 15);
+// coefficients p0 p1 ..., r R, N points", numbers to `digits` digits,
+// then what was left out.
+std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit, int digits = 15);
 
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read, a

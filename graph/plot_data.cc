@@ -1,100 +1,49 @@
 #include "graph/plot_data.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <future>
-#include <thread>
+#include <system_error>
 
+#include "graph/data_cursor.h"
 #include "graph/expression.h"
+#include "graph/plot_data_line.h"
 #include "graph/progress.h"
 #include "pc98/dos_files.h"
+#include "util/allowed_cpus.h"
 #include "util/data_file_lines.h"
-#include "util/number_syntax.h"
 
 namespace graph {
 namespace {
 
-constexpr int kMaxColumn = 99;
+constexpr int kMaxColumn = util::DataColumns::kMax;
 constexpr size_t kBatch = 4096;
-constexpr size_t kCheckEvery = 1 << 20;     // bytes between progress and release steps
-constexpr size_t kBytesPerThread = 4 << 20;  // a thread pays off from this much on
+constexpr uint64_t kCheckEvery = 1 << 20;    // bytes between progress steps
+constexpr uint64_t kBytesPerThread = 4 << 20;  // a thread pays off from this much on
 constexpr int kMaxThreads = 16;
-
-// The file as the reader walks it: the end comes at the last byte or at ^Z.
-class Cursor {
- public:
-  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  bool Eof() const { return pos_ >= bytes_.size() || AtEndMark(); }
-  bool AtEndMark() const { return pos_ < bytes_.size() && bytes_[pos_] == util::kDataFileEnd; }
-  int64_t line() const { return line_; }
-  size_t pos() const { return pos_; }
-
-  // A data line as the column reader keeps it; a view of the bytes (or
-  // of `scratch` when a CR stands inside it).
-  std::string_view DataLine(std::string& scratch) {
-    ++line_;
-    const util::DataLineSpan span = util::FindDataLine(bytes_.substr(pos_));
-    pos_ += span.next;
-    return util::KeepDataLine(span.raw, scratch);
-  }
-
-  // A line passed over ends at its CR (and an LF right after it) or, in a
-  // file with bare LF line ends, at its LF.
-  void PassLine() {
-    ++line_;
-    while (!Eof()) {
-      const char c = bytes_[pos_++];
-      if (c == '\n') return;
-      if (c == '\r') {
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-        return;
-      }
-    }
-  }
-
- private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-  int64_t line_ = 0;  // lines started so far
-};
-
-// Fields 1..count of a data line; fewer when the line runs out. Every
-// field up to the last one needed must be there before any is read.
-void SplitFields(std::string_view line, int count, std::vector<std::string_view>& fields) {
-  fields.clear();
-  util::FieldScanner scanner(line);
-  while (static_cast<int>(fields.size()) < count) {
-    const std::string_view field = scanner.Next();
-    if (field.empty()) break;
-    fields.push_back(field);
-  }
-}
-
-// The field as a number: nullopt when it is not one in the reader's
-// syntax; one too large for a double is infinite (a gap).
-std::optional<double> FieldValue(std::string_view field, std::string& scratch) {
-  return util::ReadReal(util::NormaliseField(field, scratch), util::NumberDialect::kDataField);
-}
+constexpr size_t kProbeBytes = 64 << 10;     // read at a time to find where a part starts
+constexpr uint64_t kProbeReach = 1 << 20;    // how far a part's start is looked for
 
 // What one entry reads from each data line.
 struct Plan {
   std::optional<Expression> x, y;
   bool rawX = false, rawY = false;  // the X or Y column taken as it stands
-  std::vector<bool> columns;        // columns to convert, 1..maxColumn
-  int maxColumn = 0;
+  util::DataColumns columns;        // split 1..count, the marked ones converted
   bool usesLineNumber = false;      // %00 or column 0: needs the lines before
 };
 
 void Need(Plan& plan, int column) {
   if (column < 1) return;
-  plan.columns[column] = true;
-  if (column > plan.maxColumn) plan.maxColumn = column;
+  plan.columns.number[static_cast<size_t>(column)] = true;
+  plan.columns.count = std::max(plan.columns.count, column);
 }
 
 util::Status MakePlan(const PlotRequest& r, Plan& plan) {
-  plan.columns.assign(kMaxColumn + 1, false);
   for (auto [column, name] : {std::pair{r.xColumn, "X"}, std::pair{r.yColumn, "Y"}}) {
     if (column < 0 || column > kMaxColumn) {
       return util::Status::Error(std::string(name) + " column " + std::to_string(column) +
@@ -121,133 +70,228 @@ util::Status MakePlan(const PlotRequest& r, Plan& plan) {
 }
 
 double Finite(std::optional<double> v) { return v && std::isfinite(*v) ? *v : NAN; }
+double Finite(double v) { return std::isfinite(v) ? v : NAN; }
 
 // What the threads of one read share: the bytes done, and the request to stop.
 struct Shared {
-  std::atomic<size_t> done{0};
+  std::atomic<uint64_t> done{0};
   std::atomic<bool> cancel{false};
   const ReadControl* control = nullptr;
 };
 
-// Why a part stopped: the line within the part and what was wrong.
+// How a part ended: its lines, what it counted (lines within the part),
+// and why it stopped.
 struct PartOutcome {
   std::optional<std::pair<int64_t, std::string>> error;
+  util::Status failed;
+  ReadCounts counts;
+  bool firstIsWords = false;  // its first gap is its first line, and holds words
   int64_t lines = 0;
   bool cancelled = false;
   bool endMark = false;  // stopped at a ^Z: the file ends in this part
 };
 
-// Points handed on a batch at a time; the last by Flush, which may throw
-// (a sink out of memory), so never from a destructor.
+// Points on their way to the sink, written in place (a point built apart
+// and copied in would be stored in pieces and loaded whole: a stall),
+// into the thread's own storage, made once. The last points go by Flush,
+// which may throw (a sink out of memory), so never from a destructor.
 class Batch {
  public:
-  explicit Batch(PointSink& sink) : sink_(sink) { points_.reserve(kBatch); }
-  void Add(const PlotPoint& p) {
-    points_.push_back(p);
-    if (points_.size() == kBatch) Flush();
+  explicit Batch(PointSink& sink) : sink_(sink), points_(Storage()) {}
+  void Add(double x, double y, bool valid) {
+    PlotPoint& p = points_[used_];
+    p.x = x;
+    p.y = y;
+    p.valid = valid;
+    if (++used_ == kBatch) Flush();
   }
   void Flush() {
-    if (!points_.empty()) sink_.Take(points_);
-    points_.clear();
+    if (used_ > 0) sink_.Take(std::span<const PlotPoint>(points_.data(), used_));
+    used_ = 0;
   }
 
  private:
+  static std::vector<PlotPoint>& Storage() {
+    thread_local std::vector<PlotPoint> points(kBatch);
+    return points;
+  }
   PointSink& sink_;
-  std::vector<PlotPoint> points_;
+  std::vector<PlotPoint>& points_;
+  size_t used_ = 0;
 };
 
+// Each thread's read buffer, kept from one read to the next.
+std::vector<char>& ThreadBuffer() {
+  thread_local std::vector<char> buffer;
+  return buffer;
+}
+
+size_t BufferBytes(const ReadControl& control) {
+  return control.bufferBytes > 0 ? control.bufferBytes : DataCursor::kBufferBytes;
+}
+
 // Reads the data lines from `in` (the head already passed) to the end,
-// the final line or a line it cannot read. `offset` is where the cursor's
-// bytes start in the whole file, for the progress and the release.
-PartOutcome ReadLines(Cursor& in, size_t offset, const Plan& plan, const PlotRequest& request,
-                      PointSink& sink, Shared& shared) {
+// the final line or a line that stops the reading.
+PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& request, PointSink& sink,
+                      Shared& shared) {
+  const ReadControl& control = *shared.control;
   PartOutcome out;
   Batch batch(sink);
   int64_t linesRead = 0;
   double lineNumber = 0;
-  std::vector<double> columns(plan.maxColumn, NAN);
+  std::vector<double> columns(static_cast<size_t>(plan.columns.count), NAN);
   std::string lineScratch, fieldScratch;
-  std::vector<std::string_view> fields;
-  size_t checked = in.pos();
+  const int64_t firstLine = in.line() + 1;
+  const bool oneScan = control.oneScan && plan.columns.count > 0;
+  bool broken = false;  // the last point is a gap: a blank line adds no other
+  uint64_t checked = in.pos();
   auto check = [&] {
-    const size_t pos = in.pos();
+    const uint64_t pos = in.pos();
     shared.done.fetch_add(pos - checked, std::memory_order_relaxed);
-    if (shared.control->release) shared.control->release(offset + checked, offset + pos);
     checked = pos;
     return !shared.cancel.load(std::memory_order_relaxed);
   };
-  auto fail = [&](std::string what) {
-    out.error = std::pair{in.line(), std::move(what)};
+  auto gap = [&] {
+    if (control.breaks) batch.Add(NAN, NAN, false);
+    broken = true;
+  };
+  auto point = [&]() __attribute__((always_inline)) {
+    lineNumber += 1;
+    auto raw = [&](int16_t column) { return column == 0 ? lineNumber : columns[static_cast<size_t>(column - 1)]; };
+    double x, y;
+    if (plan.x || plan.y) {
+      ExpressionInputs inputs{lineNumber, columns, 0};
+      inputs.x = plan.rawX ? raw(request.xColumn) : 0;
+      x = plan.x ? Finite(plan.x->Evaluate(inputs)) : Finite(inputs.x);
+      inputs.x = x;
+      y = plan.y ? Finite(plan.y->Evaluate(inputs)) : Finite(raw(request.yColumn));
+    } else {
+      x = Finite(raw(request.xColumn));
+      y = Finite(raw(request.yColumn));
+    }
+    const bool valid = !std::isnan(x) && !std::isnan(y);
+    batch.Add(x, y, valid);
+    broken = !valid;
+    out.counts.points += valid;
+  };
+  auto step = [&] {
+    for (int i = 1; i < request.stepLines && !in.Eof(); ++i) {
+      in.PassLine();
+      ++linesRead;
+    }
   };
   while (!in.Eof() && (request.finalLine == -1 || linesRead < request.finalLine)) {
     if (in.pos() - checked >= kCheckEvery && !check()) {
       out.cancelled = true;
       break;
     }
-    const std::string_view line = in.DataLine(lineScratch);
+    if (oneScan) {
+      // The common lines from here, one run taken in place.
+      const std::string_view buffered = in.Buffered();
+      const char* p = buffered.data();
+      const char* const end = p + buffered.size();
+      const int64_t most = request.stepLines > 1 ? 1
+                           : request.finalLine == -1 ? INT64_MAX
+                                                     : request.finalLine - linesRead;
+      int64_t taken = 0;
+      while (taken < most) {
+        const size_t length =
+            util::ReadCommonDataLine({p, static_cast<size_t>(end - p)}, plan.columns, columns.data());
+        if (length == 0) break;
+        p += length;
+        ++taken;
+        point();
+      }
+      if (taken > 0) {
+        in.TakeLines(static_cast<size_t>(p - buffered.data()), taken);
+        linesRead += taken;
+        step();
+        continue;
+      }
+    }
+    const LineReading reading = ReadDataLine(in.DataLine(lineScratch), plan.columns, columns.data(), fieldScratch);
     ++linesRead;
-    if (util::IsDataLine(line)) {
-      SplitFields(line, plan.maxColumn, fields);
-      if (static_cast<int>(fields.size()) < plan.maxColumn) {
-        fail("fewer than " + std::to_string(plan.maxColumn) + " columns");
-        break;
-      }
-      bool ok = true;
-      for (int k = 1; k <= plan.maxColumn && ok; ++k) {
-        if (!plan.columns[k]) continue;
-        const std::optional<double> v = FieldValue(fields[k - 1], fieldScratch);
-        if (!v) {
-          fail("column " + std::to_string(k) + " is not a number");
-          ok = false;
-        } else {
-          columns[k - 1] = *v;
-        }
-      }
-      if (!ok) break;
+    if (reading.kind == LineKind::kShort) {
+      out.error = std::pair{in.line(), "fewer than " + std::to_string(plan.columns.count) + " columns"};
+      break;
+    }
+    if (reading.kind == LineKind::kBlank && !broken) gap();
+    if (reading.kind == LineKind::kNotNumbers) {
       lineNumber += 1;
-      auto raw = [&](int16_t column) { return column == 0 ? lineNumber : columns[column - 1]; };
-      ExpressionInputs inputs{lineNumber, columns, 0};
-      PlotPoint p;
-      inputs.x = plan.rawX ? raw(request.xColumn) : 0;
-      p.x = plan.x ? Finite(plan.x->Evaluate(inputs)) : Finite(inputs.x);
-      inputs.x = p.x;
-      p.y = plan.y ? Finite(plan.y->Evaluate(inputs)) : Finite(raw(request.yColumn));
-      p.valid = !std::isnan(p.x) && !std::isnan(p.y);
-      batch.Add(p);
+      if (out.counts.linesNotNumbers++ == 0) {
+        out.counts.firstNotNumbers = in.line();
+        out.firstIsWords = reading.words && in.line() == firstLine;
+      }
+      gap();
     }
-    for (int i = 1; i < request.stepLines && !in.Eof(); ++i) {
-      in.PassLine();
-      ++linesRead;
-    }
+    if (reading.kind == LineKind::kNumbers) point();
+    step();
   }
   batch.Flush();
   check();
   out.lines = in.line();
   out.endMark = in.AtEndMark();
+  out.failed = in.failure();
   return out;
 }
 
-int ThreadsFor(size_t bytes, const ReadControl& control) {
-  const int wanted = control.threads > 0
-                         ? control.threads
-                         : std::min<int>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp<int>(static_cast<int>(bytes / kBytesPerThread), 1, wanted);
+int ThreadsFor(uint64_t bytes, const ReadControl& control) {
+  const int wanted = control.threads > 0 ? control.threads : std::min(kMaxThreads, util::AllowedCpus());
+  return static_cast<int>(std::clamp<uint64_t>(bytes / kBytesPerThread, 1, static_cast<uint64_t>(wanted)));
 }
 
-// Where the parts of `rest` start: each just after a line end.
-std::vector<size_t> PartStarts(std::string_view rest, int parts) {
-  std::vector<size_t> starts{0};
+// Where the parts of the `size` bytes from `from` start: each just after
+// a line end within reach of where it would start (a part without one
+// is left to the part before it, so a file of very long lines is not
+// read through twice).
+std::vector<uint64_t> PartStarts(const DataSource& source, uint64_t from, uint64_t size, int parts,
+                                 util::Status& failed) {
+  std::vector<uint64_t> starts{0};
+  std::vector<char> probe(parts > 1 ? kProbeBytes : 0);
   for (int i = 1; i < parts; ++i) {
-    const size_t at = std::max(starts.back(), rest.size() / parts * i);
-    const size_t lf = rest.find('\n', at);
-    if (lf == std::string_view::npos) break;
-    if (lf + 1 > starts.back() && lf + 1 < rest.size()) starts.push_back(lf + 1);
+    uint64_t at = std::max(starts.back(), size / parts * i);
+    const uint64_t limit = std::min(at + kProbeReach, i + 1 < parts ? size / parts * (i + 1) : size);
+    while (at < limit) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(probe.size(), limit - at));
+      if (util::Status read = source.Read(from + at, probe.data(), n); !read.ok()) {
+        failed = std::move(read);
+        return {0, size};
+      }
+      if (const void* lf = std::memchr(probe.data(), '\n', n)) {
+        const uint64_t next = at + static_cast<uint64_t>(static_cast<const char*>(lf) - probe.data()) + 1;
+        if (next > starts.back() && next < size) starts.push_back(next);
+        break;
+      }
+      at += n;
+    }
   }
-  starts.push_back(rest.size());
+  starts.push_back(size);
   return starts;
 }
 
+// Runs on a thread of its own, or here when no thread can be had.
+std::future<void> Start(const std::function<void()>& job) {
+  try {
+    return std::async(std::launch::async, job);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, job);
+  }
+}
+
 }  // namespace
+
+std::string NotNumbersNote(const ReadCounts& counts, std::string_view one, std::string_view many) {
+  const int64_t n = counts.linesNotNumbers;
+  if (n == 0) return "";
+  std::string note = n == 1 ? "1 line not numbers (line " : std::to_string(n) + " lines not numbers (first: line ";
+  note += std::to_string(counts.firstNotNumbers);
+  if (counts.namesSkip > 0) {
+    note += ", column names? skip " + std::to_string(counts.namesSkip) + (counts.namesSkip == 1 ? " line" : " lines");
+  }
+  note += "), ";
+  note += n == 1 ? one : many;
+  return note;
+}
 
 PlotRequest RequestOf(const addinrt::DataFileEntryView& entry) {
   PlotRequest r;
@@ -261,7 +305,7 @@ PlotRequest RequestOf(const addinrt::DataFileEntryView& entry) {
   return r;
 }
 
-StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request,
                              const std::function<std::unique_ptr<PointSink>()>& makeSink,
                              const ReadControl& control) {
   StreamOutcome out;
@@ -269,35 +313,38 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   out.stopped = MakePlan(request, plan);
   if (!out.stopped.ok()) return out;
 
-  Cursor head(bytes);
+  DataCursor head(source, 0, source.size(), ThreadBuffer(), BufferBytes(control));
+  head.SkipByteOrderMark();
   for (int32_t i = 0; i < request.skipLines && !head.Eof(); ++i) head.PassLine();
+  if (!head.failure().ok()) {
+    out.failed = head.failure();
+    return out;
+  }
   // Past the head, a file whose every line is a data line up to its LF
   // and whose points need nothing from the lines before can be cut at
   // line ends; the file ends at the first ^Z, in whichever part it is.
-  const std::string_view rest = bytes.substr(head.pos());
+  const uint64_t restFrom = head.pos(), rest = source.size() - restFrom;
   const bool cuttable = request.stepLines <= 1 && request.finalLine == -1 && !plan.usesLineNumber;
-  std::vector<size_t> starts;
-  if (cuttable) {
-    starts = PartStarts(rest, ThreadsFor(rest.size(), control));
-  } else {
-    starts = {0, rest.size()};
-  }
+  const std::vector<uint64_t> starts =
+      cuttable ? PartStarts(source, restFrom, rest, ThreadsFor(rest, control), out.failed)
+               : std::vector<uint64_t>{0, rest};
+  if (!out.failed.ok()) return out;
   const size_t parts = starts.size() - 1;
 
   Shared shared;
   shared.control = &control;
-  shared.done = head.pos();
+  shared.done = restFrom;
   std::vector<std::unique_ptr<PointSink>> sinks;
   for (size_t i = 0; i < parts; ++i) sinks.push_back(makeSink());
   std::vector<PartOutcome> outcomes(parts);
   auto runPart = [&](size_t i) {
     try {
       if (!cuttable) {
-        outcomes[i] = ReadLines(head, 0, plan, request, *sinks[i], shared);
+        outcomes[i] = ReadLines(head, plan, request, *sinks[i], shared);
         return;
       }
-      Cursor in(rest.substr(starts[i], starts[i + 1] - starts[i]));
-      outcomes[i] = ReadLines(in, head.pos() + starts[i], plan, request, *sinks[i], shared);
+      DataCursor in(source, restFrom + starts[i], restFrom + starts[i + 1], ThreadBuffer(), BufferBytes(control));
+      outcomes[i] = ReadLines(in, plan, request, *sinks[i], shared);
     } catch (...) {
       // Out of memory in one part: the others stop too, and the failure
       // travels to the caller's thread.
@@ -317,15 +364,17 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
     }
     std::vector<std::future<void>> running;
     try {
-      for (size_t i = 0; i < parts; ++i) running.push_back(std::async(std::launch::async, runPart, i));
+      for (size_t i = 0; i < parts; ++i) running.push_back(Start([&runPart, i] { runPart(i); }));
     } catch (...) {
-      // No thread to be had: the parts started stop before they are waited for.
+      // Out of memory starting a part: those started stop before they are waited for.
       shared.cancel = true;
       throw;
     }
-    const double total = static_cast<double>(std::max<size_t>(bytes.size(), 1));
+    const double total = static_cast<double>(std::max<uint64_t>(source.size(), 1));
     for (std::future<void>& f : running) {
-      while (f.wait_for(std::chrono::milliseconds(25)) != std::future_status::ready) {
+      for (;;) {
+        const std::future_status status = f.wait_for(std::chrono::milliseconds(25));
+        if (status != std::future_status::timeout) break;
         if (control.progress == nullptr || shared.cancel) continue;
         const double share = static_cast<double>(shared.done.load()) / total;
         if (!control.progress->Report(control.progressFrom +
@@ -333,17 +382,32 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
           shared.cancel = true;
         }
       }
+      // Runs a deferred part; passes on what a thread threw (the others,
+      // told to stop, are waited for as their futures go).
+      f.get();
     }
-    // What a part threw is thrown here, once every part has ended.
-    for (std::future<void>& f : running) f.get();
   }
 
+  for (const PartOutcome& o : outcomes) {
+    if (!o.failed.ok()) {
+      out.failed = o.failed;
+      return out;
+    }
+  }
   // The parts in order up to the first that stopped.
   int64_t linesBefore = cuttable ? head.line() : 0;
   for (size_t i = 0; i < parts; ++i) {
     out.parts.push_back(std::move(sinks[i]));
     const PartOutcome& o = outcomes[i];
     if (o.cancelled) out.cancelled = true;
+    out.counts.points += o.counts.points;
+    if (o.counts.linesNotNumbers > 0) {
+      if (out.counts.linesNotNumbers == 0) {
+        out.counts.firstNotNumbers = linesBefore + o.counts.firstNotNumbers;
+        if (i == 0 && o.firstIsWords) out.counts.namesSkip = static_cast<int32_t>(out.counts.firstNotNumbers);
+      }
+      out.counts.linesNotNumbers += o.counts.linesNotNumbers;
+    }
     if (o.error) {
       out.stopped = util::Status::Error("line " + std::to_string(linesBefore + o.error->first) +
                                         ": " + o.error->second);
@@ -354,6 +418,12 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   }
   if (shared.cancel) out.cancelled = true;
   return out;
+}
+
+StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
+                             const ReadControl& control) {
+  return StreamPlotData(DataSource::Of(bytes), request, makeSink, control);
 }
 
 namespace {
@@ -375,6 +445,7 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
       bytes, request, [] { return std::make_unique<Collect>(); }, control);
   PlotData out;
   out.stopped = std::move(streamed.stopped);
+  out.counts = streamed.counts;
   for (const std::unique_ptr<PointSink>& part : streamed.parts) {
     const auto& points = static_cast<const Collect&>(*part).points;
     out.points.insert(out.points.end(), points.begin(), points.end());
@@ -384,6 +455,12 @@ PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request) {
 
 std::optional<std::filesystem::path> HostPathOf(const pc98::DosFiles& files, std::string_view dosPath) {
   return files.Resolve(dosPath);
+}
+
+util::Result<DataSource> OpenDataFile(const pc98::DosFiles& files, std::string_view dosPath) {
+  const std::optional<std::filesystem::path> host = HostPathOf(files, dosPath);
+  if (!host) return util::Status::Error(std::string("cannot be read: ") + std::strerror(ENOENT));
+  return DataSource::Open(*host);
 }
 
 }  // namespace graph

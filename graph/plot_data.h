@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addinrt/data_file_table.h"
+#include "graph/data_source.h"
 #include "util/status.h"
 
 namespace pc98 {
@@ -41,20 +42,39 @@ struct PlotPoint {
   bool valid = false;
 };
 
-struct PlotData {
-  std::vector<PlotPoint> points;
-  // Why reading stopped early (a bad expression, a line short of a column,
-  // a column that is not a number); the points before it stay.
-  util::Status stopped;
+// What a reading found besides its points.
+struct ReadCounts {
+  int64_t points = 0;           // with an X and a Y
+  int64_t linesNotNumbers = 0;  // data lines that are gaps: a column not a number
+  int64_t firstNotNumbers = 0;  // the first of them, as a line of the file
+  // That first one is the line right after the head and holds words, as
+  // a line of column names does: skipping this many lines passes over it.
+  int32_t namesSkip = 0;
 };
 
-// Reads the bytes of a data file as the column reader does: head lines
-// passed over, data lines with a step, comment and blank lines giving no
+// "3 lines not numbers (first: line 11)" and then `many`, or "1 line not
+// numbers (line 11)" and `one`; "" when there are none. A line of column
+// names says so and how to pass over it.
+std::string NotNumbersNote(const ReadCounts& counts, std::string_view one, std::string_view many);
+
+struct PlotData {
+  std::vector<PlotPoint> points;
+  // Why reading stopped early (a bad expression, a line of numbers short
+  // of a column); the points before it stay.
+  util::Status stopped;
+  ReadCounts counts;
+};
+
+// Reads the bytes of a data file with the column reader's rules: head
+// lines passed over, data lines with a step, comment lines giving no
 // point, fields split at blanks, quotes, parentheses and commas, numbers
 // with "D" exponents and bare points allowed. Unlike the add-in's reader
-// there is no limit on the number of points, and values keep full double
-// precision. Every point is kept: for small files and tests; the graph and
-// the fit stream instead.
+// there is no limit on the number of points, values keep full double
+// precision, and what a plotting program's user expects of a data file
+// holds: a UTF-8 byte order mark is passed over, a line whose columns are
+// not numbers (text, NaN) is a gap and counted, and a blank line (or a run
+// of them) breaks the line drawn through the points. Every point is kept:
+// for small files and tests; the graph and the fit stream instead.
 PlotData ReadPlotData(std::string_view bytes, const PlotRequest& request);
 
 // Takes the points of a file in their order, a batch at a time.
@@ -70,8 +90,15 @@ struct ReadControl {
   Progress* progress = nullptr;             // told the share of the bytes read
   double progressFrom = 0, progressTo = 1;  // the part of the whole job this read is
   int threads = 0;                          // 0: as many as pay off
-  // Called with byte ranges the reader is done with (a mapping lets go).
-  std::function<void(size_t from, size_t to)> release;
+  // A gap point for each line that is not numbers and each run of blank
+  // lines, so a line drawn through the points breaks there; a fit wants
+  // only the points.
+  bool breaks = true;
+  // Each thread's read buffer (0: DataCursor's), and the one-scan path
+  // for the common line (false: every line by the rules' own path): for
+  // tests that hold the two against each other.
+  size_t bufferBytes = 0;
+  bool oneScan = true;
 };
 
 struct StreamOutcome {
@@ -79,13 +106,21 @@ struct StreamOutcome {
   // took every point before the stop.
   std::vector<std::unique_ptr<PointSink>> parts;
   util::Status stopped;  // as PlotData's
+  // The file could not be read to its end (it changed, the disk failed):
+  // what the sinks took does not stand for it.
+  util::Status failed;
+  ReadCounts counts;
   bool cancelled = false;  // the progress asked to stop; the parts are incomplete
 };
 
 // The same reading without holding the points: each part of the file
 // goes to a sink of its own from `makeSink`. A large file whose lines need
-// no running number or count is read in parts on several threads; the
+// no running number or count is read in parts on several threads (as
+// many as util::AllowedCpus allows), each through a buffer of its own; the
 // sinks are then merged in order by the caller.
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request,
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
+                             const ReadControl& control = {});
 StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
                              const std::function<std::unique_ptr<PointSink>()>& makeSink,
                              const ReadControl& control = {});
@@ -93,6 +128,10 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
 // The host path of a DOS path through the drive mapping; nullopt when
 // there is none.
 std::optional<std::filesystem::path> HostPathOf(const pc98::DosFiles& files, std::string_view dosPath);
+
+// The data file at a DOS path, opened for reading; a failure says why
+// ("cannot be read: No such file or directory").
+util::Result<DataSource> OpenDataFile(const pc98::DosFiles& files, std::string_view dosPath);
 
 }  // namespace graph
 

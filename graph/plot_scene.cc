@@ -6,7 +6,7 @@
 
 #include "graph/entry_legend.h"
 #include "graph/fit_curve.h"
-#include "graph/mapped_file.h"
+#include "graph/data_source.h"
 #include "graph/point_summary.h"
 #include "graph/progress.h"
 #include "pc98/dos_files.h"
@@ -92,7 +92,7 @@ class RangeSink : public PointSink {
 
 // One file of the table as it is read.
 struct Source {
-  std::optional<MappedFile> file;
+  std::optional<DataSource> file;
   PlotRequest request;
   std::string path;  // UTF-8
   Ranges ranges;
@@ -105,14 +105,13 @@ struct Source {
 class JobProgress {
  public:
   JobProgress(Progress* shown, double total) : shown_(shown), total_(std::max(total, 1.0)) {}
-  ReadControl Control(const MappedFile& file, double bytes, int threads) {
+  ReadControl Control(double bytes, int threads) {
     ReadControl c;
     c.progress = shown_;
     c.progressFrom = done_ / total_;
     done_ += bytes;
     c.progressTo = std::min(done_ / total_, 1.0);
     c.threads = threads;
-    c.release = [&file](size_t from, size_t to) { file.Release(from, to); };
     return c;
   }
 
@@ -137,6 +136,15 @@ std::unique_ptr<Sink> Joined(StreamOutcome& read) {
 }
 
 bool Fixed(const AxisSetting& s) { return FixesRange(s.limits, s.log); }
+
+// What a reading of the file leaves out, in the series' note.
+void NoteRead(PlotSeries& s, const Source& src, const StreamOutcome& read) {
+  s.validPoints = read.counts.points;
+  std::string note = NotNumbersNote(read.counts, "drawn as a gap", "drawn as gaps");
+  if (!read.stopped.ok()) note += (note.empty() ? "" : "; ") + Printable(read.stopped.message());
+  if (note.empty() && read.counts.points == 0) note = "no points to draw";
+  s.note = note.empty() ? "" : src.path + ": " + note;
+}
 
 AxisScale ScaleFor(const Extent& e, const AxisSetting& s) {
   return MakeAxisScale(s.log ? e.loPositive : e.lo, e.hi, s.log, s.limits);
@@ -216,12 +224,14 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     Source& src = sources[static_cast<size_t>(k - 1)];
     src.path = Printable(path);
     src.request = RequestOf(entry);
-    if (std::optional<std::filesystem::path> host = HostPathOf(files, path)) {
-      if (util::Result<MappedFile> mapped = MappedFile::Open(*host)) src.file = std::move(mapped).value();
+    util::Result<DataSource> opened = OpenDataFile(files, path);
+    if (opened) {
+      src.file = std::move(opened).value();
+    } else {
+      s.note = src.path + ": " + opened.error();
     }
-    if (!src.file) s.note = src.path + ": cannot be read";
     if (src.file) {
-      const double size = static_cast<double>(src.file->bytes().size());
+      const double size = static_cast<double>(src.file->size());
       const bool twice = !(Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis])) && size > kHeldBytes;
       totalBytes += twice ? 2 * size : size;
     }
@@ -235,9 +245,10 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
       if (progress) progress->Finish();
     }
   } finish{options.progress};
-  auto stop = [&](const StreamOutcome& read) {
+  auto stop = [&](const StreamOutcome& read, const Source& src) {
     if (read.cancelled) scene.cancelled = true;
-    return scene.cancelled;
+    if (!read.failed.ok()) scene.failed = read.failed.Context(src.path);
+    return scene.cancelled || !scene.failed.ok();
   };
 
   // First: the ranges (and the points of files small enough to hold).
@@ -248,14 +259,14 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     Source& src = sources[i];
     scene.axisUsed[s.xAxis] = scene.axisUsed[s.yAxis] = true;
     if (!src.file || (Fixed(settings[s.xAxis]) && Fixed(settings[s.yAxis]))) continue;
-    const double size = static_cast<double>(src.file->bytes().size());
-    const bool keep = src.file->bytes().size() <= kHeldBytes;
+    const double size = static_cast<double>(src.file->size());
+    const bool keep = src.file->size() <= kHeldBytes;
     const bool buckets = !keep && !options.exact && s.drawnAsLine();
-    StreamOutcome read = StreamPlotData(src.file->bytes(), src.request,
+    StreamOutcome read = StreamPlotData(*src.file, src.request,
                                         [keep, buckets] { return std::make_unique<RangeSink>(keep, buckets); },
-                                        job.Control(*src.file, size, options.threads));
-    if (stop(read)) return scene;
-    if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());
+                                        job.Control(size, options.threads));
+    if (stop(read, src)) return scene;
+    NoteRead(s, src, read);
     if (std::unique_ptr<RangeSink> all = Joined<RangeSink>(read)) {
       src.ranges = all->ranges;
       src.held = !all->overflow;
@@ -298,12 +309,12 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
       src.kept = {};
       continue;
     }
-    const double size = static_cast<double>(src.file->bytes().size());
+    const double size = static_cast<double>(src.file->size());
     StreamOutcome read = StreamPlotData(
-        src.file->bytes(), src.request, [&] { return std::make_unique<PointSummary>(map, line); },
-        job.Control(*src.file, size, options.threads));
-    if (stop(read)) return scene;
-    if (!read.stopped.ok()) s.note = src.path + ": " + Printable(read.stopped.message());
+        *src.file, src.request, [&] { return std::make_unique<PointSummary>(map, line); },
+        job.Control(size, options.threads));
+    if (stop(read, src)) return scene;
+    NoteRead(s, src, read);
     if (std::unique_ptr<PointSummary> all = Joined<PointSummary>(read)) {
       s.points = all->Points();
       s.pointsRead = all->taken();

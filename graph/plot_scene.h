@@ -29,6 +29,7 @@ struct PlotSeries {
   // file); an invalid point is a gap.
   std::vector<PlotPoint> points;
   int64_t pointsRead = 0;
+  int64_t validPoints = 0;  // of them, points with an X and a Y
   std::string note;    // UTF-8: why some or all of its points are missing
   PlotKind kind() const { return PlotKindOf(plotType); }
   bool drawnAsLine() const { return kind().line(); }
@@ -51,6 +52,9 @@ struct PlotScene {
   std::optional<FitCurve> fit;
   std::string fitNote;  // why the fit result has no curve, when it has one to draw
   bool cancelled = false;  // the progress asked to stop: the scene is incomplete
+  // A file could not be read to its end (it changed while it was read, the
+  // disk failed): the scene is incomplete and must not be shown.
+  util::Status failed;
 };
 
 // Resolution the points are kept for: the pixels of the plot area.

@@ -81,7 +81,7 @@ class PlotSceneTest : public ::testing::Test {
 
 TEST_F(PlotSceneTest, ReadsEveryEntryOnItsAxesAndSaysWhatIsMissing) {
   std::ofstream(dir_ / "A.DAT", std::ios::binary) << "1 10\r\n2 -5\r\n3 1000\r\n";
-  std::ofstream(dir_ / "B.DAT", std::ios::binary) << "1 2\r\n2 x\r\n";
+  std::ofstream(dir_ / "B.DAT", std::ios::binary) << "1 2\r\n2 x\r\n3 4\r\n";
   Add("A:\\A.DAT", "実数部");
   Add("A:\\B.DAT", "");
   Add("A:\\GONE.DAT", "gone");
@@ -95,10 +95,11 @@ TEST_F(PlotSceneTest, ReadsEveryEntryOnItsAxesAndSaysWhatIsMissing) {
   EXPECT_EQ(scene.series[0].points.size(), 3u);
   EXPECT_EQ(scene.series[0].note, "");
   EXPECT_EQ(scene.series[1].legend, "B.DAT");  // no legend: the file's name
-  EXPECT_EQ(scene.series[1].points.size(), 1u);
-  EXPECT_EQ(scene.series[1].note, "A:\\B.DAT: line 2: column 2 is not a number");
+  ASSERT_EQ(scene.series[1].points.size(), 3u);  // a point, the gap, a point
+  EXPECT_FALSE(scene.series[1].points[1].valid);
+  EXPECT_EQ(scene.series[1].note, "A:\\B.DAT: 1 line not numbers (line 2), drawn as a gap");
   EXPECT_TRUE(scene.series[2].points.empty());
-  EXPECT_EQ(scene.series[2].note, "A:\\GONE.DAT: cannot be read");
+  EXPECT_EQ(scene.series[2].note, "A:\\GONE.DAT: cannot be read: No such file or directory");
   EXPECT_EQ(scene.series[3].yAxis, 3);
 
   // The log Y axis leaves out the negative value; the second Y axis is

@@ -48,7 +48,7 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   if (r == -3) return MenuEnd::kRight;
   if (r < 0) return MenuEnd::kClosed;
   const graph::FitRequest& request = models[static_cast<size_t>(r)].request;
-  const util::Result<graph::LeastSquaresFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
+  const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
   // Digits enough to read in the status line; FITLEGEND shows them all.
   ctx.status = Sj(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
   return MenuEnd::kDone;

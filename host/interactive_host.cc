@@ -133,6 +133,10 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
     ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
     return Next::kGoOn;
   }
+  if (!scene.failed.ok()) {
+    ctx_->status = Sj(who + ": " + scene.failed.message());
+    return Next::kGoOn;
+  }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
   ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
   for (const graph::PlotSeries& s : scene.series) {

@@ -359,7 +359,7 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
       << screens_[1][24];
   EXPECT_FALSE(Has(screens_[1], 5, "poly2")) << "the menu closed";
   // The failed fit says why and leaves the first one in place.
-  EXPECT_TRUE(Has(screens_[2], 25, "fit 2 poly2: B:\\NONE.DAT cannot be read")) << screens_[2][24];
+  EXPECT_TRUE(Has(screens_[2], 25, "fit 2 poly2: B:\\NONE.DAT: cannot be read: No such file")) << screens_[2][24];
 
   const addinrt::FitResultView fit = FitResult();
   EXPECT_EQ(fit.fitKind(), 2);

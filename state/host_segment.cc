@@ -78,6 +78,14 @@ void HostSegment::FillDefaults() const {
   tmpl.set_entryStepLines(1);
   tmpl.set_entrySkipLines(0);
   tmpl.set_entryFinalLine(-1);
+  // The unused entries read as the template does: a 5.0 parameter file
+  // fills an entry without its final line, which would else be 0 (no
+  // line read at all).
+  for (int k = 1; k <= addinrt::DataFileTableView::kMaxFiles; ++k) {
+    addinrt::DataFileEntryView e = files.entry(k);
+    e.set_entryStepLines(1);
+    e.set_entryFinalLine(-1);
+  }
 
   fitResult().set_fitKind(-1);
 

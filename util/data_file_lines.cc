@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/number_syntax.h"
+
 namespace util {
 
 DataLineSpan FindDataLine(std::string_view bytes) {
@@ -62,6 +64,23 @@ std::string_view NormaliseField(std::string_view field, std::string& scratch) {
   if (!s.empty() && s.back() == '.') s.push_back('0');
   cap();
   return s;
+}
+
+std::optional<double> DataFieldNumber(std::string_view field, std::string& scratch) {
+  return ReadReal(NormaliseField(field, scratch), NumberDialect::kDataField);
+}
+
+bool ReadUncommonDataField(const char* field, const char* end, const char*& q, double& value) {
+  q = field;
+  while (q < end && common_line::InField(*q)) ++q;
+  if (q == field || q - field > static_cast<ptrdiff_t>(kDataFieldMax) || !common_line::EndsField(q, end)) {
+    return false;
+  }
+  std::string scratch;
+  const std::optional<double> v = DataFieldNumber({field, static_cast<size_t>(q - field)}, scratch);
+  if (!v) return false;
+  value = *v;
+  return true;
 }
 
 }  // namespace util

@@ -1,9 +1,14 @@
 #ifndef UTIL_DATA_FILE_LINES_H_
 #define UTIL_DATA_FILE_LINES_H_
 
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "util/number_syntax.h"
 
 namespace util {
 
@@ -65,6 +70,87 @@ class FieldScanner {
 // a trailing point, at most 255 bytes. So "." is 0.0 and "-." is -0.0.
 // A view of `field` when nothing changes, else of `scratch`.
 std::string_view NormaliseField(std::string_view field, std::string& scratch);
+
+// A field's number as the host reads it: normalised, then read in the
+// data-field dialect (a value beyond a double's range is infinite);
+// nullopt when it is not a number.
+std::optional<double> DataFieldNumber(std::string_view field, std::string& scratch);
+
+// The fields a reader takes from each data line: 1..count are split (so
+// they must be there), and those marked are read as numbers.
+struct DataColumns {
+  static constexpr int kMax = 99;
+  int count = 0;
+  std::array<bool, kMax + 1> number{};  // number[k] for field k
+};
+
+// The common data line in one scan, as the rules above read it: its
+// fields 1..count within its first 1023 bytes, separated by any field
+// separator, each at most 255 bytes, each marked one a number; no CR but
+// the one before its LF, no ^Z, not a comment. values[k - 1] gets field
+// k's number for each marked k, and the answer is the line's length with
+// its LF. 0 for every other line (and one whose LF is not in `bytes`),
+// `values` then unspecified: the rules' own path reads it, with the same
+// result wherever this one answers. Inline, for a reader's inner loop;
+// the byte after `bytes` must be readable and no digit (a std::string's
+// or a reader's buffer ends with a 0).
+inline size_t ReadCommonDataLine(std::string_view bytes, const DataColumns& columns, double* values);
+
+// Its way with a marked field that is not of the simple form: the field's
+// number by the rules, when the field ends as a common line's does; `q`
+// then is where it ends.
+bool ReadUncommonDataField(const char* field, const char* end, const char*& q, double& value);
+
+namespace common_line {
+
+// A byte that belongs to a field: not a separator, and not one that ends
+// or changes the line (CR, LF, ^Z).
+constexpr bool InField(char c) { return !IsFieldSeparator(c) && KeptInDataLine(c); }
+
+// Where a field that ends at `q` ends the common line's way: at a
+// separator, at its LF, or at a CR right before its LF.
+inline bool EndsField(const char* q, const char* end) {
+  if (q == end) return false;
+  if (IsFieldSeparator(*q) || *q == '\n') return true;
+  return *q == '\r' && q + 1 < end && q[1] == '\n';
+}
+
+}  // namespace common_line
+
+[[gnu::always_inline]] inline size_t ReadCommonDataLine(std::string_view bytes, const DataColumns& columns, double* values) {
+  using common_line::EndsField;
+  using common_line::InField;
+  const char* const start = bytes.data();
+  const char* const end = start + bytes.size();
+  if (columns.count < 1 || bytes.empty() || *start == '#' || *start == '%' || *start == '\'') return 0;
+  const char* q = start;
+  for (int k = 1; k <= columns.count; ++k) {
+    while (q < end && IsFieldSeparator(*q)) ++q;
+    const char* const field = q;
+    if (columns.number[static_cast<size_t>(k)]) {
+      const SimpleReal r = ReadSimpleReal<true>(q, end);
+      q += r.length;
+      if (r.length != 0 && EndsField(q, end)) {
+        values[k - 1] = r.value;
+      } else if (!ReadUncommonDataField(field, end, q, values[k - 1])) {
+        return 0;
+      }
+    } else {
+      while (q < end && InField(*q)) ++q;
+      if (q == field || q - field > static_cast<ptrdiff_t>(kDataFieldMax) || !EndsField(q, end)) return 0;
+    }
+  }
+  if (q - start >= static_cast<ptrdiff_t>(kDataLineMax)) return 0;
+  // What follows the last field is not looked at, up to the LF; a ^Z
+  // there would end the file, which the rules' path takes care of.
+  if (*q == '\n') return static_cast<size_t>(q + 1 - start);
+  if (*q == '\r') return static_cast<size_t>(q + 2 - start);
+  const void* lf = std::memchr(q, '\n', static_cast<size_t>(end - q));
+  if (lf == nullptr) return 0;
+  const char* const lineEnd = static_cast<const char*>(lf);
+  if (std::memchr(q, kDataFileEnd, static_cast<size_t>(lineEnd - q)) != nullptr) return 0;
+  return static_cast<size_t>(lineEnd + 1 - start);
+}
 
 }  // namespace util
 

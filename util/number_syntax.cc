@@ -102,47 +102,14 @@ RealScan ScanReal(std::string_view t, const Rules& rules) {
   return s;
 }
 
-// The common case without the general scan: digits, a point with digits
-// after it, an exponent, at most 19 digits in all, whose value is an
-// integer below 2^53 times a power of ten up to 10^22. Both are exact
-// doubles, so one multiplication or division rounds correctly, as the
-// general reader does. Anything else (and every refusal) is left to it.
+// The common case without the general scan (and without a sign where the
+// dialect takes none); anything else, and every refusal, is the general
+// reader's.
 std::optional<double> FastReal(std::string_view t, const Rules& rules) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  size_t i = 0;
-  const size_t n = t.size();
-  bool negative = false;
-  if (rules.sign && i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  uint64_t m = 0;
-  int digits = 0, point = 0;
-  const size_t intStart = i;
-  for (; i < n && IsDigit(t[i]); ++i, ++digits) m = m * 10 + static_cast<uint64_t>(t[i] - '0');
-  if (i == intStart) return std::nullopt;
-  if (i < n && t[i] == '.') {
-    const size_t fracStart = ++i;
-    for (; i < n && IsDigit(t[i]); ++i, ++digits) m = m * 10 + static_cast<uint64_t>(t[i] - '0');
-    point = static_cast<int>(i - fracStart);
-    if (point == 0) return std::nullopt;
-  }
-  if (digits > 19) return std::nullopt;
-  int exponent = 0;
-  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) expNegative = t[i++] == '-';
-    const size_t expStart = i;
-    for (; i < n && IsDigit(t[i]) && i - expStart < 4; ++i) exponent = exponent * 10 + (t[i] - '0');
-    if (i == expStart) return std::nullopt;
-    if (expNegative) exponent = -exponent;
-  }
-  if (i != n || m > (uint64_t{1} << 53)) return std::nullopt;
-  const int e = exponent - point;
-  if (e < -22 || e > 22) return std::nullopt;
-  double v = static_cast<double>(m);
-  v = e >= 0 ? v * kPowers[e] : v / kPowers[-e];
-  return negative ? -v : v;
+  if (!rules.sign && !t.empty() && (t[0] == '+' || t[0] == '-')) return std::nullopt;
+  const SimpleReal r = ReadSimpleReal(t.data(), t.data() + t.size());
+  if (r.length == 0 || r.length != t.size()) return std::nullopt;
+  return r.value;
 }
 
 size_t SkipSpaces(std::string_view t, const Rules& rules) {

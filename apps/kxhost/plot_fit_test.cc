@@ -277,7 +277,7 @@ TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
   } cases[] = {
       {{"fit", "1", "poly1"}, "kxhost: fit 1 poly1: the points do not determine it"},
       {{"fit", "1", "poly3"}, "kxhost: fit 1 poly3: needs at least 4 points, has 2"},
-      {{"fit", "2", "exp"}, "kxhost: fit 2 exp: A:\\NONE.DAT cannot be read"},
+      {{"fit", "2", "exp"}, "kxhost: fit 2 exp: A:\\NONE.DAT: cannot be read: No such file or directory"},
       {{"fit", "3", "log"}, "kxhost: fit 3 log: no entry 3 (the table holds 2)"},
       {{"fit", "1", "cubic"}, "kxhost: fit: unknown model \"cubic\""},
       {{"fit", "21", "poly1"}, "kxhost: fit: the entry is a number from 1 to 20"},
@@ -298,7 +298,7 @@ TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
   // The graph still shows what it can, and says what it cannot.
   const std::string out = Kx({"plot", "--out", (dir_ / "g.svg").string()}, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "plot: entry 2: A:\\NONE.DAT: cannot be read\n");
+  EXPECT_EQ(out, "plot: entry 2: A:\\NONE.DAT: cannot be read: No such file or directory\n");
   EXPECT_EQ(svg::PlotRuns(Read(dir_ / "g.svg"), 1).size(), 1u);
 }
 

@@ -583,7 +583,7 @@ TEST_P(TmuxTest, PlotAndCurveOfAFileThatWentSayWhyAndTheHostGoesOn) {
   t.Keys({"Escape"});
   ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s), entry 1: A:\\NOISE.DAT: cannot be read")) << t.Screen();
   t.Keys({"c", "2"});
-  ASSERT_TRUE(t.WaitFor("fit 1 poly2: A:\\NOISE.DAT cannot be read")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("fit 1 poly2: A:\\NOISE.DAT: cannot be read")) << t.Screen();
   t.Keys({"q", "y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
   EXPECT_EQ(t.Status(), "0");
