@@ -102,6 +102,7 @@ EOF
 awk -v rows="$rows" -v limits="$limits" -v figs="$(cat "$figures")" -v idle="$idle_line" -v reps="$reps" \
     -v filtered="$filter" -v cores="$cores" -v load_before="$load_before" -v load_after="$load_after" '
 function ns(v, unit) {
+  v += 0  # a number, not the text of one
   if (unit == "ns") return v; if (unit == "us") return v * 1e3
   if (unit == "ms") return v * 1e6; if (unit == "s") return v * 1e9; return v
 }
