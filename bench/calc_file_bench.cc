@@ -1,5 +1,6 @@
 // CALC's output file of 32768 data lines beside a plain loop that writes
-// the same bytes with std::to_chars and one buffered stream.
+// the same bytes with std::to_chars, each X formatted once as CALC does,
+// through one 64 KiB buffer.
 
 #include <benchmark/benchmark.h>
 
@@ -7,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/scratch_dir.h"
 #include "calc/calc_file.h"
@@ -51,26 +56,38 @@ char* PutSci(char* p, double x) {
   return p;
 }
 
+// Each X formatted once and copied to the second column, as CALC does;
+// the lines gathered in a 64 KiB buffer and written a buffer at a time.
 void WritePeer(const std::filesystem::path& path, const calc::CalcSettings& s) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   static char buffer[64 * 1024];
-  std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+  size_t used = 0;
+  auto put = [&](const char* bytes, size_t n) {
+    if (used + n > sizeof buffer) {
+      if (::write(fd, buffer, used) != static_cast<ssize_t>(used)) std::abort();
+      used = 0;
+    }
+    std::memcpy(buffer + used, bytes, n);
+    used += n;
+  };
   const std::string head =
       calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n";
-  std::fwrite(head.data(), 1, head.size(), f);
+  put(head.data(), head.size());
   const calc::Grid grid = calc::GridOf(s);
   char line[64];
   for (int32_t i = grid.first; i <= grid.last; ++i) {
-    const double x = grid.X(i);
-    char* p = PutSci(line, x);
+    char* p = PutSci(line, grid.X(i));
+    const size_t width = static_cast<size_t>(p - line);
     *p++ = ',';
     *p++ = ' ';
-    p = PutSci(p, x);
+    std::memcpy(p, line, width);
+    p += width;
     *p++ = '\r';
     *p++ = '\n';
-    std::fwrite(line, 1, p - line, f);
+    put(line, static_cast<size_t>(p - line));
   }
-  std::fclose(f);
+  if (::write(fd, buffer, used) != static_cast<ssize_t>(used)) std::abort();
+  ::close(fd);
 }
 
 void CalcFileOurs(benchmark::State& state) {

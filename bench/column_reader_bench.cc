@@ -1,9 +1,10 @@
 // ReadColumnData passing over a million head lines beside a tight loop that
-// reads the same bytes and counts their line ends.
+// reads the same bytes and counts their line ends, 64 bytes at a time.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -63,6 +64,22 @@ void ReaderOurs(benchmark::State& state) {
 }
 BENCHMARK(ReaderOurs)->Name("reader/ours")->Unit(benchmark::kMillisecond);
 
+// The bytes equal to `c`: 64 lanes of byte counters, which the compiler
+// turns into vector compares, emptied before they can overflow.
+int64_t CountByte(const char* p, size_t n, char c) {
+  int64_t total = 0;
+  while (n >= 64) {
+    const size_t blocks = std::min<size_t>(n / 64, 255);
+    uint8_t lanes[64] = {};
+    for (size_t b = 0; b < blocks; ++b, p += 64)
+      for (int j = 0; j < 64; ++j) lanes[j] += p[j] == c;
+    for (uint8_t lane : lanes) total += lane;
+    n -= blocks * 64;
+  }
+  for (; n > 0; --n) total += *p++ == c;
+  return total;
+}
+
 void ReaderPeer(benchmark::State& state) {
   const bench::ScratchDir& dir = DataDir();
   const std::string path = (dir / "HEAD.DAT").string();
@@ -73,7 +90,7 @@ void ReaderPeer(benchmark::State& state) {
     lines = 0;
     ssize_t n;
     while ((n = ::read(fd, buf.data(), buf.size())) > 0)
-      lines += std::count(buf.data(), buf.data() + n, '\r');
+      lines += CountByte(buf.data(), static_cast<size_t>(n), '\n');
     ::close(fd);
     benchmark::DoNotOptimize(lines);
   }

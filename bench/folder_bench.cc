@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/kxhost_process.h"
+#include "bench/process_clock.h"
 #include "bench/scratch_dir.h"
 
 namespace {
@@ -69,8 +70,9 @@ void CalcRuns(benchmark::State& state, const char* label, std::string (*name)(in
     bench::RunKxhost(args);
     Age(dir.path());
   }
+  bench::ProcessClock clock(state);
   for (auto _ : state)
-    if (!bench::TimeKxhostRun(state, args)) break;
+    if (!clock.Run(bench::KxhostArgs(args))) break;
 }
 BENCHMARK_CAPTURE(CalcRuns, long, "long_names", LongName)
     ->Name("folder/ours")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/kxhost_process.h"
+#include "bench/process_clock.h"
 #include "bench/scratch_dir.h"
 
 namespace {
@@ -40,9 +41,10 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) 
   const fs::path work = dir / "work.state";
   std::vector<std::string> args = {"--state", work.string(), "--drive", "A=" + dir.path().string()};
   args.insert(args.end(), command.begin(), command.end());
+  bench::ProcessClock clock(state);
   for (auto _ : state) {
     fs::copy_file(dir / "fit.state", work, fs::copy_options::overwrite_existing);
-    if (!bench::TimeKxhostRun(state, args)) break;
+    if (!clock.Run(bench::KxhostArgs(args))) break;
   }
 }
 

@@ -1,11 +1,10 @@
 #ifndef BENCH_KXHOST_PROCESS_H_
 #define BENCH_KXHOST_PROCESS_H_
 
-// The kxhost binary of this build, run as a whole process.
+// The kxhost binary of this build (or the one KX_BENCH_KXHOST names, for
+// figures before a change), run as a whole process.
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,28 +14,21 @@
 namespace bench {
 
 inline const std::filesystem::path& Kxhost() {
-  static const std::filesystem::path path = std::filesystem::path(KX_BINARY_DIR) / "kxhost";
+  static const std::filesystem::path path = std::getenv("KX_BENCH_KXHOST")
+                                                ? std::filesystem::path(std::getenv("KX_BENCH_KXHOST"))
+                                                : std::filesystem::path(KX_BINARY_DIR) / "kxhost";
   return path;
 }
 
-// Runs kxhost with `args`, its output to /dev/null; the exit status or -1.
-inline int RunKxhost(const std::vector<std::string>& args) {
+// kxhost with `args`.
+inline std::vector<std::string> KxhostArgs(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {Kxhost().string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return Spawn(argv).status;
+  return argv;
 }
 
-// One timed run as the iteration's time; false (and the benchmark skipped
-// with the exit status) when kxhost fails.
-inline bool TimeKxhostRun(benchmark::State& state, const std::vector<std::string>& args) {
-  const auto start = std::chrono::steady_clock::now();
-  const int status = RunKxhost(args);
-  const auto end = std::chrono::steady_clock::now();
-  state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  if (status == 0) return true;
-  state.SkipWithError(("kxhost exit " + std::to_string(status)).c_str());
-  return false;
-}
+// Runs kxhost with `args`, its output to /dev/null; the exit status or -1.
+inline int RunKxhost(const std::vector<std::string>& args) { return Spawn(KxhostArgs(args)).status; }
 
 }  // namespace bench
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +16,11 @@ extern char** environ;
 namespace bench {
 
 // One whole process: its exit status (-1 when it could not run or did
-// not exit) and wall time.
+// not exit), wall time, and CPU time (user + sys, all its threads).
 struct ProcessRun {
   int status = -1;
   double seconds = 0;
+  double cpuSeconds = 0;
 };
 
 // Runs argv[0] (a path, or a name looked up on PATH) with no input, its
@@ -40,8 +42,11 @@ inline ProcessRun Spawn(const std::vector<std::string>& args, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return run;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return run;
+  struct rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

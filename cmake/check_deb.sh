@@ -20,9 +20,16 @@ for want in ./usr/bin/kxhost ./usr/share/man/man1/kxhost.1.gz \
   grep -qxF "$want" <<<"$files" || fail "$deb holds no $want"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libncursesw6 libstdc++6; do
-  grep -q "$lib" <<<"$depends" || fail "$deb: Depends does not name $lib: $depends"
+for lib in libc6 libncursesw6 libstdc++6 librsvg2-2 libcairo2 libglib2.0-0; do
+  grep -q "$lib " <<<"$depends " || fail "$deb: Depends does not name $lib: $depends"
 done
+# The PNG libraries are opened when a PNG is drawn, never linked: a start
+# that maps them costs every command some fifty shared objects.
+binary=$(mktemp)
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/kxhost >"$binary"
+needed=$(readelf -d "$binary" | grep NEEDED || true)
+rm -f "$binary"
+grep -Eq 'librsvg|libcairo|libglib|libgobject' <<<"$needed" && fail "kxhost links a graphics library: $needed"
 dpkg-deb -I "$deb" | sed -n '/^ [A-Z][A-Za-z-]*:/,$p'
 echo "check_deb: contents and Depends as they should be: $deb"
 [ -z "$chroot_dir" ] && exit 0
@@ -46,6 +53,8 @@ in_chroot sh -ec '
   kxhost demo </dev/null
   kxhost --state kx-demo/KURVEX.STA dump | head -n 3
   echo "$(kxhost --state kx-demo/KURVEX.STA plot --text | wc -l) lines of text graph"
+  kxhost --state kx-demo/KURVEX.STA --drive A=kx-demo/ plot --out /tmp/try/graph.png
+  echo "a PNG graph of $(wc -c </tmp/try/graph.png) bytes"
   if command -v man >/dev/null; then MANWIDTH=80 man kxhost 2>&1 | head -n 3; fi
 '
 echo "check_deb: installed and ran in the Debian 12 chroot $chroot_dir"

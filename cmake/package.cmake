@@ -16,6 +16,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# librsvg and cairo are opened only when a PNG is drawn, so dpkg-shlibdeps
+# cannot see them: named here with the versions it gave while kxhost
+# linked them (rsvg_handle_get_intrinsic_size_in_pixels is 2.52's; glib
+# for g_object_unref and g_error_free).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.2.4), libglib2.0-0 (>= 2.12.0), librsvg2-2 (>= 2.52.5)")
 # A font with Japanese, so the PNG graph draws its legends and the screen
 # pictures their text: IPAGothic, the font they name first and the one ./kx
 # installs (the SVGs name fonts and leave the choice to the viewer).

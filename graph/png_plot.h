@@ -8,8 +8,10 @@
 
 namespace graph {
 
-// The SVG document rendered as it is (librsvg over cairo) into the bytes
-// of a PNG file of the document's size; writing them is the caller's.
+// The SVG document rendered as it is (librsvg over cairo, loaded by the
+// first call) into the bytes of a PNG file of the document's size;
+// writing them is the caller's. Without the libraries, the failure says
+// which package to install.
 util::Result<std::string> RenderPng(std::string_view svg);
 
 }  // namespace graph
