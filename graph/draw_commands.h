@@ -1,11 +1,13 @@
 #ifndef GRAPH_DRAW_COMMANDS_H_
 #define GRAPH_DRAW_COMMANDS_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "state/host_segment.h"
+#include "graph/fit_curve.h"
 #include "graph/least_squares.h"
 
 namespace pc98 {
@@ -43,15 +45,25 @@ util::Result<LeastSquaresFit> FitEntry(const state::HostSegment& segment,
 std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,
                        int digits = 15);
 
+// The line a fit adds when its stored doubles cannot hold its curve: how
+// far they miss it, and the shift of X (in the entry's X expression) that
+// would let them; none when they hold it.
+std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
+                                               const FitRequest& request, const LeastSquaresFit& fit);
+
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read). The
 // fit prints its result, the plot with --out its notes, on `out`; a long
 // read reports to `progress`.
+// `fitted` is the host's last fit, for the curve's X range; a fit made
+// here goes to `remember`.
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress = nullptr);
+                     Progress* progress = nullptr, const FittedEntry* fitted = nullptr);
+// The fit prints its summary and, when it has one, the warning, a line each.
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr);
+                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr,
+                    FittedEntry* remember = nullptr);
 
 }  // namespace graph
 

@@ -82,9 +82,9 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
             return true;
           } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
             return done(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                machine.screen().lines, *config_.out, config_.progress));
+                                machine.screen().lines, *config_.out, config_.progress, &lastFit_));
           } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-            return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress));
+            return done(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress, &lastFit_));
           } else if constexpr (std::is_same_v<C, AddCommand>) {
             return done(Add(machine, c));
           } else if constexpr (std::is_same_v<C, RemoveCommand>) {

@@ -84,6 +84,7 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   graph::SceneOptions options;
   options.exact = false;  // the braille graph's nearest is enough
   options.progress = &delayed;
+  options.fitted = &ctx_->lastFit;
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
   if (scene.cancelled || bar.stopped()) {
     ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
