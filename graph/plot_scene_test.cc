@@ -120,7 +120,7 @@ TEST(AxisScaleTest, TheEndsOfTheDoubleRangeStillGiveTicksAndLabels) {
     EXPECT_GE(s.ticks.size(), 1u);
     EXPECT_LE(s.ticks.size(), 1001u);
     EXPECT_TRUE(std::isfinite(s.offset));
-    for (const std::string& l : s.labels) EXPECT_TRUE(std::isfinite(std::stod(l))) << l;
+    for (const std::string& l : s.labels) EXPECT_TRUE(std::isfinite(std::strtod(l.c_str(), nullptr))) << l;
   }
 }
 

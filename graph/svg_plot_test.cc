@@ -349,6 +349,58 @@ TEST(SvgPlotTest, LabelsOfRealDataDifferFitAndNameTheirPositions) {
   }
 }
 
+TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside) {
+  PlotScene scene;
+  for (int k = 1; k <= 20; ++k) {
+    scene.series.push_back(Series(k, k == 3 ? std::string(150, 'w') : "entry " + std::to_string(k),
+                                  {{0, 0, true}, {1, 1.0 * k, true}}));
+  }
+  FitCurve fit;
+  fit.label = "Y=9.093506E+21-4.546525E+16X+9.092595E+10X^2@-9.092139E+4X^3@+4.545842E-2X^4@"
+              "-9.091228E-9X^5@ r=9.999792E-1";
+  fit.points = {{0, 0, true}, {1, 1, true}};
+  scene.fit = fit;
+  scene.legendStrings = {"面積 " + std::string(40, 'x') + " X^2@ 温度の変化を長い説明で書いたもの" + std::string(30, 'y')};
+  ScaleAxes(scene, {});
+  const std::string svg = SvgPlot(scene);
+
+  std::set<std::string> colours;
+  for (int k = 1; k <= 20; ++k) {
+    const std::string group = svg_test::PlotGroup(svg, k);
+    colours.insert(group.substr(group.find("stroke=\"") + 8, 7));
+  }
+  EXPECT_EQ(colours.size(), 20u);
+
+  EXPECT_EQ(InkOutside(svg), 0);
+  // The equation's lines, put together again, are the equation; each
+  // breaks before a term, never inside a number's exponent.
+  const std::regex fitLine("<text class=\"fit-label\" xml:space=\"preserve\" x=\"[0-9.]+\" y=\"[0-9.]+\">(.*)</text>");
+  std::vector<std::string> lines;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), fitLine), end; it != end; ++it) lines.push_back((*it)[1]);
+  ASSERT_GE(lines.size(), 2u);
+  std::string joined;
+  for (const std::string& l : lines) {
+    std::string text = std::regex_replace(l, std::regex("<[^>]*>"), "");
+    EXPECT_TRUE(text[0] == 'Y' || text[0] == '+' || text[0] == '-' || text[0] == 'r') << text;
+    joined += (text[0] == 'r' ? " " : "") + text;
+  }
+  EXPECT_EQ(joined, "Y=9.093506E+21-4.546525E+16X+9.092595E+10X2-9.092139E+4X3+4.545842E-2X4-9.091228E-9X5 r=9.999792E-1");
+
+  // The braille graph wraps them too, and cuts a legend item longer than a row.
+  const std::vector<std::string> rows = RenderGraph(scene, 60, 40).Lines();
+  std::string text;
+  for (const std::string& row : rows) {
+    EXPECT_LE(CellWidth(row), 60) << row;
+    text += row + "\n";
+  }
+  EXPECT_NE(text.find("┄┄ Y=9.093506E+21-4.546525E+16X+9.092595E+10X²-9.092139E+4X³\n"
+                      "+4.545842E-2X⁴-9.091228E-9X⁵ r=9.999792E-1\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("X² 温度の変化\nを長い"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n━━ wwwwwwwww"), std::string::npos) << text;
+}
+
 TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
   const GraphView view = RenderGraph(Scene(), 60, 16);
   const std::vector<std::string> lines = view.Lines();
