@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graph/tick_labels.h"
 
@@ -49,6 +50,9 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
     const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
     if (!fixedLo) lo -= pad;
     if (!fixedHi) hi += pad;
+    // Not past the largest double.
+    lo = std::max(lo, -std::numeric_limits<double>::max());
+    hi = std::min(hi, std::numeric_limits<double>::max());
   }
   AxisScale s;
   double step = NiceStep((hi - lo) / kAimedTicks);
@@ -64,6 +68,8 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   // A value a rounding error past a tick is on it.
   s.lo = fixedLo ? lo : std::floor(lo / step + 1e-9) * step;
   s.hi = fixedHi ? hi : std::ceil(hi / step - 1e-9) * step;
+  if (!std::isfinite(s.lo)) s.lo = lo;  // a tick past the largest double: the end as it is
+  if (!std::isfinite(s.hi)) s.hi = hi;
   // Ticks on the multiples of the step, or from a fixed low end by a fixed step.
   const double origin = fixedStep && fixedLo ? s.lo : 0;
   // Counted from the first tick, so that far from 0 the count still moves
@@ -71,7 +77,7 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   const double first = origin + std::ceil((s.lo - origin) / step - 1e-9) * step;
   for (int k = 0; k <= kMaxTicks; ++k) {
     double t = first + k * step;
-    if (!(t <= s.hi + step * 1e-9)) break;
+    if (!std::isfinite(t) || !(t <= s.hi + step * 1e-9)) break;
     if (std::fabs(t) < step * 1e-9) t = 0;  // no "-0.0" from rounding
     if (s.ticks.empty() || t != s.ticks.back()) s.ticks.push_back(t);
   }
