@@ -47,7 +47,7 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   if (fixedLo) lo = ends.loValue, hi = std::max(hi, lo);
   if (fixedHi) hi = ends.hiValue, lo = std::min(lo, hi);
   if (lo == hi) {
-    const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+    const double pad = lo == 0 ? 1 : std::max(std::fabs(lo) * 0.1, std::numeric_limits<double>::min());
     if (!fixedLo) lo -= pad;
     if (!fixedHi) hi += pad;
     // Not past the largest double.
@@ -70,6 +70,13 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   s.hi = fixedHi ? hi : std::ceil(hi / step - 1e-9) * step;
   if (!std::isfinite(s.lo)) s.lo = lo;  // a tick past the largest double: the end as it is
   if (!std::isfinite(s.hi)) s.hi = hi;
+  if (!(s.lo < s.hi)) {  // a step far larger than the range: one step of it
+    if (fixedHi) {
+      s.lo = s.hi - step;
+    } else {
+      s.hi = s.lo + step;
+    }
+  }
   // Ticks on the multiples of the step, or from a fixed low end by a fixed step.
   const double origin = fixedStep && fixedLo ? s.lo : 0;
   // Counted from the first tick, so that far from 0 the count still moves
@@ -143,8 +150,14 @@ AxisScale Logarithmic(double lo, double hi, const AxisLimits& limits) {
   s.log = true;
   s.lo = std::pow(10.0, first);
   s.hi = std::pow(10.0, last);
-  if (fixedLo) s.lo = ends.loValue, s.hi = std::max(s.hi, s.lo * 10);
+  if (fixedLo) s.lo = ends.loValue, s.hi = std::max(s.hi, std::min(s.lo * 10, std::numeric_limits<double>::max()));
   if (fixedHi) s.hi = ends.hiValue, s.lo = fixedLo ? s.lo : std::min(s.lo, s.hi / 10);
+  // Ends a log axis can hold: positive doubles at least a decade apart
+  // at the edges of their range.
+  constexpr double kLeast = 1e-323, kMost = std::numeric_limits<double>::max();
+  s.lo = std::clamp(s.lo, kLeast, kMost / 10);
+  s.hi = std::clamp(s.hi, kLeast * 10, kMost);
+  if (!(s.lo < s.hi)) s.hi = s.lo * 10;
   LogTicks(s, fixedLo, fixedHi);
   return s;
 }
@@ -152,13 +165,17 @@ AxisScale Logarithmic(double lo, double hi, const AxisLimits& limits) {
 }  // namespace
 
 double AxisScale::Fraction(double v) const {
-  if (!log) return (v - lo) / (hi - lo);
+  if (!log) {
+    const double span = hi - lo;
+    if (std::isfinite(span)) return (v - lo) / span;
+    return (v / 2 - lo / 2) / (hi / 2 - lo / 2);  // an axis over more than the largest double
+  }
   if (!(v > 0)) return NAN;
   return (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
 }
 
 double AxisScale::ValueAt(double fraction) const {
-  if (!log) return lo + fraction * (hi - lo);
+  if (!log) return lo + fraction * (hi / 2 - lo / 2) * 2;
   return std::pow(10.0, std::log10(lo) + fraction * (std::log10(hi) - std::log10(lo)));
 }
 

@@ -356,7 +356,7 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
       if (std::isnan(fx) || std::isnan(fy)) {
         out.push_back(std::nullopt);
       } else {
-        out.push_back(Pixel{fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)});
+        out.push_back(FarPixel(fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)));
       }
     }
     return out;

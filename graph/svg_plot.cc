@@ -207,7 +207,7 @@ std::vector<std::optional<Pixel>> Pixels(const Frame& f, const AxisScale& ax, co
     if (std::isnan(x) || std::isnan(y)) {
       out.push_back(std::nullopt);
     } else {
-      out.push_back(Pixel{x, y});
+      out.push_back(FarPixel(x, y));
     }
   }
   return out;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
+#include <bit>
+#include <random>
 #include <set>
 
 #include "graph/graph_view.h"
@@ -399,6 +401,48 @@ TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside
       << text;
   EXPECT_NE(text.find("X² 温度の変化\nを長い"), std::string::npos) << text;
   EXPECT_NE(text.find("\n━━ wwwwwwwww"), std::string::npos) << text;
+}
+
+// Axis records, points and fit coefficients as a state file may hold
+// them (any bits): the graph draws, its labels read as finite numbers.
+TEST(SvgPlotTest, AnyAxisRecordPointsAndFitDrawWithoutFault) {
+  std::mt19937_64 random(20240501);
+  const double special[] = {0, -0.0, 1, -1, 1e-300, 4.9e-324, 1.7e308, -1.7e308, INFINITY, -INFINITY, NAN,
+                            1.7e9, 1e6, 1e-9, 0.1, 3};
+  auto value = [&]() {
+    switch (random() % 3) {
+      case 0: return special[random() % std::size(special)];
+      case 1: return std::bit_cast<double>(random());
+      default: return std::ldexp(static_cast<double>(random() % 2001) - 1000, static_cast<int>(random() % 120) - 60);
+    }
+  };
+  auto maybe = [&]() { return random() % 2 ? std::optional<double>(value()) : std::nullopt; };
+  for (int round = 0; round < 2000; ++round) {
+    PlotScene scene;
+    std::vector<PlotPoint> points;
+    for (int i = 0; i < 6; ++i) {
+      const double x = value(), y = value();
+      points.push_back({x, y, std::isfinite(x) && std::isfinite(y)});
+    }
+    scene.series.push_back(Series(1, "r", points, static_cast<int16_t>(random() % 36)));
+    scene.series[0].yAxis = random() % 2 ? 1 : 3;
+    std::array<AxisSetting, 4> settings{};
+    for (AxisSetting& a : settings) a = {random() % 3 == 0, {maybe(), maybe(), maybe()}};
+    ScaleAxes(scene, settings);
+    FitCurve fit;
+    fit.label = "Y=1";
+    for (int i = 0; i < 20; ++i) fit.points.push_back({value(), value(), true});
+    scene.fit = fit;
+    const std::string svg = SvgPlot(scene);
+    ASSERT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    for (const AxisScale& a : scene.axes) {
+      ASSERT_EQ(a.ticks.size(), a.labels.size());
+      for (const std::string& l : a.labels) ASSERT_TRUE(std::isfinite(std::strtod(l.c_str(), nullptr))) << l;
+    }
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << svg.substr(svg.find("nan") - 200, 300);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    RenderGraph(scene, 80, 24);
+  }
 }
 
 TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
