@@ -59,7 +59,11 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   const bool fixedStep = limits.step && *limits.step > 0 && std::isfinite(*limits.step) &&
                          (hi - lo) / *limits.step <= kMaxTicks;
   if (fixedStep) step = *limits.step;
-  if (!std::isfinite(hi - lo) || !(step > 0)) {  // the very ends of the double range
+  if (!std::isfinite(hi - lo) || !(step > 0)) {
+    // The very ends of the double range: as much of it as an axis can
+    // span with its length a double.
+    constexpr double kHalf = std::numeric_limits<double>::max() / 2;
+    lo = std::max(lo, -kHalf), hi = std::min(hi, kHalf);
     s.lo = lo, s.hi = hi;
     s.ticks = {lo, hi};
     s.labels = {ShortestLabel(lo, std::fabs(lo) * 1e-3), ShortestLabel(hi, std::fabs(hi) * 1e-3)};
@@ -165,17 +169,13 @@ AxisScale Logarithmic(double lo, double hi, const AxisLimits& limits) {
 }  // namespace
 
 double AxisScale::Fraction(double v) const {
-  if (!log) {
-    const double span = hi - lo;
-    if (std::isfinite(span)) return (v - lo) / span;
-    return (v / 2 - lo / 2) / (hi / 2 - lo / 2);  // an axis over more than the largest double
-  }
+  if (!log) return (v - lo) / (hi - lo);
   if (!(v > 0)) return NAN;
   return (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
 }
 
 double AxisScale::ValueAt(double fraction) const {
-  if (!log) return lo + fraction * (hi / 2 - lo / 2) * 2;
+  if (!log) return lo + fraction * (hi - lo);
   return std::pow(10.0, std::log10(lo) + fraction * (std::log10(hi) - std::log10(lo)));
 }
 

@@ -117,15 +117,22 @@ util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& fil
 }
 
 std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
-                                               const FitRequest& request, const LeastSquaresFit& fit) {
+                                               const FitRequest& request, const LeastSquaresFit& fit,
+                                               bool brief) {
   if (!fit.StoredCurveStrays()) return std::nullopt;
   const double range = fit.yHi - fit.yLo;
-  std::string line = "fit " + std::to_string(entry) + " " + FitModelName(request) +
-                     ": the stored coefficients miss the fitted curve by up to " + Number(fit.storedCurveError, 5);
+  std::string share;
   if (range > 0) {
-    const double share = fit.storedCurveError / range;
-    line += share >= 1 ? " (" + Number(std::round(share), 15) + " times the data's Y range)"
-                       : " (" + Number(share * 100, 2) + "% of the data's Y range)";
+    const double part = fit.storedCurveError / range;
+    share = part >= 1 ? Number(std::round(part), 15) + (brief ? "x" : " times") : Number(part * 100, 2) + "%";
+    share += brief ? " the Y range" : " the data's Y range";
+  }
+  std::string line = "fit " + std::to_string(entry) + " " + FitModelName(request) + ": ";
+  if (brief) {
+    line += "doubles off by " + (share.empty() ? Number(fit.storedCurveError, 3) : share);
+  } else {
+    line += "the stored coefficients miss the fitted curve by up to " + Number(fit.storedCurveError, 5);
+    if (!share.empty()) line += " (" + share + ")";
   }
   // A shift of X helps the models of X itself; the power and logarithmic
   // ones take its logarithm.
@@ -133,9 +140,8 @@ std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment
   const double shift = ofX ? RoundOffset(fit.xLo, fit.xHi) : 0;
   if (shift == 0) return line + "; fewer terms may hold it";
   std::string x = pc98::SjisToUtf8(segment.dataFileTable().entry(entry).xExpression());
-  x = x.empty() ? "X" : "(" + x + ")";
-  return line + "; shift X with the entry's X expression, e.g. " + x + (shift > 0 ? "-" : "+") +
-         ExpressionNumber(std::fabs(shift));
+  x = (x.empty() ? "X" : "(" + x + ")") + (shift > 0 ? "-" : "+") + ExpressionNumber(std::fabs(shift));
+  return line + (brief ? "; set X expression to " : "; shift X with the entry's X expression, e.g. ") + x;
 }
 
 std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresFit& fit,

@@ -47,9 +47,11 @@ std::string FitSummary(int entry, const FitRequest& request, const LeastSquaresF
 
 // The line a fit adds when its stored doubles cannot hold its curve: how
 // far they miss it, and the shift of X (in the entry's X expression) that
-// would let them; none when they hold it.
+// would let them; none when they hold it. `brief` words it for a status
+// line of 80 columns.
 std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
-                                               const FitRequest& request, const LeastSquaresFit& fit);
+                                               const FitRequest& request, const LeastSquaresFit& fit,
+                                               bool brief = false);
 
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read). The

@@ -54,7 +54,7 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   if (fit.ok()) ctx.lastFit = graph::FittedEntry::Of(entry, ctx.segment.fitResult());
   if (!fit.ok()) {
     ctx.status = Sj(fit.error());
-  } else if (std::optional<std::string> warning = graph::FitPrecisionWarning(ctx.segment, entry, request, *fit)) {
+  } else if (std::optional<std::string> warning = graph::FitPrecisionWarning(ctx.segment, entry, request, *fit, true)) {
     ctx.status = Sj(*warning);
   } else {
     ctx.status = Sj(graph::FitSummary(entry, request, *fit, 6));
