@@ -40,9 +40,16 @@ function(kx_tests name)
   # Each parameterised suite names its cases; without NO_PRETTY_VALUES
   # CMake would tack the printed parameter (raw bytes for a struct) onto
   # every such name.
+  # The discovery splits a list value into words, so the sanitizer's
+  # variable goes in a property of its own.
+  set(properties ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(KX_TEST_ENVIRONMENT)
+    string(REGEX REPLACE "^([A-Z_]+)=" "\\1=set:" modification "${KX_TEST_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "KX_BINARY_DIR=${CMAKE_BINARY_DIR};${KX_TEST_ENVIRONMENT}")
+    PROPERTIES ${properties})
 endfunction()

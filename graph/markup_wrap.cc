@@ -25,11 +25,12 @@ std::vector<Character> Characters(const std::vector<MarkupRun>& runs, const Char
       if (scan.complete && !util::IsControlCharacter(scan.code)) {
         Character c{std::string(text.substr(0, scan.length)), scan.code, run.raised,
                     widthOf(scan.code, run.raised), false};
+        // Never before a raised character: not inside an exponent, nor
+        // between a character and its exponent.
         if (!out.empty() && !run.raised) {
           const Character& p = out.back();
           const bool sign = (c.code == '+' || c.code == '-') && p.code != 'E' && p.code != 'e' &&
                             p.code != '=' && p.code != '(' && p.code != ' ';
-          // Never inside a raised run, nor between a character and its exponent.
           c.breakBefore = (p.code == ' ' && !p.raised) || sign || CellWidth(c.code) == 2 ||
                           (CellWidth(p.code) == 2 && !p.raised);
         }
