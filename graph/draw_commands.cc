@@ -14,16 +14,29 @@
 #include "graph/plot_data.h"
 #include "graph/plot_scene.h"
 #include "graph/svg_plot.h"
+#include "graph/tick_labels.h"
 #include "pc98/dos_files.h"
 #include "pc98/sjis.h"
 
 namespace graph {
 namespace {
 
+// As %g would write it, whatever the process's locale.
 std::string Number(double v, int digits = 15) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  return buf;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+  return std::string(buf, r.ptr);
+}
+
+// A shift as the expression reader takes it: whole numbers in digits.
+std::string ExpressionNumber(double v) {
+  char buf[64];
+  const bool whole = v == std::trunc(v) && std::fabs(v) < 1e15;
+  const auto r = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0)
+                       : std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  for (char& c : s) c = c == 'e' ? 'E' : c;
+  return s;
 }
 
 }  // namespace
@@ -97,11 +110,44 @@ util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::D
 }
 
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out, Progress* progress) {
+                    const FitCommand& command, std::ostream& out, Progress* progress,
+                    FittedEntry* remember) {
   const util::Result<EntryFit> fit = FitEntry(segment, files, command.entry, command.request, progress);
   if (!fit) return fit.status();
+  if (remember) *remember = FittedEntry::Of(command.entry, segment.fitResult());
   out << FitSummary(command.entry, command.request, *fit) << "\n";
+  if (std::optional<std::string> warning = FitPrecisionWarning(segment, command.entry, command.request, fit->fit)) {
+    out << *warning << "\n";
+  }
   return {};
+}
+
+std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
+                                               const FitRequest& request, const LeastSquaresFit& fit,
+                                               bool brief) {
+  if (!fit.StoredCurveStrays()) return std::nullopt;
+  const double range = fit.yHi - fit.yLo;
+  std::string share;
+  if (range > 0) {
+    const double part = fit.storedCurveError / range;
+    share = part >= 1 ? Number(std::round(part), 15) + (brief ? "x" : " times") : Number(part * 100, 2) + "%";
+    share += brief ? " the Y range" : " the data's Y range";
+  }
+  std::string line = "fit " + std::to_string(entry) + " " + FitModelName(request) + ": ";
+  if (brief) {
+    line += "doubles off by " + (share.empty() ? Number(fit.storedCurveError, 3) : share);
+  } else {
+    line += "the stored coefficients miss the fitted curve by up to " + Number(fit.storedCurveError, 5);
+    if (!share.empty()) line += " (" + share + ")";
+  }
+  // A shift of X helps the models of X itself; the power and logarithmic
+  // ones take its logarithm.
+  const bool ofX = request.model == FitModel::kPolynomial || request.model == FitModel::kExponential;
+  const double shift = ofX ? RoundOffset(fit.xLo, fit.xHi) : 0;
+  if (shift == 0) return line + "; fewer terms may hold it";
+  std::string x = pc98::SjisToUtf8(segment.dataFileTable().entry(entry).xExpression());
+  x = (x.empty() ? "X" : "(" + x + ")") + (shift > 0 ? "-" : "+") + ExpressionNumber(std::fabs(shift));
+  return line + (brief ? "; set X expression to " : "; shift X with the entry's X expression, e.g. ") + x;
 }
 
 std::string FitSummary(int entry, const FitRequest& request, const EntryFit& entryFit, int digits) {
@@ -119,7 +165,7 @@ std::string FitSummary(int entry, const FitRequest& request, const EntryFit& ent
 
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress, const util::WriteFaults& faults) {
+                     Progress* progress, const FittedEntry* fitted, const util::WriteFaults& faults) {
   std::optional<PictureFormat> format = PictureFormat::kSvg;
   if (!command.outPath.empty() && !command.text) {
     format = FormatOf(command.outPath);
@@ -131,6 +177,7 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
   if (segment.dataFileTable().count() <= 0) return util::Status::Error("plot: no data file");
   SceneOptions options;
   options.progress = progress;
+  options.fitted = fitted;
   options.exact = !command.text;
   if (!command.text) {
     const SvgArea area = SvgPlotArea(AxesInUse(segment));

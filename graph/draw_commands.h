@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/host_segment.h"
+#include "graph/fit_curve.h"
 #include "graph/least_squares.h"
 #include "util/safe_file.h"
 #include "graph/plot_data.h"
@@ -57,17 +58,30 @@ util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::D
 // then what was left out.
 std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit, int digits = 15);
 
+// The line a fit adds when its stored doubles cannot hold its curve: how
+// far they miss it, and the shift of X (in the entry's X expression) that
+// would let them; none when they hold it. `brief` words it for a status
+// line of 80 columns.
+std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
+                                               const FitRequest& request, const LeastSquaresFit& fit,
+                                               bool brief = false);
+
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read, a
 // picture that cannot be written, with the reason). The fit prints its
 // result, the plot with --out its notes, on `out`; a long read reports to
-// `progress`. The picture is written by the one safe writer, with
-// `faults`: an existing file is replaced whole or left as it was.
+// `progress`. `fitted` is the host's last fit, for the curve's X range; a
+// fit made here goes to `remember`. The picture is written by the one safe
+// writer, with `faults`: an existing file is replaced whole or left as it
+// was.
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress = nullptr, const util::WriteFaults& faults = {});
+                     Progress* progress = nullptr, const FittedEntry* fitted = nullptr,
+                     const util::WriteFaults& faults = {});
+// The fit prints its summary and, when it has one, the warning, a line each.
 util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr);
+                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr,
+                    FittedEntry* remember = nullptr);
 
 }  // namespace graph
 

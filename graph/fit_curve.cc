@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fitlegend/equation.h"
+#include "graph/exact_polynomial.h"
 #include "graph/expression.h"
 #include "graph/least_squares.h"
 #include "pc98/sjis.h"
@@ -27,24 +28,29 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
     case 0: case 1: case 2: case 3: case 4: case 5: {
       const int n = std::clamp<int>(values.coefficientCount, 0, addinrt::FitResultView::kMaxCoefficients);
       std::vector<double> p(values.coefficients.begin(), values.coefficients.begin() + n);
-      f.at = [p](double x) {
-        double v = 0;
-        for (size_t k = p.size(); k-- > 0;) v = v * x + p[k];
-        return Defined(v);
-      };
+      // Exactly: far from 0 (time stamps) the terms are huge and cancel.
+      f.at = [p](double x) { return Defined(ExactPolynomial(p, x)); };
       break;
     }
+    // The exponent and the logarithm's multiple in extended precision, the
+    // line inside an exponent exactly, so that large p1 X and p0 cancel
+    // without loss.
     case kFitKindPower:
-      f.at = [p0 = c(0), p1 = c(1)](double x) {
-        return x > 0 ? Defined(std::exp(p0 + p1 * std::log(x))) : std::nullopt;
+      f.at = [p0 = c(0), p1 = c(1)](double x) -> std::optional<double> {
+        if (!(x > 0)) return std::nullopt;
+        return Defined(static_cast<double>(std::exp(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x)))));
       };
       break;
     case kFitKindExponential:
-      f.at = [p0 = c(0), p1 = c(1)](double x) { return Defined(std::exp(p0 + p1 * x)); };
+      f.at = [p0 = c(0), p1 = c(1)](double x) {
+        const double line[] = {p0, p1};
+        return Defined(static_cast<double>(std::exp(static_cast<long double>(ExactPolynomial(line, x)))));
+      };
       break;
     case kFitKindLogarithmic:
-      f.at = [p0 = c(0), p1 = c(1)](double x) {
-        return x > 0 ? Defined(p0 + p1 * std::log(x)) : std::nullopt;
+      f.at = [p0 = c(0), p1 = c(1)](double x) -> std::optional<double> {
+        if (!(x > 0)) return std::nullopt;
+        return Defined(static_cast<double>(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x))));
       };
       break;
     case fitlegend::kUserFunction: {
@@ -67,6 +73,19 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
   }
   f.label = pc98::SjisToUtf8(fitlegend::BuildEquation(values));
   return f;
+}
+
+FittedEntry FittedEntry::Of(int entry, const addinrt::FitResultView& result) {
+  FittedEntry f;
+  f.entry = entry;
+  f.fitKind = result.fitKind();
+  f.coefficientCount = result.coefficientCount();
+  for (int k = 0; k < addinrt::FitResultView::kMaxCoefficients; ++k) f.coefficients[k] = result.coefficient(k);
+  return f;
+}
+
+bool FittedEntry::Describes(const addinrt::FitResultView& result) const {
+  return entry != 0 && *this == Of(entry, result);
 }
 
 }  // namespace graph

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graph/label_layout.h"
 #include "graph/legend_markup.h"
+#include "graph/markup_wrap.h"
 #include "graph/plot_paths.h"
+#include "graph/text_width.h"
 #include "util/utf8.h"
 
 namespace graph {
@@ -14,27 +17,18 @@ namespace {
 constexpr uint8_t kWhite = 7, kRed = 2;
 constexpr uint8_t kPlotColours[] = {5, 6, 3, 4, 2, 1, 7};  // cyan, yellow, magenta, ...
 
-// Code points of a UTF-8 text with their display width (East Asian wide
-// characters 2, everything else 1).
+// Code points of a UTF-8 text with their display width.
 struct Glyph {
   std::string text;
   int width;
 };
-
-int WidthOf(char32_t c) {
-  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                    (c >= 0xFFE0 && c <= 0xFFE6);
-  return wide ? 2 : 1;
-}
 
 std::vector<Glyph> Glyphs(std::string_view utf8) {
   std::vector<Glyph> out;
   while (!utf8.empty()) {
     const util::Utf8Scan scan = util::ScanUtf8(utf8);
     if (scan.complete && !util::IsControlCharacter(scan.code)) {
-      out.push_back({std::string(utf8.substr(0, scan.length)), WidthOf(scan.code)});
+      out.push_back({std::string(utf8.substr(0, scan.length)), CellWidth(scan.code)});
     }
     utf8.remove_prefix(scan.length);
   }
@@ -81,11 +75,7 @@ class Canvas {
   GraphView& v_;
 };
 
-int TextWidth(std::string_view utf8) {
-  int w = 0;
-  for (const Glyph& g : Glyphs(utf8)) w += g.width;
-  return w;
-}
+int TextWidth(std::string_view utf8) { return CellWidth(utf8); }
 
 // The dots of the plot area and the colour each cell takes from the last
 // plot that set one of its dots.
@@ -166,7 +156,30 @@ std::vector<std::pair<int, int>> MarkDots(const PlotKind& kind) {
   }
 }
 
-// The legend items flowed into rows of `columns` cells, then one row per note.
+// The legend's sample of a plot: a piece of line, or its mark in two cells.
+std::string LegendSample(const PlotKind& kind) {
+  if (kind.line()) return "━━";
+  const bool filled = kind.fill == Fill::kFilled;
+  switch (kind.shape) {
+    case Shape::kPoint: return " ·";
+    case Shape::kSmallCircle: return " •";
+    case Shape::kCircle: return filled ? " ●" : " ○";
+    case Shape::kDoubleCircle: return " ◎";
+    case Shape::kSquare: return filled ? " ■" : " □";
+    case Shape::kDiamond: return filled ? " ◆" : " ◇";
+    case Shape::kTriangle: return filled ? " ▲" : " △";
+    case Shape::kInvertedTriangle: return filled ? " ▼" : " ▽";
+    case Shape::kCross: return " +";
+    case Shape::kX: return " ×";
+    case Shape::kVerticalBar: return filled ? " ▮" : " ▯";
+    case Shape::kHorizontalBar: return filled ? " ▬" : " ▭";
+    default: return " ●";
+  }
+}
+
+// The legend items flowed into rows of `columns` cells (an item longer
+// than a row is cut at its end), then the fit's equation, the legend
+// strings and the notes, each wrapped into as many rows as it takes.
 struct InfoRow {
   std::vector<std::pair<std::string, uint8_t>> parts;
 };
@@ -175,7 +188,7 @@ std::vector<InfoRow> InfoRows(const PlotScene& scene, int columns) {
   std::vector<InfoRow> rows;
   int used = columns;
   for (size_t i = 0; i < scene.series.size(); ++i) {
-    const std::string item = "━━ " + scene.series[i].legend;
+    const std::string item = LegendSample(scene.series[i].kind()) + " " + scene.series[i].legend;
     const int w = TextWidth(item) + 2;
     if (used + w > columns && used > 0) {
       rows.emplace_back();
@@ -184,14 +197,18 @@ std::vector<InfoRow> InfoRows(const PlotScene& scene, int columns) {
     rows.back().parts.emplace_back(item, GraphColour(i));
     used += w;
   }
-  if (scene.fit) rows.push_back({{{"┄┄ " + PlainMarkupText(ParseLegendMarkup(scene.fit->label)), kWhite}}});
-  for (const std::string& text : scene.legendStrings) {
-    rows.push_back({{{PlainMarkupText(ParseLegendMarkup(text)), kWhite}}});
-  }
+  const CharacterWidth cells = [](char32_t c, bool) { return static_cast<double>(CellWidth(c)); };
+  auto wrapped = [&](const std::string& text, uint8_t colour) {
+    for (const std::vector<MarkupRun>& line : WrapMarkup({{text, false}}, columns, cells)) {
+      rows.push_back({{{line.empty() ? "" : line[0].text, colour}}});
+    }
+  };
+  if (scene.fit) wrapped("┄┄ " + PlainMarkupText(ParseLegendMarkup(scene.fit->label)), kWhite);
+  for (const std::string& text : scene.legendStrings) wrapped(PlainMarkupText(ParseLegendMarkup(text)), kWhite);
   for (const PlotSeries& s : scene.series) {
-    if (!s.note.empty()) rows.push_back({{{"! " + s.note, kRed}}});
+    if (!s.note.empty()) wrapped("! " + s.note, kRed);
   }
-  if (!scene.fitNote.empty()) rows.push_back({{{"! " + scene.fitNote, kRed}}});
+  if (!scene.fitNote.empty()) wrapped("! " + scene.fitNote, kRed);
   return rows;
 }
 
@@ -217,24 +234,43 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
   view.cells.assign(view.columns * view.rows, GraphCell{});
   Canvas canvas(view);
   const bool x2 = scene.axisUsed[2], y2 = scene.axisUsed[3];
+  const AxisScale& xAxis = scene.axes[0];
+  const AxisScale& yAxis = scene.axes[1];
 
+  // Rows from the top: the offsets of the vertical axes and of U, U's
+  // labels and line, the plot, the X axis, its labels and its offset,
+  // then the legend.
+  const bool topOffsets = !yAxis.offsetLabel.empty() || (y2 && !scene.axes[3].offsetLabel.empty()) ||
+                          (x2 && !scene.axes[2].offsetLabel.empty());
+  const bool xOffset = !xAxis.offsetLabel.empty();
   std::vector<InfoRow> info = InfoRows(scene, view.columns);
-  const int top = x2 ? 2 : 0;
-  const int infoRows = std::min<int>(info.size(), view.rows - top - 5);
-  const int axisRow = view.rows - infoRows - 2;
-  const int plotRows = axisRow - top;
+  const int top = (topOffsets ? 1 : 0) + (x2 ? 2 : 0);
+  const int below = 2 + (xOffset ? 1 : 0);
+  const int infoRows = std::clamp<int>(static_cast<int>(info.size()), 0, std::max(0, view.rows - top - below - 3));
+  const int axisRow = view.rows - infoRows - below;
+  const int plotRows = std::max(axisRow - top, 1);
 
   auto labelWidth = [](const AxisScale& a) {
-    int w = 0;
+    int w = TextWidth(a.offsetLabel);
     for (const std::string& l : a.labels) w = std::max(w, TextWidth(l));
     return w;
   };
-  const int maxLabel = view.columns / 4;
-  const int leftAxis = std::min(labelWidth(scene.axes[1]), maxLabel) + 1;
+  // The rightmost label of a horizontal axis is centred on the last
+  // column, so the plot leaves room for its right half.
+  auto rightHalf = [](const AxisScale& a) {
+    int w = 0;
+    for (size_t i = 0; i < a.ticks.size(); ++i) {
+      if (a.Fraction(a.ticks[i]) > 0.999) w = std::max(w, TextWidth(a.labels[i]) / 2);
+    }
+    return w;
+  };
+  const int maxLabel = view.columns / 3;
+  const int leftAxis = std::min(labelWidth(yAxis), maxLabel) + 1;
   const int rightAxis = y2 ? view.columns - 2 - std::min(labelWidth(scene.axes[3]), maxLabel)
-                           : view.columns;
+                           : view.columns - std::min(std::max(rightHalf(xAxis), x2 ? rightHalf(scene.axes[2]) : 0),
+                                                     maxLabel);
   const int plotLeft = leftAxis + 1;
-  const int plotColumns = rightAxis - plotLeft;
+  const int plotColumns = std::max(rightAxis - plotLeft, 1);
 
   // Frame.
   for (int r = top; r < axisRow; ++r) {
@@ -258,35 +294,56 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
     return std::lround((1 - a.Fraction(v)) * (dots.height() - 1));
   };
 
-  // Ticks and labels.
+  // Ticks and the labels that fit, by the same rule as the SVG's.
   for (int a : {1, 3}) {
     if (a == 3 && !y2) continue;
     const AxisScale& axis = scene.axes[a];
+    std::vector<int> at;
+    std::vector<LabelExtent> extents;
+    for (double t : axis.ticks) {
+      at.push_back(top + static_cast<int>(py(axis, t) / 4));
+      extents.push_back({static_cast<double>(at.back()), 0, 0});
+    }
+    const std::vector<bool> shown = LabelsThatFit(extents, 1, !axis.log);
     for (size_t i = 0; i < axis.ticks.size(); ++i) {
-      const int row = top + static_cast<int>(py(axis, axis.ticks[i]) / 4);
+      canvas.Put(a == 1 ? leftAxis : rightAxis, at[i], a == 1 ? "┤" : "├", kWhite);
+      if (!shown[i]) continue;
       if (a == 1) {
-        canvas.Put(leftAxis, row, "┤", kWhite);
         const int w = std::min(TextWidth(axis.labels[i]), leftAxis);
-        canvas.Text(leftAxis - w, row, axis.labels[i], kWhite, leftAxis);
+        canvas.Text(leftAxis - w, at[i], axis.labels[i], kWhite, leftAxis);
       } else {
-        canvas.Put(rightAxis, row, "├", kWhite);
-        canvas.Text(rightAxis + 1, row, axis.labels[i], kWhite, view.columns);
+        canvas.Text(rightAxis + 1, at[i], axis.labels[i], kWhite, view.columns);
       }
     }
   }
   for (int a : {0, 2}) {
     if (a == 2 && !x2) continue;
     const AxisScale& axis = scene.axes[a];
-    const int lineRow = a == 0 ? axisRow : top - 1, labelRow = a == 0 ? axisRow + 1 : 0;
-    int free = 0;  // first column a label may take
+    const int lineRow = a == 0 ? axisRow : top - 1, labelRow = a == 0 ? axisRow + 1 : top - 2;
+    std::vector<int> at, start;
+    std::vector<LabelExtent> extents;
     for (size_t i = 0; i < axis.ticks.size(); ++i) {
-      const int column = plotLeft + static_cast<int>(px(axis, axis.ticks[i]) / 2);
-      canvas.Put(column, lineRow, a == 0 ? "┬" : "┴", kWhite);
+      at.push_back(plotLeft + static_cast<int>(px(axis, axis.ticks[i]) / 2));
       const int w = TextWidth(axis.labels[i]);
-      const int start = std::clamp(column - w / 2, 0, view.columns - w);
-      if (start < free) continue;
-      free = canvas.Text(start, labelRow, axis.labels[i], kWhite, view.columns) + 1;
+      start.push_back(std::clamp(at.back() - w / 2, 0, std::max(view.columns - w, 0)));
+      extents.push_back({start.back() + w / 2.0, w / 2.0, w / 2.0});
     }
+    const std::vector<bool> shown = LabelsThatFit(extents, 1, !axis.log);
+    for (size_t i = 0; i < axis.ticks.size(); ++i) {
+      canvas.Put(at[i], lineRow, a == 0 ? "┬" : "┴", kWhite);
+      if (shown[i]) canvas.Text(start[i], labelRow, axis.labels[i], kWhite, view.columns);
+    }
+  }
+  // Each offset once, at its axis's end.
+  auto rightAligned = [&](int row, const std::string& text, int end) {
+    canvas.Text(std::max(end - TextWidth(text), 0), row, text, kWhite, end);
+  };
+  if (xOffset) rightAligned(axisRow + 2, xAxis.offsetLabel, rightAxis + 1);
+  if (topOffsets) {
+    canvas.Text(0, 0, yAxis.offsetLabel, kWhite, view.columns);
+    std::string right = x2 ? scene.axes[2].offsetLabel : "";
+    if (y2 && !scene.axes[3].offsetLabel.empty()) right += (right.empty() ? "" : "  ") + scene.axes[3].offsetLabel;
+    if (!right.empty()) rightAligned(0, right, view.columns);
   }
 
   // Plots.
@@ -299,7 +356,7 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
       if (std::isnan(fx) || std::isnan(fy)) {
         out.push_back(std::nullopt);
       } else {
-        out.push_back(Pixel{fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)});
+        out.push_back(FarPixel(fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)));
       }
     }
     return out;
@@ -358,7 +415,7 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
   for (int r = 0; r < infoRows; ++r) {
     int column = 0;
     for (const auto& [text, colour] : info[r].parts) {
-      column = canvas.Text(column, axisRow + 2 + r, text, colour, view.columns) + 2;
+      column = canvas.Text(column, axisRow + below + r, text, colour, view.columns) + 2;
     }
   }
   return view;

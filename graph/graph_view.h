@@ -18,9 +18,10 @@ struct GraphCell {
 };
 
 // The graph for a terminal: the plots in braille dots (2 x 4 a cell), one
-// colour per plot, the frame's left and bottom axes with tick labels (and
-// the right and top ones when a plot uses the second axis pair), and the
-// legend and notes in the last rows.
+// colour per plot, the frame's left and bottom axes with the tick labels
+// that fit and each axis's offset once (and the right and top ones when a
+// plot uses the second axis pair), and the legend (each plot's line or
+// mark), the equation, legend strings and notes, wrapped, in the last rows.
 struct GraphView {
   int columns = 0, rows = 0;
   std::vector<GraphCell> cells;  // row after row

@@ -287,6 +287,20 @@ util::Result<LeastSquaresFit> FitAccumulator::Solve() {
       rest[i] -= static_cast<Quad>(p) * Binomial(static_cast<int>(j), static_cast<int>(i)) * cuPow * suI;
     }
   }
+  // What is left in `rest` is the solved curve less the stored one, in z:
+  // its largest size over the data.
+  const Quad zLo = (static_cast<Quad>(s.loU) - cu) / su, zHi = (static_cast<Quad>(s.hiU) - cu) / su;
+  constexpr int kSamples = 64;
+  Quad worst = 0;
+  for (int i = 0; i <= kSamples; ++i) {
+    const Quad z = zLo + (zHi - zLo) * i / kSamples;
+    Quad v = 0;
+    for (size_t j = terms; j-- > 0;) v = v * z + rest[j];
+    worst = std::max(worst, v < 0 ? -v : v);
+  }
+  out.storedCurveError = static_cast<double>(worst);
+  out.xLo = s.loU, out.xHi = s.hiU, out.yLo = s.loV, out.yHi = s.hiV;
+
   out.fitKind = request.model == FitModel::kPolynomial    ? static_cast<int16_t>(degree)
                 : request.model == FitModel::kPower       ? kFitKindPower
                 : request.model == FitModel::kExponential ? kFitKindExponential
@@ -295,6 +309,11 @@ util::Result<LeastSquaresFit> FitAccumulator::Solve() {
     if (!std::isfinite(v)) return util::Status::Error("the coefficients are beyond the range of a real");
   }
   return out;
+}
+
+bool LeastSquaresFit::StoredCurveStrays() const {
+  const double size = std::max(std::fabs(yLo), std::fabs(yHi));
+  return storedCurveError > (yHi - yLo) * 1e-3 && storedCurveError > size * 1e-12;
 }
 
 std::optional<FitRequest> ParseFitModel(std::string_view name) {

@@ -35,6 +35,14 @@ struct LeastSquaresFit {
   double correlation = 0;
   int pointsUsed = 0;
   int pointsSkipped = 0;  // gaps, and values the model's logarithms cannot take
+  // The ranges of the values fitted (the logarithms where the model takes
+  // them), and how far at most, over that X range, the curve the stored
+  // doubles describe strays from the curve solved for.
+  double xLo = 0, xHi = 0, yLo = 0, yHi = 0;
+  double storedCurveError = 0;
+  // The doubles cannot hold the curve: they stray from it by more than a
+  // thousandth of the data's Y range (the best doubles are stored anyway).
+  bool StoredCurveStrays() const;
 };
 
 // Least squares over a stream of points, one pass, memory independent of
@@ -44,7 +52,8 @@ struct LeastSquaresFit {
 // frame, centred and scaled on the data, so X values far from 0 (time
 // stamps) lose nothing; the coefficients are then carried back to the
 // power basis in quadruple precision, each rounding absorbed by the lower
-// terms, so the stored doubles describe the fitted curve.
+// terms, so the stored doubles describe the fitted curve as nearly as
+// doubles in the power basis can; what they still miss is measured.
 //
 // Polynomial: y = p0 + p1 x + ... + pd x^d; r is the multiple correlation
 // sqrt(1 - SSres/SStot), signed like p1 for a straight line.

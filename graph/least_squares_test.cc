@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,41 @@ TEST(LeastSquaresTest, OffsetXKeepsTheCurveAndRAgainstExactLeastSquares) {
     const double exactR = std::sqrt(mpq_class(1 - ssRes / ssTot).get_d());
     EXPECT_NEAR(fit->correlation, exactR, 1e-7) << c.offset << " degree " << c.degree;
   }
+}
+
+TEST(LeastSquaresTest, SaysWhenTheStoredDoublesCannotHoldTheCurve) {
+  // y = 3x + 2 + noise at x = 1e6 .. 1e6 + 100: up to degree 3 the power
+  // basis holds the curve; from degree 4 the constant term alone is too
+  // large for its last bit. The measure is what an exact evaluation of
+  // the stored doubles against exact least squares finds.
+  std::vector<double> x, y;
+  for (int i = 0; i < 200; ++i) {
+    x.push_back(1e6 + i * 0.5);
+    y.push_back(3 * x.back() + 2 + ((i * 7919) % 1000) / 1000.0 - 0.5);
+  }
+  const double yRange = *std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end());
+  for (int degree = 1; degree <= 5; ++degree) {
+    util::Result<LeastSquaresFit> fit = FitLeastSquares(x, y, {FitModel::kPolynomial, degree});
+    ASSERT_TRUE(fit.ok()) << fit.error();
+    std::vector<mpq_class> stored;
+    for (double v : fit->coefficients) stored.emplace_back(v);
+    const std::vector<mpq_class> exact = ExactFit(x, y, degree);
+    mpq_class worst = 0;
+    for (double v : x) worst = std::max<mpq_class>(worst, abs(Evaluate(stored, mpq_class(v)) - Evaluate(exact, mpq_class(v))));
+    EXPECT_EQ(fit->StoredCurveStrays(), degree >= 4) << degree << ": off by " << worst.get_d();
+    // The grid over the X range sees at least what the points see, and
+    // the points see most of it.
+    EXPECT_GE(fit->storedCurveError, worst.get_d() * 0.999 - yRange * 1e-12) << degree;
+    EXPECT_LE(fit->storedCurveError, worst.get_d() * 1.5 + yRange * 1e-9) << degree;
+    EXPECT_EQ(fit->xLo, 1e6);
+    EXPECT_EQ(fit->xHi, 1e6 + 99.5);
+  }
+  // Constant Y is fitted exactly, and far from 0 still.
+  util::Result<LeastSquaresFit> flat =
+      FitLeastSquares(std::vector<double>{1.7e9, 1.7e9 + 3600, 1.7e9 + 7200, 1.7e9 + 9000},
+                      std::vector<double>{0.1, 0.1, 0.1, 0.1}, {FitModel::kPolynomial, 3});
+  ASSERT_TRUE(flat.ok()) << flat.error();
+  EXPECT_FALSE(flat->StoredCurveStrays()) << flat->storedCurveError;
 }
 
 TEST(LeastSquaresTest, ModelNames) {

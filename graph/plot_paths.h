@@ -15,6 +15,14 @@ struct Pixel {
 };
 using Path = std::vector<Pixel>;
 
+// A position for a point however far outside the output it lies (an
+// infinity too): past a million pixels every one stands for the farther
+// ones, so that the paths through it and their clipping stay finite.
+inline Pixel FarPixel(double x, double y) {
+  constexpr double kFar = 1e6;
+  return {x < -kFar ? -kFar : x > kFar ? kFar : x, y < -kFar ? -kFar : y > kFar ? kFar : y};
+}
+
 // The paths a line kind draws through the points in their order, each
 // unbroken run (between nullopts) on its own: straight segments, the run
 // closed (polygon), interpolating splines through the points (open,

@@ -45,23 +45,44 @@ struct Extent {
   }
 };
 
+// What a plot's axes can show whatever the data: each axis's range from
+// the data counts the points the other axis shows.
+struct Windows {
+  AxisWindow x, y;
+  bool open() const { return x.open() && y.open(); }
+};
+
+// The ranges of the points inside the windows, and the X range of every
+// point (where the fit curve goes).
 struct Ranges {
-  Extent x, y;
+  Extent x, y, xAll;
+  void Add(const PlotPoint& p, const Windows& w) {
+    if (w.y.Holds(p.y)) x.Add(p.x);
+    if (w.x.Holds(p.x)) y.Add(p.y);
+    xAll.Add(p.x);
+  }
+  void Add(const Ranges& r) { x.Add(r.x), y.Add(r.y), xAll.Add(r.xAll); }
 };
 
 // The first pass: the ranges, and the points while there are few.
 class RangeSink : public PointSink {
  public:
-  RangeSink(bool keep, bool buckets) : overflow(!keep) {
+  RangeSink(bool keep, bool buckets, const Windows& windows) : overflow(!keep), windows_(windows) {
     if (buckets) this->buckets.emplace();
   }
   void Take(std::span<const PlotPoint> points) override {
     if (buckets) buckets->Take(points);
     count += static_cast<int64_t>(points.size());
-    for (const PlotPoint& p : points) {
-      if (!p.valid) continue;
-      ranges.x.Add(p.x);
-      ranges.y.Add(p.y);
+    if (windows_.open()) {
+      for (const PlotPoint& p : points) {
+        if (!p.valid) continue;
+        ranges.x.Add(p.x);
+        ranges.y.Add(p.y);
+      }
+    } else {
+      for (const PlotPoint& p : points) {
+        if (p.valid) ranges.Add(p, windows_);
+      }
     }
     if (overflow) return;
     if (kept.size() + points.size() > kKeptPoints) {
@@ -74,8 +95,7 @@ class RangeSink : public PointSink {
   void Append(RangeSink& later) {
     if (buckets && later.buckets) buckets->Append(*later.buckets);
     count += later.count;
-    ranges.x.Add(later.ranges.x);
-    ranges.y.Add(later.ranges.y);
+    ranges.Add(later.ranges);
     if (overflow || later.overflow || kept.size() + later.kept.size() > kKeptPoints) {
       overflow = true;
       kept = {};
@@ -88,6 +108,11 @@ class RangeSink : public PointSink {
   bool overflow = false;
   int64_t count = 0;
   std::optional<BucketSummary> buckets;  // a line read once
+  // Every point's X range: `ranges.x` itself when the windows are open.
+  const Extent& xAll() const { return windows_.open() ? ranges.x : ranges.xAll; }
+
+ private:
+  Windows windows_;
 };
 
 // One file of the table as it is read.
@@ -95,7 +120,7 @@ struct Source {
   std::optional<DataSource> file;
   PlotRequest request;
   std::string path;  // UTF-8
-  Ranges ranges;
+  Ranges ranges;     // xAll filled in
   std::vector<PlotPoint> kept;
   bool held = false;  // `kept` is every point
   std::optional<BucketSummary> buckets;  // or a line's first summary
@@ -146,14 +171,20 @@ void NoteRead(PlotSeries& s, const Source& src, const StreamOutcome& read) {
   s.note = note.empty() ? "" : src.path + ": " + note;
 }
 
+Windows WindowsOf(const PlotSeries& s, const std::array<AxisSetting, 4>& settings) {
+  return {WindowOf(settings[s.xAxis].limits, settings[s.xAxis].log),
+          WindowOf(settings[s.yAxis].limits, settings[s.yAxis].log)};
+}
+
 AxisScale ScaleFor(const Extent& e, const AxisSetting& s) {
   return MakeAxisScale(s.log ? e.loPositive : e.lo, e.hi, s.log, s.limits);
 }
 
+// The curve over the part of X's range the axis shows.
 FitCurve SampleFit(const FitFunction& f, const AxisScale& axis, const Extent& x, int samples) {
   FitCurve curve;
   curve.label = f.label;
-  const double lo = axis.log ? x.loPositive : x.lo, hi = x.hi;
+  const double lo = std::max(axis.log ? x.loPositive : x.lo, axis.lo), hi = std::min(x.hi, axis.hi);
   if (!(lo <= hi)) return curve;
   const double from = axis.Fraction(lo), to = axis.Fraction(hi);
   for (int i = 0; i <= samples; ++i) {
@@ -194,11 +225,13 @@ void ScaleAxes(PlotScene& scene, const std::array<AxisSetting, 4>& settings) {
   scene.axisUsed = {true, true, false, false};
   for (const PlotSeries& s : scene.series) {
     scene.axisUsed[s.xAxis] = scene.axisUsed[s.yAxis] = true;
+    const Windows windows = WindowsOf(s, settings);
+    Ranges r;
     for (const PlotPoint& p : s.points) {
-      if (!p.valid) continue;
-      extent[s.xAxis].Add(p.x);
-      extent[s.yAxis].Add(p.y);
+      if (p.valid) r.Add(p, windows);
     }
+    extent[s.xAxis].Add(r.x);
+    extent[s.yAxis].Add(r.y);
   }
   for (int a = 0; a < 4; ++a) scene.axes[a] = ScaleFor(extent[a], settings[a]);
 }
@@ -262,13 +295,16 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     const double size = static_cast<double>(src.file->size());
     const bool keep = src.file->size() <= kHeldBytes;
     const bool buckets = !keep && !options.exact && s.drawnAsLine();
-    StreamOutcome read = StreamPlotData(*src.file, src.request,
-                                        [keep, buckets] { return std::make_unique<RangeSink>(keep, buckets); },
-                                        job.Control(size, options.threads));
+    const Windows windows = WindowsOf(s, settings);
+    StreamOutcome read = StreamPlotData(
+        *src.file, src.request,
+        [keep, buckets, windows] { return std::make_unique<RangeSink>(keep, buckets, windows); },
+        job.Control(size, options.threads));
     if (stop(read, src)) return scene;
     NoteRead(s, src, read);
     if (std::unique_ptr<RangeSink> all = Joined<RangeSink>(read)) {
       src.ranges = all->ranges;
+      src.ranges.xAll = all->xAll();
       src.held = !all->overflow;
       src.kept = std::move(all->kept);
       s.pointsRead = all->count;
@@ -329,13 +365,17 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
   if (segment.fitResult().fitKind() != -1) {
     std::string why;
     if (std::optional<FitFunction> f = FitFunctionOf(segment.fitResult(), &why)) {
+      // Over the fitted entry's X range when the host knows which it was,
+      // else over the data on the first X axis.
+      const FittedEntry* fitted = options.fitted;
+      const bool known = fitted && fitted->Describes(segment.fitResult()) && fitted->entry >= 1 &&
+                         fitted->entry <= count && scene.series[static_cast<size_t>(fitted->entry - 1)].xAxis == 0;
       Extent x;
       for (size_t i = 0; i < sources.size(); ++i) {
-        if (scene.series[i].xAxis == 0) x.Add(sources[i].ranges.x);
-      }
-      // The ranges of files read once for their points only.
-      for (const PlotSeries& s : scene.series) {
-        if (s.xAxis != 0) continue;
+        const PlotSeries& s = scene.series[i];
+        if (known ? s.entry != fitted->entry : s.xAxis != 0) continue;
+        x.Add(sources[i].ranges.xAll);
+        // The range of a file read once for its points only.
         for (const PlotPoint& p : s.points) {
           if (p.valid) x.Add(p.x);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graph/axis_scale.h"
+#include "graph/fit_curve.h"
 #include "graph/plot_data.h"
 #include "graph/plot_kinds.h"
 #include "state/host_segment.h"
@@ -35,7 +36,8 @@ struct PlotSeries {
   bool drawnAsLine() const { return kind().line(); }
 };
 
-// The fit result's curve over the X range of the data on the first X axis.
+// The fit result's curve over the X range of the fitted entry (where the
+// host knows it) or of the data on the first X axis, inside the X axis.
 struct FitCurve {
   std::string label;               // the equation, UTF-8 with its markup
   std::vector<PlotPoint> points;   // on axes 0 and 1
@@ -66,6 +68,7 @@ struct SceneOptions {
   bool exact = true;
   Progress* progress = nullptr;
   int threads = 0;  // 0: as many as pay off
+  const FittedEntry* fitted = nullptr;  // the host's last fit, where it knows one
 };
 
 // An axis record's reading: the log flag and what it fixes.
@@ -78,7 +81,8 @@ std::array<AxisSetting, 4> AxisSettings(const state::HostSegment& segment);
 // The axes the data-file table puts plots on (0 and 1 always).
 std::array<bool, 4> AxesInUse(const state::HostSegment& segment);
 
-// Scales the axes for the points the series hold.
+// Scales the axes for the points the series hold: each axis's range from
+// the points inside the other axis's fixed range.
 void ScaleAxes(PlotScene& scene, const std::array<AxisSetting, 4>& settings);
 
 // The host's graph: reads every plotted file through the drive mapping,

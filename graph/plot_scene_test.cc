@@ -5,10 +5,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include <gmpxx.h>
+#include <quadmath.h>
+
+#include "graph/draw_commands.h"
 #include "graph/graph_view.h"
 #include "graph/svg_plot.h"
 #include "graph/svg_test_reader.h"
@@ -32,8 +38,10 @@ TEST(AxisScaleTest, RangesEndOnTicksAndLabelsReadBack) {
       {5, 5, false, 4.4, 5.6, {"4.4", "4.6", "4.8", "5.0", "5.2", "5.4", "5.6"}},
       {1, 0, false, 0, 1, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},  // no data
       {0.02, 300, true, 0.01, 1000, {"0.01", "0.1", "1", "10", "100", "1000"}},
-      {3, 3, true, 1, 10, {"1", "10"}},
-      {1e-5, 2e-5, false, 1e-5, 2e-5, {"1e-05", "1.2e-05", "1.4e-05", "1.6e-05", "1.8e-05", "2e-05"}},
+      {3, 3, true, 1, 10, {"1", "2", "5", "10"}},  // a decade alone: 2 and 5 labelled too
+      {1e-5, 2e-5, false, 1e-5, 2e-5, {"1e-5", "1.2e-5", "1.4e-5", "1.6e-5", "1.8e-5", "2e-5"}},
+      {0, 1e5, false, 0, 1e5, {"0", "2e4", "4e4", "6e4", "8e4", "1e5"}},
+      {-0.5, 0.25, false, -0.5, 0.3, {"-0.5", "-0.4", "-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}},
   };
   for (const auto& c : cases) {
     AxisScale s = MakeAxisScale(c.lo, c.hi, c.log);
@@ -45,10 +53,101 @@ TEST(AxisScaleTest, RangesEndOnTicksAndLabelsReadBack) {
       EXPECT_NEAR(std::stod(s.labels[i]), s.ticks[i], std::fabs(s.ticks[i]) * 1e-9 + 1e-12);
     }
   }
+  // A fixed step the labels need more digits for.
+  EXPECT_EQ(MakeAxisScale(0, 1, false, {0, 1, 0.25}).labels,
+            (std::vector<std::string>{"0.00", "0.25", "0.50", "0.75", "1.00"}));
   AxisScale log = MakeAxisScale(1, 100, true);
   EXPECT_DOUBLE_EQ(log.Fraction(10), 0.5);
   EXPECT_TRUE(std::isnan(log.Fraction(0)));
   EXPECT_TRUE(std::isnan(log.Fraction(-1)));
+}
+
+// Ticks a step apart and their labels read back with the axis's offset.
+void ExpectLabelsReadBack(const AxisScale& s, const std::string& what) {
+  ASSERT_EQ(s.ticks.size(), s.labels.size()) << what;
+  ASSERT_GE(s.ticks.size(), 2u) << what;
+  const double step = s.ticks[1] - s.ticks[0];
+  std::set<std::string> seen;
+  for (size_t i = 0; i < s.ticks.size(); ++i) {
+    EXPECT_TRUE(seen.insert(s.labels[i]).second) << what << ": " << s.labels[i] << " twice";
+    EXPECT_LE(s.labels[i].size(), 7u) << what << ": " << s.labels[i];
+    const double offset = s.offsetLabel.empty() ? 0 : std::stod(s.offsetLabel);
+    EXPECT_NEAR(std::stod(s.labels[i]) + offset, s.ticks[i], std::fabs(step) * 1e-3) << what << ": " << s.labels[i];
+  }
+}
+
+TEST(AxisScaleTest, LabelsTellTicksApartWithAnOffsetWhenTheyShareLeadingDigits) {
+  const struct {
+    const char* what;
+    double lo, hi;
+    const char* offset;
+    std::vector<std::string> labels;  // empty: only that they read back
+  } cases[] = {
+      {"time stamps", 1.7e9, 1.7e9 + 99 * 3600, "+1.7e9", {"0", "1e5", "2e5", "3e5", "4e5"}},
+      {"1e6 offset", 1e6, 1e6 + 100, "+1e6", {"0", "20", "40", "60", "80", "100"}},
+      {"negative", -123457789, -123455789, "-1.2345e8", {"-8000", "-7500", "-7000", "-6500", "-6000", "-5500"}},
+      {"a block edge between", 1699999000, 1700001000, "+1.7e9", {"-1000", "-500", "0", "500", "1000"}},
+      {"1e-9 span", 1, 1 + 1e-9, "+1", {"0", "2e-10", "4e-10", "6e-10", "8e-10", "1e-9"}},
+      {"tiny values", 0, 1e-9, "", {"0", "2e-10", "4e-10", "6e-10", "8e-10", "1e-9"}},
+      {"three shared digits", 1000, 1001, "", {"1000.0", "1000.2", "1000.4", "1000.6", "1000.8", "1001.0"}},
+      {"years", 1990, 2010, "", {}},
+      {"one point far out", 1.7e9, 1.7e9, "", {}},
+      {"1e15 and a half", 1e15, 1e15 + 0.5, "+1e15", {}},
+  };
+  for (const auto& c : cases) {
+    const AxisScale s = MakeAxisScale(c.lo, c.hi, false);
+    EXPECT_EQ(s.offsetLabel, c.offset) << c.what;
+    if (!c.labels.empty()) {
+      EXPECT_EQ(s.labels, c.labels) << c.what;
+    }
+    ExpectLabelsReadBack(s, c.what);
+  }
+}
+
+TEST(AxisScaleTest, TheEndsOfTheDoubleRangeStillGiveTicksAndLabels) {
+  const double tiny = 4.9e-324, huge = 1.7e308;
+  const struct {
+    double lo, hi;
+    bool log;
+    AxisLimits limits;
+  } cases[] = {
+      {-huge, huge, false, {}}, {tiny, 2 * tiny, false, {}}, {1e-320, 3e-320, false, {}},
+      {tiny, huge, true, {}}, {tiny, tiny, true, {}}, {huge, huge, true, {}}, {huge, huge, false, {}},
+      {0, 1, false, {-huge, huge, huge / 10}}, {0, 1, false, {0, 1, 1e-300}}, {1, 2, true, {tiny, huge, {}}},
+  };
+  for (const auto& c : cases) {
+    const AxisScale s = MakeAxisScale(c.lo, c.hi, c.log, c.limits);
+    EXPECT_TRUE(std::isfinite(s.lo) && std::isfinite(s.hi) && s.lo < s.hi) << c.lo << " " << c.hi;
+    ASSERT_EQ(s.ticks.size(), s.labels.size());
+    EXPECT_GE(s.ticks.size(), 1u);
+    EXPECT_LE(s.ticks.size(), 1001u);
+    EXPECT_TRUE(std::isfinite(s.offset));
+    for (const std::string& l : s.labels) EXPECT_TRUE(std::isfinite(std::strtod(l.c_str(), nullptr))) << l;
+  }
+}
+
+TEST(AxisScaleTest, LogAxesHaveMinorTicksAndLabelTheirFixedEnds) {
+  // 1 .. 3e6 from the data: whole decades, 2..9 x 10^k between.
+  AxisScale s = MakeAxisScale(1, 3e6, true);
+  EXPECT_EQ(s.labels, (std::vector<std::string>{"1", "10", "100", "1000", "10000", "1e5", "1e6", "1e7"}));
+  EXPECT_EQ(s.minorTicks.size(), 7u * 8);
+  EXPECT_DOUBLE_EQ(s.minorTicks.front(), 2);
+  EXPECT_DOUBLE_EQ(s.minorTicks.back(), 9e6);
+  // 1e6 .. 3e6: a decade alone has its 2 and 5 labelled.
+  s = MakeAxisScale(1e6, 3e6, true);
+  EXPECT_EQ(s.labels, (std::vector<std::string>{"1e6", "2e6", "5e6", "1e7"}));
+  EXPECT_EQ(s.minorTicks.size(), 6u);
+  // Fixed ends off a decade are labelled where they are.
+  s = MakeAxisScale(5, 500, true, {3, 3e6, {}});
+  EXPECT_EQ(s.lo, 3);
+  EXPECT_EQ(s.hi, 3e6);
+  EXPECT_EQ(s.labels, (std::vector<std::string>{"3", "10", "100", "1000", "10000", "1e5", "1e6", "3e6"}));
+  // Many decades: labels every fourth, the decades between minor.
+  s = MakeAxisScale(1e-20, 1e20, true);
+  EXPECT_EQ(s.ticks.size(), 11u);
+  EXPECT_EQ(s.labels[5], "1");
+  EXPECT_EQ(s.labels[6], "10000");
+  EXPECT_EQ(s.minorTicks.size(), 30u);
 }
 
 class PlotSceneTest : public ::testing::Test {
@@ -294,6 +393,127 @@ TEST_F(PlotSceneTest, LegendStringsAndTheFitCurveWithItsEquationAreOnTheGraph) {
   const PlotScene user = BuildPlotScene(segment_, files_);
   EXPECT_FALSE(user.fit);
   EXPECT_NE(user.fitNote.find("the fit's user function"), std::string::npos);
+}
+
+void WriteLines(const fs::path& path, int n, const std::function<std::pair<double, double>(int)>& point) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    char line[80];
+    const auto [x, y] = point(i);
+    std::snprintf(line, sizeof line, "%.17g %.17g\r\n", x, y);
+    text += line;
+  }
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(PlotSceneTest, TheFitCurveDrawnIsTheExactCurveOfTheStoredDoublesWithinAPixel) {
+  // Each fitted by the fit command, then drawn: every vertex of the curve
+  // inside the frame against the stored doubles evaluated exactly at the
+  // X its pixel stands for.
+  const struct {
+    const char* what;
+    std::function<std::pair<double, double>(int)> point;
+    FitRequest request;
+  } cases[] = {
+      {"time stamps", [](int i) { return std::pair{1.7e9 + i * 3600.0, -123456789 + 1000 * std::sin(i / 10.0)}; },
+       {FitModel::kPolynomial, 2}},
+      {"1e6 offsets", [](int i) { return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)}; },
+       {FitModel::kPolynomial, 3}},
+      {"1e6 offsets, poly5", [](int i) { return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)}; },
+       {FitModel::kPolynomial, 5}},
+      {"negative values", [](int i) { return std::pair{-50.0 + i, -1e5 - 3.3 * i * i}; }, {FitModel::kPolynomial, 4}},
+      {"time stamps, exp", [](int i) { return std::pair{1.7e9 + i * 3600.0, std::exp(i / 60.0)}; },
+       {FitModel::kExponential, 1}},
+  };
+  WriteLines(dir_ / "A.DAT", 1, [](int) { return std::pair{0.0, 0.0}; });
+  Add("A:\\A.DAT", "a");
+  for (const auto& c : cases) {
+    WriteLines(dir_ / "A.DAT", 200, c.point);
+    util::Result<EntryFit> fit = FitEntry(segment_, files_, 1, c.request);
+    ASSERT_TRUE(fit.ok()) << c.what << ": " << fit.error();
+    const SvgArea area = SvgPlotArea(AxesInUse(segment_));
+    SceneOptions options;
+    options.columns = area.columns, options.rows = area.rows;
+    const std::string svg = SvgPlot(BuildPlotScene(segment_, files_, options));
+    const svg_test::Axis x = svg_test::ReadAxis(svg, "tick-x"), y = svg_test::ReadAxis(svg, "tick-y");
+    const svg_test::Box frame = svg_test::Frame(svg);
+    int checked = 0;
+    for (const std::vector<svg_test::Pixel>& run : svg_test::FitRuns(svg)) {
+      for (const svg_test::Pixel& p : run) {
+        if (p.y <= frame.top + 0.5 || p.y >= frame.top + frame.height - 0.5) continue;  // clipped
+        const double at = x.Value(p.x);
+        double want;
+        if (c.request.model == FitModel::kExponential) {
+          want = static_cast<double>(expq(static_cast<__float128>(fit->fit.coefficients[0]) +
+                                          static_cast<__float128>(fit->fit.coefficients[1]) * at));
+        } else {
+          mpq_class exact = 0;
+          for (size_t k = fit->fit.coefficients.size(); k-- > 0;) exact = exact * mpq_class(at) + mpq_class(fit->fit.coefficients[k]);
+          want = exact.get_d();
+        }
+        EXPECT_NEAR(p.y, y.PixelOf(want), 1.0) << c.what << " at " << at;
+        ++checked;
+      }
+    }
+    // The poly5's stored doubles miss the data by far, and its curve
+    // leaves the frame; the others run across it.
+    if (c.request.degree == 5) {
+      EXPECT_TRUE(fit->fit.StoredCurveStrays()) << c.what;
+    } else {
+      EXPECT_GT(checked, 500) << c.what;
+    }
+  }
+}
+
+TEST_F(PlotSceneTest, RangesAndTheFitCurveFollowWhatIsShownAndWhatWasFitted) {
+  // y = x^2 over 0..100; a sliver of another file at 40..45.
+  WriteLines(dir_ / "WIDE.DAT", 101, [](int i) { return std::pair{1.0 * i, 1.0 * i * i}; });
+  WriteLines(dir_ / "SLIVER.DAT", 6, [](int i) { return std::pair{40.0 + i, 100.0 + i}; });
+  Add("A:\\WIDE.DAT", "wide");
+  Add("A:\\SLIVER.DAT", "sliver");
+
+  // The fit's curve over the entry fitted, while FitResult holds that fit.
+  ASSERT_TRUE(FitEntry(segment_, files_, 2, {FitModel::kPolynomial, 1}).ok());
+  const FittedEntry fitted = FittedEntry::Of(2, segment_.fitResult());
+  SceneOptions options;
+  options.fitted = &fitted;
+  PlotScene scene = BuildPlotScene(segment_, files_, options);
+  ASSERT_TRUE(scene.fit);
+  EXPECT_EQ(scene.fit->points.front().x, 40);
+  EXPECT_EQ(scene.fit->points.back().x, 45);
+  segment_.fitResult().set_coefficient(0, 7);  // another fit now
+  scene = BuildPlotScene(segment_, files_, options);
+  EXPECT_EQ(scene.fit->points.front().x, 0);
+  EXPECT_EQ(scene.fit->points.back().x, 100);
+
+  // A fixed X range: Y from the points inside it, and the other way round.
+  auto fix = [&](int record, std::optional<double> lo, std::optional<double> hi) {
+    addinrt::AxisRecordView r = segment_.axisTable().record(record);
+    r.SetU8(addinrt::AxisRecordView::kByte24, lo ? 1 : 0);
+    r.SetU8(addinrt::AxisRecordView::kByte25, hi ? 1 : 0);
+    r.set_axisReal0(lo.value_or(0));
+    r.set_axisReal8(hi.value_or(0));
+  };
+  fix(0, 0, 10);
+  scene = BuildPlotScene(segment_, files_);
+  EXPECT_EQ(scene.axes[1].lo, 0);
+  EXPECT_EQ(scene.axes[1].hi, 100);
+  EXPECT_EQ(scene.fit->points.back().x, 10);  // the curve stays inside the axis
+  fix(0, std::nullopt, std::nullopt);
+  fix(1, std::nullopt, 25);
+  scene = BuildPlotScene(segment_, files_);
+  EXPECT_EQ(scene.axes[0].lo, 0);
+  EXPECT_EQ(scene.axes[0].hi, 5);
+  // The same from points held (ScaleAxes), as the braille graph's nearest has them.
+  PlotScene held = scene;
+  ScaleAxes(held, AxisSettings(segment_));
+  EXPECT_EQ(held.axes[0].hi, 5);
+  // A log X axis shows no X at or below 0: their Y stretch nothing.
+  fix(1, std::nullopt, std::nullopt);
+  WriteLines(dir_ / "WIDE.DAT", 3, [](int i) { return std::pair{1.0 * i, i == 0 ? -1e6 : 10.0 * i}; });
+  segment_.axisTable().record(0).set_axisLog(1);
+  scene = BuildPlotScene(segment_, files_);
+  EXPECT_EQ(scene.axes[1].lo, 0);  // 10 .. 105, not down to -1e6
 }
 
 }  // namespace

@@ -1,29 +1,50 @@
 #include "graph/svg_plot.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <functional>
 #include <set>
 
+#include "graph/label_layout.h"
 #include "graph/legend_markup.h"
+#include "graph/markup_wrap.h"
 #include "graph/plot_paths.h"
+#include "graph/text_width.h"
 
 #include "util/xml_text.h"
 
 namespace graph {
 namespace {
 
+// One colour for each of the table's 20 entries, no two alike.
 constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
-                                    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+                                    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf",
+                                    "#000080", "#800000", "#008080", "#ff00ff", "#556b2f",
+                                    "#daa520", "#2f4f4f", "#6a5acd", "#ff4500", "#00c98d"};
 constexpr int kRowHeight = 18;
+constexpr double kFontSize = 12, kRaisedFontSize = 8.4;
+constexpr double kTickLength = 5, kMinorTickLength = 3;
+constexpr double kLabelGap = 6;    // between a tick and its label
+constexpr double kEdgeRoom = 4;    // between a label and the picture's edge
 constexpr double kClipMargin = 2;
 constexpr double kBarWidth = 6;
 
 std::string Escaped(std::string_view text) { return util::XmlEscaped(text); }
 
+// Whatever the process's locale: a point, never a comma.
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+double LabelWidth(const std::string& text) { return SvgTextWidth(text, kFontSize); }
+
+double WidestLabel(const AxisScale& a) {
+  double w = LabelWidth(a.offsetLabel);
+  for (const std::string& l : a.labels) w = std::max(w, LabelWidth(l));
+  return w;
 }
 
 struct Frame {
@@ -35,7 +56,9 @@ struct Frame {
   }
 };
 
-Frame FrameFor(const std::array<bool, 4>& axisUsed, SvgSize size) {
+// The frame for the axes in use at the least margins: the most room the
+// plots can have.
+Frame BaseFrame(const std::array<bool, 4>& axisUsed, SvgSize size) {
   Frame f;
   f.left = 70;
   f.top = axisUsed[2] ? 40 : 20;
@@ -44,29 +67,90 @@ Frame FrameFor(const std::array<bool, 4>& axisUsed, SvgSize size) {
   return f;
 }
 
+// The frame with margins wide enough for every label: the vertical axes'
+// widest label (its minus sign too), and the horizontal axes' labels at
+// the ends, centred on their ticks, inside the picture.
+Frame FrameFor(const PlotScene& scene, SvgSize size) {
+  Frame f = BaseFrame(scene.axisUsed, size);
+  double left = f.left, right = size.width - f.left - f.width;
+  left = std::max(left, WidestLabel(scene.axes[1]) + kLabelGap + kEdgeRoom);
+  if (scene.axisUsed[3]) right = std::max(right, WidestLabel(scene.axes[3]) + kLabelGap + kEdgeRoom);
+  for (int pass = 0; pass < 2; ++pass) {  // the ends' room depends on the width left
+    const double width = size.width - left - right;
+    for (int a : {0, 2}) {
+      if (!scene.axisUsed[a]) continue;
+      const AxisScale& axis = scene.axes[a];
+      for (size_t i = 0; i < axis.ticks.size(); ++i) {
+        const double at = axis.Fraction(axis.ticks[i]), half = LabelWidth(axis.labels[i]) / 2;
+        if (std::isnan(at)) continue;
+        left = std::max(left, half - at * width + kEdgeRoom);
+        right = std::max(right, half - (1 - at) * width + kEdgeRoom);
+      }
+    }
+  }
+  f.left = left;
+  f.width = std::max(1.0, size.width - left - right);
+  return f;
+}
+
+// Where an axis's offset goes: above the vertical axes, below (or above)
+// the horizontal ones at their right end.
+void Offset(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal, bool far,
+            bool topRow, const char* cls) {
+  if (axis.offsetLabel.empty()) return;
+  double x, y;
+  const char* anchor;
+  if (horizontal) {
+    x = f.left + f.width, anchor = "end";
+    y = far ? f.top - 24 : f.top + f.height + 32;
+  } else {
+    x = far ? f.left + f.width + kLabelGap : f.left - kLabelGap;
+    anchor = far ? "start" : "end";
+    y = topRow ? f.top - 24 : f.top - 8;
+  }
+  svg += "<text class=\"" + std::string(cls) + "-offset\" x=\"" + Num(x) + "\" y=\"" + Num(y) +
+         "\" text-anchor=\"" + anchor + "\">" + Escaped(axis.offsetLabel) + "</text>\n";
+}
+
 void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal,
-           bool far, const char* cls) {
+           bool far, bool topRow, const char* cls) {
+  auto mark = [&](double t, double length) {
+    if (horizontal) {
+      const double x = f.X(axis, t), y = far ? f.top : f.top + f.height;
+      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x) + "\" y2=\"" +
+             Num(far ? y + length : y - length) + "\" stroke=\"black\"/>\n";
+    } else {
+      const double y = f.Y(axis, t), x = far ? f.left + f.width : f.left;
+      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" +
+             Num(far ? x - length : x + length) + "\" y2=\"" + Num(y) + "\" stroke=\"black\"/>\n";
+    }
+  };
+  for (double t : axis.minorTicks) mark(t, kMinorTickLength);
+  std::vector<LabelExtent> extents;
   for (size_t i = 0; i < axis.ticks.size(); ++i) {
-    const double t = axis.ticks[i];
+    const double half = horizontal ? LabelWidth(axis.labels[i]) / 2 : kFontSize / 2;
+    extents.push_back({horizontal ? f.X(axis, axis.ticks[i]) : f.Y(axis, axis.ticks[i]), half, half});
+  }
+  const std::vector<bool> shown = LabelsThatFit(extents, horizontal ? 8 : 2, !axis.log);
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    mark(axis.ticks[i], kTickLength);
+    if (!shown[i]) continue;
     const std::string& label = axis.labels[i];
     if (horizontal) {
-      const double x = f.X(axis, t);
+      const double x = f.X(axis, axis.ticks[i]);
       const double y = far ? f.top : f.top + f.height;
-      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x) + "\" y2=\"" +
-             Num(far ? y + 5 : y - 5) + "\" stroke=\"black\"/>\n";
       svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(x) + "\" y=\"" +
              Num(far ? y - 6 : y + 16) + "\" text-anchor=\"middle\">" + Escaped(label) +
              "</text>\n";
     } else {
-      const double y = f.Y(axis, t);
+      const double y = f.Y(axis, axis.ticks[i]);
       const double x = far ? f.left + f.width : f.left;
-      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(far ? x - 5 : x + 5) +
-             "\" y2=\"" + Num(y) + "\" stroke=\"black\"/>\n";
-      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(far ? x + 6 : x - 6) +
+      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(far ? x + kLabelGap : x - kLabelGap) +
              "\" y=\"" + Num(y + 4) + "\" text-anchor=\"" + (far ? "start" : "end") + "\">" +
              Escaped(label) + "</text>\n";
     }
   }
+  Offset(svg, f, axis, horizontal, far, topRow, cls);
 }
 
 // The mark of a kind, drawn around (0, 0), and how it is painted.
@@ -100,6 +184,11 @@ std::string MarkId(int16_t plotType) { return "mark-" + std::to_string(plotType)
 void Polylines(std::string& svg, const std::vector<Path>& paths) {
   for (const Path& path : paths) {
     if (path.empty()) continue;
+    if (path.size() == 1) {  // a point alone, between gaps or in a file of one: a dot
+      const std::string at = Num(path[0].x) + "," + Num(path[0].y);
+      svg += "<polyline points=\"" + at + " " + at + "\" stroke-width=\"3\" stroke-linecap=\"round\"/>\n";
+      continue;
+    }
     svg += "<polyline points=\"";
     for (size_t i = 0; i < path.size(); ++i) {
       if (i > 0) svg += ' ';
@@ -118,7 +207,7 @@ std::vector<std::optional<Pixel>> Pixels(const Frame& f, const AxisScale& ax, co
     if (std::isnan(x) || std::isnan(y)) {
       out.push_back(std::nullopt);
     } else {
-      out.push_back(Pixel{x, y});
+      out.push_back(FarPixel(x, y));
     }
   }
   return out;
@@ -174,10 +263,10 @@ void Series(std::string& svg, const Frame& f, const PlotScene& scene, const Plot
 }
 
 // A text with the legend markup: raised runs as smaller, lifted tspans.
-std::string MarkupText(std::string_view utf8) {
+std::string MarkupText(const std::vector<MarkupRun>& runs) {
   std::string out;
   bool raised = false;
-  for (const MarkupRun& run : ParseLegendMarkup(utf8)) {
+  for (const MarkupRun& run : runs) {
     if (run.raised) {
       out += "<tspan class=\"raised\" dy=\"-4\" font-size=\"8.4\">" + Escaped(run.text) + "</tspan>";
     } else if (raised) {
@@ -188,6 +277,28 @@ std::string MarkupText(std::string_view utf8) {
     raised = run.raised;
   }
   return out;
+}
+
+// One line of text under the graph: a legend item (with the swatch drawn
+// before it), a legend string or a note, wrapped to the picture's width.
+using SwatchAt = std::function<std::string(double y)>;  // SVG around the row's middle
+struct LegendLine {
+  SwatchAt swatch;     // on the item's first line only
+  double x = 0;
+  std::string open;    // the <text> element's attributes before x and y
+  std::vector<MarkupRun> runs;
+};
+
+void AddWrapped(std::vector<LegendLine>& lines, const SwatchAt& swatch, double x, double right,
+                const std::string& open, const std::vector<MarkupRun>& runs) {
+  const CharacterWidth width = [](char32_t c, bool raised) {
+    return EmWidth(c) * (raised ? kRaisedFontSize : kFontSize);
+  };
+  bool first = true;
+  for (std::vector<MarkupRun>& line : WrapMarkup(runs, right - x, width)) {
+    lines.push_back({first ? swatch : SwatchAt{}, x, open, std::move(line)});
+    first = false;
+  }
 }
 
 // The legend's sample of a plot: a piece of line, a bar or the mark.
@@ -212,19 +323,42 @@ const char kSvgFontFamilies[] =
     "'TakaoGothic', 'VL Gothic', 'Hiragino Sans', 'Yu Gothic', 'Meiryo', sans-serif";
 
 SvgArea SvgPlotArea(const std::array<bool, 4>& axisUsed, SvgSize size) {
-  const Frame f = FrameFor(axisUsed, size);
+  const Frame f = BaseFrame(axisUsed, size);
   return {std::max(1, static_cast<int>(f.width)), std::max(1, static_cast<int>(f.height))};
 }
 
 std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   const bool x2 = scene.axisUsed[2], y2 = scene.axisUsed[3];
-  const Frame f = FrameFor(scene.axisUsed, size);
+  const Frame f = FrameFor(scene, size);
 
-  int notes = scene.fitNote.empty() ? 0 : 1;
-  for (const PlotSeries& s : scene.series) notes += s.note.empty() ? 0 : 1;
-  const int rows = static_cast<int>(scene.series.size()) + (scene.fit ? 1 : 0) +
-                   static_cast<int>(scene.legendStrings.size()) + notes;
-  const int height = size.height + rows * kRowHeight + 10;
+  // The lines under the graph, wrapped inside the picture.
+  const double right = size.width - kEdgeRoom * 2;
+  std::vector<LegendLine> lines;
+  for (size_t i = 0; i < scene.series.size(); ++i) {
+    const PlotSeries& s = scene.series[i];
+    const char* colour = kPalette[i % std::size(kPalette)];
+    AddWrapped(lines, [&s, colour, &f](double y) { return Swatch(s, colour, f.left, y); }, f.left + 28, right,
+               "<text", {{s.legend, false}});
+  }
+  if (scene.fit) {
+    const SwatchAt swatch = [&f](double y) {
+      return "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(f.left + 20) + "\" y2=\"" +
+             Num(y) + "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
+    };
+    AddWrapped(lines, swatch, f.left + 28, right, "<text class=\"fit-label\" xml:space=\"preserve\"",
+               ParseLegendMarkup(scene.fit->label));
+  }
+  const size_t legendEnd = lines.size();
+  for (const std::string& text : scene.legendStrings) {
+    AddWrapped(lines, {}, f.left, right, "<text class=\"legend-string\" xml:space=\"preserve\"",
+               ParseLegendMarkup(text));
+  }
+  const size_t stringsEnd = lines.size();
+  for (const PlotSeries& s : scene.series) {
+    if (!s.note.empty()) AddWrapped(lines, {}, f.left, right, "<text", {{s.note, false}});
+  }
+  if (!scene.fitNote.empty()) AddWrapped(lines, {}, f.left, right, "<text", {{scene.fitNote, false}});
+  const int height = size.height + static_cast<int>(lines.size()) * kRowHeight + 10;
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
@@ -245,10 +379,10 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   svg += "<rect class=\"frame\" x=\"" + Num(f.left) + "\" y=\"" + Num(f.top) + "\" width=\"" +
          Num(f.width) + "\" height=\"" + Num(f.height) +
          "\" fill=\"none\" stroke=\"black\"/>\n";
-  Ticks(svg, f, scene.axes[0], true, false, "tick-x");
-  Ticks(svg, f, scene.axes[1], false, false, "tick-y");
-  if (x2) Ticks(svg, f, scene.axes[2], true, true, "tick-x2");
-  if (y2) Ticks(svg, f, scene.axes[3], false, true, "tick-y2");
+  Ticks(svg, f, scene.axes[0], true, false, x2, "tick-x");
+  Ticks(svg, f, scene.axes[1], false, false, x2, "tick-y");
+  if (x2) Ticks(svg, f, scene.axes[2], true, true, x2, "tick-x2");
+  if (y2) Ticks(svg, f, scene.axes[3], false, true, x2, "tick-y2");
 
   for (size_t i = 0; i < scene.series.size(); ++i) {
     Series(svg, f, scene, scene.series[i], kPalette[i % std::size(kPalette)]);
@@ -264,34 +398,19 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   }
 
   double y = size.height + kRowHeight;
-  svg += "<g class=\"legend\">\n";
-  for (size_t i = 0; i < scene.series.size(); ++i, y += kRowHeight) {
-    svg += Swatch(scene.series[i], kPalette[i % std::size(kPalette)], f.left, y - 4);
-    svg += "<text x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
-           Escaped(scene.series[i].legend) + "</text>\n";
-  }
-  if (scene.fit) {
-    svg += "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(f.left + 20) +
-           "\" y2=\"" + Num(y - 4) + "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
-    svg += "<text class=\"fit-label\" xml:space=\"preserve\" x=\"" + Num(f.left + 28) + "\" y=\"" + Num(y) + "\">" +
-           MarkupText(scene.fit->label) + "</text>\n";
-    y += kRowHeight;
-  }
-  svg += "</g>\n<g class=\"legend-strings\">\n";
-  for (const std::string& text : scene.legendStrings) {
-    svg += "<text class=\"legend-string\" xml:space=\"preserve\" x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" +
-           MarkupText(text) + "</text>\n";
-    y += kRowHeight;
-  }
-  svg += "</g>\n<g class=\"notes\" fill=\"#a00\">\n";
-  auto note = [&](const std::string& text) {
-    svg += "<text x=\"" + Num(f.left) + "\" y=\"" + Num(y) + "\">" + Escaped(text) + "</text>\n";
-    y += kRowHeight;
+  auto write = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i, y += kRowHeight) {
+      const LegendLine& line = lines[i];
+      if (line.swatch) svg += line.swatch(y - 4);
+      svg += line.open + " x=\"" + Num(line.x) + "\" y=\"" + Num(y) + "\">" + MarkupText(line.runs) + "</text>\n";
+    }
   };
-  for (const PlotSeries& s : scene.series) {
-    if (!s.note.empty()) note(s.note);
-  }
-  if (!scene.fitNote.empty()) note(scene.fitNote);
+  svg += "<g class=\"legend\">\n";
+  write(0, legendEnd);
+  svg += "</g>\n<g class=\"legend-strings\">\n";
+  write(legendEnd, stringsEnd);
+  svg += "</g>\n<g class=\"notes\" fill=\"#a00\">\n";
+  write(stringsEnd, lines.size());
   svg += "</g>\n</svg>\n";
   return svg;
 }

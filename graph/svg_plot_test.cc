@@ -5,10 +5,17 @@
 #include <cmath>
 #include <regex>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
+
+#include <bit>
+#include <random>
+#include <set>
 
 #include "graph/graph_view.h"
 #include "graph/svg_test_reader.h"
+#include "graph/text_width.h"
 
 namespace graph {
 namespace {
@@ -73,12 +80,17 @@ TEST(SvgPlotTest, SecondAxesLogScalesAndNotesAreShown) {
   EXPECT_NEAR(y2.Value(marks[0].y), 2.5, 0.01);
 
   // The log Y axis: 0 cannot be shown and breaks the line; 1 sits on the
-  // tick "1" and 5 at log10(5) of the decade.
+  // tick "1" and 5 at log10(5) of the decade (labelled, with 2, on an axis
+  // of one decade).
   const std::vector<std::vector<svg_test::Pixel>> runs = svg_test::PlotRuns(svg, 1);
   ASSERT_EQ(runs.size(), 2u);
-  ASSERT_EQ(runs[0].size(), 1u);
-  const svg_test::Axis y = svg_test::ReadAxis(svg, "tick-y");
-  ASSERT_EQ(y.ticks.size(), 2u);
+  ASSERT_EQ(runs[0].size(), 2u);  // a point alone is a dot: a line of no length, round at its ends
+  EXPECT_TRUE(runs[0][0].x == runs[0][1].x && runs[0][0].y == runs[0][1].y);
+  svg_test::Axis y = svg_test::ReadAxis(svg, "tick-y");
+  ASSERT_EQ(y.ticks.size(), 4u);
+  EXPECT_EQ(y.ticks[2].second, 5);
+  EXPECT_NEAR(y.ticks[2].first, y.ticks[0].first + (y.ticks[3].first - y.ticks[0].first) * std::log10(5.0), 0.01);
+  y.ticks = {y.ticks.front(), y.ticks.back()};
   EXPECT_EQ(y.ticks[0].second, 1);
   EXPECT_EQ(y.ticks[1].second, 10);
   EXPECT_NEAR(runs[0][0].y, y.ticks[0].first, 0.01);
@@ -220,6 +232,219 @@ TEST(SvgPlotTest, BarsStandOnZeroAndStepFromIt) {
   EXPECT_NE(svg_test::PlotGroup(svg, 3).find("fill=\"none\""), std::string::npos);
 }
 
+// Pixels with ink that the picture would cut: the SVG rendered with room
+// around it, and what lands outside its own rectangle counted.
+int InkOutside(std::string svg) {
+  const std::regex size("width=\"([0-9]+)\" height=\"([0-9]+)\" viewBox=\"0 0 [0-9]+ [0-9]+\"");
+  std::smatch m;
+  if (!std::regex_search(svg, m, size)) return -1;
+  const int w = std::stoi(m[1]), h = std::stoi(m[2]), room = 40;
+  svg.replace(m.position(0), m.length(0),
+              "width=\"" + std::to_string(w + 2 * room) + "\" height=\"" + std::to_string(h + 2 * room) +
+                  "\" viewBox=\"" + std::to_string(-room) + " " + std::to_string(-room) + " " +
+                  std::to_string(w + 2 * room) + " " + std::to_string(h + 2 * room) + "\"");
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+  if (!handle) return -1;
+  const int sw = w + 2 * room, sh = h + 2 * room;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const RsvgRectangle viewport{0, 0, static_cast<double>(sw), static_cast<double>(sh)};
+  rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int ink = 0;
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      const bool inside = x >= room && x < room + w && y >= room && y < room + h;
+      const unsigned char* p = data + y * stride + x * 4;
+      if (!inside && (p[0] < 200 || p[1] < 200 || p[2] < 200)) ++ink;
+    }
+  }
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+  return ink;
+}
+
+// The data people have, each as one line plot: on the SVG, every axis's
+// labels differ, lie inside the picture, and name the positions they sit
+// at (the plot's points read back through them); the braille graph
+// writes the same labels and offsets.
+TEST(SvgPlotTest, LabelsOfRealDataDifferFitAndNameTheirPositions) {
+  auto line = [](int n, double (*x)(int), double (*y)(int)) {
+    std::vector<PlotPoint> points;
+    for (int i = 0; i < n; ++i) points.push_back({x(i), y(i), true});
+    return points;
+  };
+  const struct {
+    const char* what;
+    std::vector<PlotPoint> points;
+    bool logX, logY;
+    AxisLimits xLimits = {}, yLimits = {};
+  } cases[] = {
+      {"time stamps", line(200, [](int i) { return 1.7e9 + i * 3600.0; },
+                           [](int i) { return -123456789 + 1000 * std::sin(i / 10.0); }), false, false},
+      {"1e6 offsets", line(200, [](int i) { return 1e6 + i * 0.5; }, [](int i) { return 3e6 + 1.5 * i; }), false, false},
+      {"1e-9 spans", line(100, [](int i) { return i * 1e-11; }, [](int i) { return 1 + i * 1e-11; }), false, false},
+      {"negative values", line(100, [](int i) { return -50.0 + i; }, [](int i) { return -1e5 - 3.3 * i * i; }), false, false},
+      {"wide negative labels", line(50, [](int i) { return -1000000.0 - i * 1234.5; },
+                                    [](int i) { return -98765.4321 * i; }), false, false},
+      {"a single point", {{3.5, 7.25, true}}, false, false},
+      {"constant Y", line(20, [](int i) { return 1.0 * i; }, [](int) { return 4.0; }), false, false},
+      {"log axes over 1..3e6", line(300, [](int i) { return 1.0 + i; }, [](int i) { return std::pow(1.0 + i, 2.6); }), true, true},
+      {"fixed ends with long labels", line(300, [](int i) { return 2.0 + i; }, [](int i) { return -0.25 * i; }), true,
+       false, {1.5, 987654.321, {}}, {-75.0001, 0.0001, {}}},
+  };
+  for (const auto& c : cases) {
+    PlotScene scene;
+    scene.series.push_back(Series(1, c.what, c.points));
+    std::array<AxisSetting, 4> settings{};
+    settings[0].log = c.logX, settings[1].log = c.logY;
+    settings[0].limits = c.xLimits, settings[1].limits = c.yLimits;
+    ScaleAxes(scene, settings);
+    const std::string svg = SvgPlot(scene);
+    EXPECT_EQ(InkOutside(svg), 0) << c.what;
+    const double width = SvgSize{}.width;
+    for (const char* cls : {"tick-x", "tick-y"}) {
+      const std::vector<svg_test::Label> labels = svg_test::Labels(svg, cls);
+      EXPECT_GE(labels.size(), 2u) << c.what << " " << cls;
+      std::set<std::string> seen;
+      for (const svg_test::Label& l : labels) {
+        EXPECT_TRUE(seen.insert(l.text).second) << c.what << ": " << l.text << " twice";
+        const double w = SvgTextWidth(l.text, 12);
+        const double from = l.anchor == "middle" ? l.x - w / 2 : l.anchor == "end" ? l.x - w : l.x;
+        EXPECT_GE(from, 0) << c.what << ": " << l.text;
+        EXPECT_LE(from + w, width) << c.what << ": " << l.text;
+      }
+    }
+    // The first, middle and last points where the labels put them.
+    const svg_test::Axis x = svg_test::ReadAxis(svg, "tick-x"), y = svg_test::ReadAxis(svg, "tick-y");
+    const std::vector<std::vector<svg_test::Pixel>> runs = svg_test::PlotRuns(svg, 1);
+    ASSERT_EQ(runs.size(), 1u) << c.what;
+    const std::vector<PlotPoint>& p = scene.series[0].points;
+    for (size_t i : {size_t{0}, p.size() / 2, p.size() - 1}) {
+      const svg_test::Pixel at = runs[0][std::min(i, runs[0].size() - 1)];
+      auto near = [](const svg_test::Axis& a, bool log, double pixel, double want) {
+        if (!log) return std::fabs(a.Value(pixel) - want) <= std::fabs(a.ticks.back().second - a.ticks.front().second) * 1e-4;
+        svg_test::Axis logs = a;
+        for (auto& [position, value] : logs.ticks) value = std::log10(value);
+        return std::fabs(logs.Value(pixel) - std::log10(want)) <= 1e-4 * std::fabs(logs.ticks.back().second - logs.ticks.front().second);
+      };
+      EXPECT_TRUE(near(x, c.logX, at.x, p[i].x)) << c.what << " point " << i << ": x " << x.Value(at.x);
+      EXPECT_TRUE(near(y, c.logY, at.y, p[i].y)) << c.what << " point " << i << ": y " << y.Value(at.y);
+    }
+    // The braille graph: the same labels that fit, each offset once.
+    std::string text;
+    for (const std::string& row : RenderGraph(scene, 80, 24).Lines()) text += row + "\n";
+    for (int a : {0, 1}) {
+      const AxisScale& axis = scene.axes[a];
+      if (!axis.offsetLabel.empty()) {
+        EXPECT_EQ(text.find(axis.offsetLabel), text.rfind(axis.offsetLabel)) << c.what;
+        EXPECT_NE(text.find(axis.offsetLabel), std::string::npos) << c.what;
+      }
+      EXPECT_NE(text.find(axis.labels.front()), std::string::npos) << c.what << "\n" << text;
+      EXPECT_NE(text.find(axis.labels.back()), std::string::npos) << c.what << "\n" << text;
+    }
+  }
+}
+
+TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside) {
+  PlotScene scene;
+  for (int k = 1; k <= 20; ++k) {
+    scene.series.push_back(Series(k, k == 3 ? std::string(150, 'w') : "entry " + std::to_string(k),
+                                  {{0, 0, true}, {1, 1.0 * k, true}}));
+  }
+  FitCurve fit;
+  fit.label = "Y=9.093506E+21-4.546525E+16X+9.092595E+10X^2@-9.092139E+4X^3@+4.545842E-2X^4@"
+              "-9.091228E-9X^5@ r=9.999792E-1";
+  fit.points = {{0, 0, true}, {1, 1, true}};
+  scene.fit = fit;
+  scene.legendStrings = {"面積 " + std::string(40, 'x') + " X^2@ 温度の変化を長い説明で書いたもの" + std::string(30, 'y')};
+  ScaleAxes(scene, {});
+  const std::string svg = SvgPlot(scene);
+
+  std::set<std::string> colours;
+  for (int k = 1; k <= 20; ++k) {
+    const std::string group = svg_test::PlotGroup(svg, k);
+    colours.insert(group.substr(group.find("stroke=\"") + 8, 7));
+  }
+  EXPECT_EQ(colours.size(), 20u);
+
+  EXPECT_EQ(InkOutside(svg), 0);
+  // The equation's lines, put together again, are the equation; each
+  // breaks before a term, never inside a number's exponent.
+  const std::regex fitLine("<text class=\"fit-label\" xml:space=\"preserve\" x=\"[0-9.]+\" y=\"[0-9.]+\">(.*)</text>");
+  std::vector<std::string> lines;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), fitLine), end; it != end; ++it) lines.push_back((*it)[1]);
+  ASSERT_GE(lines.size(), 2u);
+  std::string joined;
+  for (const std::string& l : lines) {
+    std::string text = std::regex_replace(l, std::regex("<[^>]*>"), "");
+    EXPECT_TRUE(text[0] == 'Y' || text[0] == '+' || text[0] == '-' || text[0] == 'r') << text;
+    joined += (text[0] == 'r' ? " " : "") + text;
+  }
+  EXPECT_EQ(joined, "Y=9.093506E+21-4.546525E+16X+9.092595E+10X2-9.092139E+4X3+4.545842E-2X4-9.091228E-9X5 r=9.999792E-1");
+
+  // The braille graph wraps them too, and cuts a legend item longer than a row.
+  const std::vector<std::string> rows = RenderGraph(scene, 60, 40).Lines();
+  std::string text;
+  for (const std::string& row : rows) {
+    EXPECT_LE(CellWidth(row), 60) << row;
+    text += row + "\n";
+  }
+  EXPECT_NE(text.find("┄┄ Y=9.093506E+21-4.546525E+16X+9.092595E+10X²-9.092139E+4X³\n"
+                      "+4.545842E-2X⁴-9.091228E-9X⁵ r=9.999792E-1\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("X² 温度の変化\nを長い"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n━━ wwwwwwwww"), std::string::npos) << text;
+}
+
+// Axis records, points and fit coefficients as a state file may hold
+// them (any bits): the graph draws, its labels read as finite numbers.
+TEST(SvgPlotTest, AnyAxisRecordPointsAndFitDrawWithoutFault) {
+  std::mt19937_64 random(20240501);
+  const double special[] = {0, -0.0, 1, -1, 1e-300, 4.9e-324, 1.7e308, -1.7e308, INFINITY, -INFINITY, NAN,
+                            1.7e9, 1e6, 1e-9, 0.1, 3};
+  auto value = [&]() {
+    switch (random() % 3) {
+      case 0: return special[random() % std::size(special)];
+      case 1: return std::bit_cast<double>(random());
+      default: return std::ldexp(static_cast<double>(random() % 2001) - 1000, static_cast<int>(random() % 120) - 60);
+    }
+  };
+  auto maybe = [&]() { return random() % 2 ? std::optional<double>(value()) : std::nullopt; };
+  for (int round = 0; round < 2000; ++round) {
+    PlotScene scene;
+    std::vector<PlotPoint> points;
+    for (int i = 0; i < 6; ++i) {
+      const double x = value(), y = value();
+      points.push_back({x, y, std::isfinite(x) && std::isfinite(y)});
+    }
+    scene.series.push_back(Series(1, "r", points, static_cast<int16_t>(random() % 36)));
+    scene.series[0].yAxis = random() % 2 ? 1 : 3;
+    std::array<AxisSetting, 4> settings{};
+    for (AxisSetting& a : settings) a = {random() % 3 == 0, {maybe(), maybe(), maybe()}};
+    ScaleAxes(scene, settings);
+    FitCurve fit;
+    fit.label = "Y=1";
+    for (int i = 0; i < 20; ++i) fit.points.push_back({value(), value(), true});
+    scene.fit = fit;
+    const std::string svg = SvgPlot(scene);
+    ASSERT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    for (const AxisScale& a : scene.axes) {
+      ASSERT_EQ(a.ticks.size(), a.labels.size());
+      for (const std::string& l : a.labels) ASSERT_TRUE(std::isfinite(std::strtod(l.c_str(), nullptr))) << l;
+    }
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << svg.substr(svg.find("nan") - 200, 300);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    RenderGraph(scene, 80, 24);
+  }
+}
+
 TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
   const GraphView view = RenderGraph(Scene(), 60, 16);
   const std::vector<std::string> lines = view.Lines();
@@ -228,7 +453,7 @@ TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
   EXPECT_NE(lines[14].find("0"), std::string::npos);
   EXPECT_NE(lines[14].find("10"), std::string::npos);
   EXPECT_NE(lines[15].find("━━ a<b & \"c\""), std::string::npos);
-  EXPECT_NE(lines[15].find("━━ 絶対値"), std::string::npos);
+  EXPECT_NE(lines[15].find(" ● 絶対値"), std::string::npos);  // its mark, not a line
   EXPECT_EQ(lines[12].substr(0, 5), " 0┤");  // the y labels end at the axis
   EXPECT_EQ(lines[13].find("└"), lines[12].find("┤"));
 

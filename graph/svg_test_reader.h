@@ -17,18 +17,21 @@ struct Pixel {
   double x, y;
 };
 
-// The body of the group of plot `entry`.
-inline std::string PlotGroup(const std::string& svg, int entry) {
-  const std::string open = "<g class=\"plot\" data-entry=\"" + std::to_string(entry) + "\"";
+// The body of the group that starts with `open`.
+inline std::string Group(const std::string& svg, const std::string& open) {
   const size_t at = svg.find(open);
   if (at == std::string::npos) return "";
   return svg.substr(at, svg.find("</g>", at) - at);
 }
 
-// Every unbroken run of the plot as its points (read without <regex>,
-// whose matcher recurses per character and cannot take a large plot).
-inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entry) {
-  const std::string group = PlotGroup(svg, entry);
+// The body of the group of plot `entry`.
+inline std::string PlotGroup(const std::string& svg, int entry) {
+  return Group(svg, "<g class=\"plot\" data-entry=\"" + std::to_string(entry) + "\"");
+}
+
+// Every polyline of a group as its points (read without <regex>, whose
+// matcher recurses per character and cannot take a large plot).
+inline std::vector<std::vector<Pixel>> Runs(const std::string& group) {
   std::vector<std::vector<Pixel>> runs;
   const std::string key = "points=\"";
   for (size_t at = group.find(key); at != std::string::npos; at = group.find(key, at)) {
@@ -52,6 +55,14 @@ inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entr
     at = end;
   }
   return runs;
+}
+
+// Every unbroken run of the plot, and of the fit curve.
+inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entry) {
+  return Runs(PlotGroup(svg, entry));
+}
+inline std::vector<std::vector<Pixel>> FitRuns(const std::string& svg) {
+  return Runs(Group(svg, "<g class=\"fit\""));
 }
 
 // The positions of the plot's marks.
@@ -81,15 +92,47 @@ struct Axis {
   }
 };
 
+// The plot area's frame.
+struct Box {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+inline Box Frame(const std::string& svg) {
+  const std::regex rect("<rect class=\"frame\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" height=\"([-0-9.]+)\"");
+  std::smatch m;
+  if (!std::regex_search(svg, m, rect)) return {};
+  return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+// The text elements of a class as written: position, anchor and text.
+struct Label {
+  double x = 0, y = 0;
+  std::string anchor, text;
+};
+inline std::vector<Label> Labels(const std::string& svg, const std::string& cls) {
+  const std::regex text("<text class=\"" + cls +
+                        "\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"([a-z]+)\">([^<]*)</text>");
+  std::vector<Label> out;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
+    out.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3], (*it)[4]});
+  }
+  return out;
+}
+
+// The offset an axis's labels are read with ("+1.7e9" at its end), 0
+// when it shows none.
+inline double Offset(const std::string& svg, const std::string& cls) {
+  const std::vector<Label> offset = Labels(svg, cls + "-offset");
+  return offset.empty() ? 0 : std::stod(offset[0].text);
+}
+
 // cls "tick-x" reads the x attribute, "tick-y" the y attribute (whose text
-// sits 4 pixels below the tick).
+// sits 4 pixels below the tick); each label's value with the axis's offset.
 inline Axis ReadAxis(const std::string& svg, const std::string& cls) {
   const bool horizontal = cls.find("tick-x") == 0;
-  const std::regex text("<text class=\"" + cls + "\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>");
+  const double offset = Offset(svg, cls);
   Axis axis;
-  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
-    const double pixel = horizontal ? std::stod((*it)[1]) : std::stod((*it)[2]) - 4;
-    axis.ticks.emplace_back(pixel, std::stod((*it)[3]));
+  for (const Label& l : Labels(svg, cls)) {
+    axis.ticks.emplace_back(horizontal ? l.x : l.y - 4, std::stod(l.text) + offset);
   }
   return axis;
 }

@@ -123,7 +123,8 @@ MenuEnd Export(MenuContext& ctx) {
   std::ostringstream notes;
   if (host) {
     drawn = graph::RunPlot(ctx.segment, ctx.machine.files(), graph::PlotCommand{host->string(), false},
-                           ctx.machine.screen().columns, ctx.machine.screen().lines, notes);
+                           ctx.machine.screen().columns, ctx.machine.screen().lines, notes, nullptr,
+                           &ctx.lastFit);
   }
   if (!drawn.ok()) {
     ShowError(ctx, "Error: " + drawn.message());

@@ -50,7 +50,15 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const graph::FitRequest& request = models[static_cast<size_t>(r)].request;
   const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
   // Digits enough to read in the status line; FITLEGEND shows them all.
-  ctx.status = Sj(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
+  // A fit whose stored doubles miss its curve says so instead.
+  if (fit.ok()) ctx.lastFit = graph::FittedEntry::Of(entry, ctx.segment.fitResult());
+  if (!fit.ok()) {
+    ctx.status = Sj(fit.error());
+  } else if (std::optional<std::string> warning = graph::FitPrecisionWarning(ctx.segment, entry, request, fit->fit, true)) {
+    ctx.status = Sj(*warning);
+  } else {
+    ctx.status = Sj(graph::FitSummary(entry, request, *fit, 6));
+  }
   return MenuEnd::kDone;
 }
 

@@ -174,10 +174,10 @@ bool HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment&
           return true;
         } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
           return done(spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                             machine.screen().lines, *config_.out, config_.progress,
+                                             machine.screen().lines, *config_.out, config_.progress, &lastFit_,
                                              DiskFaults(machine.files().faults()))));
         } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-          return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress)));
+          return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress, &lastFit_)));
         } else if constexpr (std::is_same_v<C, AddCommand>) {
           return done(spelled(RunAdd(machine, segment, c, *config_.out)));
         } else if constexpr (std::is_same_v<C, RemoveCommand>) {

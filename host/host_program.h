@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/fit_curve.h"
 #include "graph/graph_display.h"
 #include "host/file_undo.h"
 #include "host/help_board.h"
@@ -91,6 +92,7 @@ class HostProgram : public pc98::Program {
 
   const HostConfig& config_;
   HostOutcome& outcome_;
+  graph::FittedEntry lastFit_;  // where the fit curve of a later plot goes
 };
 
 }  // namespace host

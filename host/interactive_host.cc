@@ -128,6 +128,7 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   graph::SceneOptions options;
   options.exact = false;  // the braille graph's nearest is enough
   options.progress = &delayed;
+  options.fitted = &ctx_->lastFit;
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
   if (scene.cancelled || bar.stopped()) {
     ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
@@ -292,7 +293,7 @@ bool InteractiveHost::RunScreen() {
     if (end.ok) Link();
     return end;
   };
-  ctx_.emplace(MenuContext{*rt_, machine_, segment_, graph_, start, 0, {}, {}, false});
+  ctx_.emplace(MenuContext{*rt_, machine_, segment_, graph_, start, 0, {}, {}, false, {}});
   if (help_ != nullptr) {
     help_->SetSource([this] { return HelpLine(); });
     help_->SetStatusSource([this] { return WholeStatus(); });

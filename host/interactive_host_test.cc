@@ -374,6 +374,24 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
 }
 
+TEST_F(InteractivePlotFitTest, AFitItsDoublesCannotHoldSaysSoInTheStatusLine) {
+  // Entry 2 now a straight line at X = 1e6 .. 1e6 + 100, fitted by poly5.
+  std::ofstream f(dir_ / "OFF.DAT", std::ios::binary);
+  for (int i = 0; i < 200; ++i) f << 1e6 + i * 0.5 << " " << 3e6 + 1.5 * i + (i * 7919 % 1000) / 1000.0 << "\r\n";
+  f.close();
+  pc98::Memory m;
+  state::HostSegment s(m, 0x1000);
+  s.LoadImage(*config_.state);
+  s.dataFileTable().entry(2).set_path("B:\\OFF.DAT");
+  config_.state = s.Image();
+  pc98::ExecResult r = Live("<DOWN>c5<SCREEN>qy");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_TRUE(Has(screens_[0], 25, "fit 2 poly5: doubles off by ")) << screens_[0][24];
+  EXPECT_TRUE(Has(screens_[0], 25, "Y range; set X expression to X-1000000")) << screens_[0][24];
+  EXPECT_EQ(FitResult().fitKind(), 5);  // stored all the same
+}
+
 struct FakeGraphDisplay : graph::GraphDisplay {
   void ShowGraph(const std::function<graph::GraphView(int, int)>& render) override {
     // A resize asks for the graph again at the new size.

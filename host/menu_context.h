@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addinrt/runtime.h"
+#include "graph/fit_curve.h"
 #include "graph/graph_display.h"
 #include "state/host_segment.h"
 
@@ -38,6 +39,7 @@ struct MenuContext {
   std::string status;          // Shift-JIS
   std::vector<std::string> help;  // English, one line per item of the host's list open now
   bool drawNow = false;        // an add-in asked for the graph
+  graph::FittedEntry lastFit;  // the Curve item's last fit, where the graph draws its curve
 
   int FileCount() const {
     return std::clamp<int>(segment.dataFileTable().count(), 0, addinrt::DataFileTableView::kMaxFiles);

@@ -148,7 +148,9 @@ TEST(DataFilesKxhostTest, AFileLargerThanTheAddressSpaceIsReadAsAnyOther) {
   const auto runs = svg::PlotRuns(kxtest::ReadFile(f.dir() / "g.svg"), 1);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].size(), 2u);
-  EXPECT_EQ(runs[1].size(), 1u);
+  // The point alone after the gap is drawn as a dot: a run of itself twice.
+  ASSERT_EQ(runs[1].size(), 2u);
+  EXPECT_EQ(runs[1][0].x, runs[1][1].x);
 }
 
 }  // namespace

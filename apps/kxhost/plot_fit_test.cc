@@ -302,6 +302,66 @@ TEST_F(PlotFitTest, BadCommandsAndFailedFitsSayWhyAndChangeNothing) {
   EXPECT_EQ(svg::PlotRuns(Read(dir_ / "g.svg"), 1).size(), 1u);
 }
 
+TEST_F(PlotFitTest, AFitWhoseDoublesCannotHoldItsCurveSaysHowToShiftX) {
+  // y = 3x + 2 + noise at x = 1e6 .. 1e6 + 100.
+  std::string data;
+  for (int i = 0; i < 200; ++i) {
+    char line[64];
+    const double x = 1e6 + i * 0.5;
+    std::snprintf(line, sizeof line, "%.1f %.6f\r\n", x, 3 * x + 2 + ((i * 7919) % 1000) / 1000.0 - 0.5);
+    data += line;
+  }
+  Write("OFF.DAT", data);
+  int status = -1;
+  Kx({"add", "A:\\OFF.DAT"}, &status);
+  ASSERT_EQ(status, 0);
+  for (const char* model : {"poly1", "poly2", "poly3"}) {
+    const std::string out = Kx({"fit", "1", model}, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+  std::string out = Kx({"fit", "1", "poly5"}, &status);
+  EXPECT_EQ(status, 0) << out;  // the best doubles are stored all the same
+  const size_t second = out.find('\n') + 1;
+  EXPECT_EQ(out.substr(0, second).find("fit 1 poly5: fitKind 5, coefficients"), 0u) << out;
+  EXPECT_EQ(out.substr(second, 58), "fit 1 poly5: the stored coefficients miss the fitted curve") << out;
+  EXPECT_NE(out.find("; shift X with the entry's X expression, e.g. X-1000000\n"), std::string::npos) << out;
+  EXPECT_EQ(nlohmann::json::parse(Kx({"dump"}))["fitResult"]["fitKind"], 5);
+
+  // An X expression of its own is kept inside the one suggested; shifted,
+  // the doubles hold the curve.
+  ASSERT_EQ(Kx({"set", "dataFileTable.entries[1].xExpression=X*2"}, &status), "");
+  out = Kx({"fit", "1", "poly5"}, &status);
+  EXPECT_NE(out.find("e.g. (X*2)-2000000\n"), std::string::npos) << out;
+  ASSERT_EQ(Kx({"set", "dataFileTable.entries[1].xExpression=X-1000000"}, &status), "");
+  out = Kx({"fit", "1", "poly5"}, &status);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST_F(PlotFitTest, InOneHostLifeTheFitCurveSpansTheEntryFitted) {
+  Write("WIDE.DAT", "0 0\r\n50 10\r\n100 0\r\n");
+  Write("SLIVER.DAT", "40 5\r\n42 5.5\r\n45 5\r\n");
+  int status = -1;
+  Kx({"add", "A:\\WIDE.DAT"}, &status);
+  Kx({"add", "A:\\SLIVER.DAT"}, &status);
+  Write("batch.txt", "fit 2 poly1\nplot --out " + (dir_ / "g.svg").string() + "\n");
+  const std::string out = Kx({"batch", (dir_ / "drive" / "batch.txt").string()}, &status);
+  ASSERT_EQ(status, 0) << out;
+  std::string graph = Read(dir_ / "g.svg");
+  svg::Axis x = svg::ReadAxis(graph, "tick-x");
+  std::vector<std::vector<svg::Pixel>> curve = svg::FitRuns(graph);
+  ASSERT_EQ(curve.size(), 1u);
+  EXPECT_NEAR(x.Value(curve[0].front().x), 40, 0.01);
+  EXPECT_NEAR(x.Value(curve[0].back().x), 45, 0.01);
+  // A later host knows the fit result only: the data's X range.
+  graph = Plot();
+  x = svg::ReadAxis(graph, "tick-x");
+  curve = svg::FitRuns(graph);
+  ASSERT_EQ(curve.size(), 1u);
+  EXPECT_NEAR(x.Value(curve[0].front().x), 0, 0.01);
+  EXPECT_NEAR(x.Value(curve[0].back().x), 100, 0.01);
+}
+
 TEST_F(PlotFitTest, BatchesPlotAndFitAndTheTextGraphFillsTheScreen) {
   Write("LINE.DAT", "0 1\r\n1 3\r\n2 5\r\n");
   Write("batch.txt",
