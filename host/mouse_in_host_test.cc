@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/add_ins.h"
-#include "host/host_commands.h"
+#include "host/batch_reader.h"
 #include "host/host_program.h"
 #include "state/host_segment.h"
 #include "mouse/text_cursor.h"
