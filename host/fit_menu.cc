@@ -34,7 +34,7 @@ std::vector<Model> Models() {
 MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.status = Sj("Curve: no data file to fit");
+    ctx.SetStatus(Sj("Curve: no data file to fit"));
     return MenuEnd::kClosed;
   }
   const std::vector<Model> models = Models();
@@ -48,9 +48,9 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   if (r == -3) return MenuEnd::kRight;
   if (r < 0) return MenuEnd::kClosed;
   const graph::FitRequest& request = models[static_cast<size_t>(r)].request;
-  const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
+  const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment(), ctx.machine().files(), entry, request);
   // Digits enough to read in the status line; FITLEGEND shows them all.
-  ctx.status = Sj(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
+  ctx.SetStatus(Sj(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error()));
   return MenuEnd::kDone;
 }
 

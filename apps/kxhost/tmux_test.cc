@@ -477,8 +477,9 @@ TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
       EXPECT_EQ(t.Status(), "0");
       EXPECT_EQ(count, 2);
     } else {
-      // At once, in one line, and the state file as it was.
-      EXPECT_EQ(t.Status(), "125");
+      // At once, in one line, the state file as it was, and as SIGINT ends
+      // a process (kill -INT's status).
+      EXPECT_EQ(t.Status(), "130");
       EXPECT_TRUE(t.WaitFor("kxhost: Ctrl+C at the quit question: the host ended without saving")) << t.Screen();
       EXPECT_EQ(count, 1);
       EXPECT_TRUE(untouched) << "the state file was written";
