@@ -49,10 +49,6 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-namespace {
-
-// A graph with no point in it is no picture: it fails, naming why each
-// file gave none.
 util::Status SomethingToDraw(const PlotScene& scene) {
   std::string why;
   for (const PlotSeries& s : scene.series) {
@@ -61,8 +57,6 @@ util::Status SomethingToDraw(const PlotScene& scene) {
   }
   return util::Status::Error("nothing to draw: " + why);
 }
-
-}  // namespace
 
 util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
                                 int entry, const FitRequest& request, Progress* progress) {

@@ -57,6 +57,11 @@ util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::D
 // then what was left out.
 std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit, int digits = 15);
 
+struct PlotScene;
+// A graph with no point in it is no picture: ok when a file gave a
+// point, else "nothing to draw: " and why each file gave none.
+util::Status SomethingToDraw(const PlotScene& scene);
+
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read, a
 // picture that cannot be written, with the reason). The fit prints its

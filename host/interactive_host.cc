@@ -4,6 +4,7 @@
 #include "addinrt/key_translation.h"
 #include "addinrt/service_args.h"
 #include "addinrt/sjis_text.h"
+#include "graph/draw_commands.h"
 #include "graph/graph_view.h"
 #include "graph/plot_scene.h"
 #include "host/addin_menu.h"
@@ -45,6 +46,9 @@ class InteractiveHost::InterruptWatch : public pc98::InputSource {
   }
   void TimePassed(pc98::Machine& machine) override { source_.TimePassed(machine); }
   bool Ended() const override { return source_.Ended(); }
+  // For a wait of the host's that is no key's (a long read), which
+  // answers it itself.
+  bool TakeInterrupt() override { return source_.TakeInterrupt(); }
 
  private:
   InteractiveHost& host_;
@@ -133,12 +137,22 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   options.exact = false;  // the braille graph's nearest is enough
   options.progress = &delayed;
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
+  if (bar.interrupted()) {
+    // Ctrl+C asks, as at any other wait of the host's.
+    ctx_->SetStatus(Sj(who + ": stopped by Ctrl+C, nothing drawn  中止しました"));
+    Draw();
+    return ConfirmQuit() ? Next::kQuit : Next::kGoOn;
+  }
   if (scene.cancelled || bar.stopped()) {
     ctx_->SetStatus(Sj(who + ": stopped, nothing drawn  中止しました"));
     return Next::kGoOn;
   }
   if (!scene.failed.ok()) {
     ctx_->SetStatus(Sj(who + ": " + scene.failed.message()));
+    return Next::kGoOn;
+  }
+  if (util::Status drawable = graph::SomethingToDraw(scene); !drawable.ok()) {
+    ctx_->SetStatus(Sj(who + ": " + drawable.message()));
     return Next::kGoOn;
   }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
@@ -188,8 +202,9 @@ InteractiveHost::Next InteractiveHost::Open(int barItem) {
     view_.focus = end == MenuEnd::kClosed ? Focus::kMenuBar : Focus::kFiles;
     if (ctx_->TakeGraphRequest()) {
       const std::string status = ctx_->status();
-      ShowGraph("CALC");
+      const Next next = ShowGraph("CALC");
       ctx_->SetStatus(status);
+      return next;
     }
     return Next::kGoOn;
   }

@@ -406,6 +406,18 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
   EXPECT_TRUE(dots) << all;
   EXPECT_TRUE(Has(screens_[0], 25, "Plot: 2 data file(s), entry 2:")) << screens_[0][24];
 
+  // With no file that can be read there is no graph, and the line says why.
+  pc98::Memory m;
+  state::HostSegment none(m, 0x1000);
+  none.LoadImage(*config_.state);
+  none.dataFileTable().entry(1).set_path("B:\\GONE.DAT");
+  config_.state = none.Image();
+  screens_.clear();
+  r = Live("p<SCREEN>qy");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_EQ(display.shown.size(), 4u) << "nothing was shown";
+  EXPECT_TRUE(Has(screens_[0], 25, "Plot: nothing to draw: entry 1: B:\\GONE.DAT: cannot be read")) << screens_[0][24];
+
   frontEnd_.graph = nullptr;
   screens_.clear();
   r = Live("p<SCREEN>qy");
