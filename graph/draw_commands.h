@@ -57,6 +57,11 @@ util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::D
 // then what was left out.
 std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit, int digits = 15);
 
+// Whether the picture `command` asks for can be made at all: a file's
+// format, and for a PNG the libraries that draw it. Known before any file
+// is read; a failure is the plot's line.
+util::Status CheckPicture(const PlotCommand& command);
+
 struct PlotScene;
 // A graph with no point in it is no picture: ok when a file gave a
 // point, else "nothing to draw: " and why each file gave none.

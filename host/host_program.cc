@@ -195,6 +195,8 @@ util::Status HostProgram::RunCommandOf(pc98::Machine& machine, const state::Host
         } else if constexpr (std::is_same_v<C, SaveCommand>) {
           return Spelled(RunSave(machine, segment, c, out_));
         } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
+          // Before the parameter file is read, as a plot's before its files.
+          if (util::Status picture = graph::CheckPicture(c.plot); !picture.ok()) return Spelled(picture);
           return Spelled(RunPlotParamFile(machine, outcome_.psp, c, out_, frontEnd_.progress));
         } else if constexpr (std::is_same_v<C, ConvertCommand>) {
           return Spelled(RunConvert(machine, outcome_.psp, segment, c, out_));
