@@ -6,6 +6,7 @@
 #include "graph/draw_commands.h"
 #include "host/addin_menu.h"
 #include "host/data_file_edits.h"
+#include "host/dos_error_text.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
 #include "host/param_file_commands.h"
@@ -118,11 +119,15 @@ MenuEnd Export(MenuContext& ctx) {
     ctx.SetStatus(Sj("File: not exported, ") + path + Sj(" kept as it was"));
     return MenuEnd::kDone;
   }
-  const std::optional<std::filesystem::path> host = ctx.machine().files().ResolveForCreate(path);
-  util::Status drawn = host ? util::Status() : util::Status::Error(Utf8(path) + ": no such folder");
-  std::ostringstream notes;
-  if (host) {
-    drawn = graph::RunPlot(ctx.segment(), ctx.machine().files(), graph::PlotCommand{host->string(), false},
+  // The machine says why there is no file to write there: no folder, or
+  // a link planted in the drive that leads out of it.
+  std::filesystem::path host;
+  util::Status drawn;
+  if (const int error = ctx.machine().files().ResolveForWriting(path, host); error != 0) {
+    drawn = util::Status::Error("cannot write " + Utf8(path) + " (" + DosErrorText(error) + ")");
+  } else {
+    std::ostringstream notes;
+    drawn = graph::RunPlot(ctx.segment(), ctx.machine().files(), graph::PlotCommand{host.string(), false},
                            ctx.machine().screen().columns, ctx.machine().screen().lines, notes);
   }
   if (!drawn.ok()) {

@@ -203,6 +203,20 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.DPM"));
 }
 
+TEST_F(HostMenusTest, SaveAndExportThroughALinkOutOfTheDriveAreRefused) {
+  segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
+  segment_.dataFileTable().set_count(1);
+  const fs::path outside = dir_.string() + "_outside";
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, dir_ / "OUT");
+  Live("fsOUT\\NEW.PRM<CR><SCREEN> "
+       "feOUT\\G.SVG<CR><SCREEN> qy");
+  EXPECT_TRUE(Shows(0, "Error: cannot write A:\\OUT\\NEW.PRM (access denied)")) << All(0);
+  EXPECT_TRUE(Shows(1, "Error: cannot write A:\\OUT\\G.SVG (access denied)")) << All(1);
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove_all(outside);
+}
+
 TEST_F(HostMenusTest, AnOverwriteDeclinedSaysNothingWasSaved) {
   segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
   segment_.dataFileTable().set_count(1);
