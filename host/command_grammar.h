@@ -27,7 +27,7 @@ class GrammarCommand;
 // The commands of one host life as subcommands of a CLI11 app: kxhost's
 // command line and the lines of a batch file read them with the same
 // options, so the two cannot drift apart. Each command is a part of its
-// own (command_grammar_commands.h) that declares its options, typed, and
+// own (command_grammar_parts.h) that declares its options, typed, and
 // makes its HostCommand.
 class CommandGrammar {
  public:

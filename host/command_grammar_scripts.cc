@@ -19,9 +19,9 @@ struct RunGiven {
 // "run NAME [--keys SCRIPT] [--keys-file FILE] [--screen] [--attrs]
 // [--screen-svg FILE]"; without a script on kxhost's command line, typed
 // at the terminal.
-class Run : public CommandOf<RunGiven> {
+class RunPart : public CommandOf<RunGiven> {
  public:
-  Run(CLI::App& app, Where where)
+  RunPart(CLI::App& app, Where where)
       : CommandOf(app, "run", "start an add-in with scripted input (fft, calc, prmconv, fitlegend, color, key, mouse)"),
         commandLine_(where == Where::kCommandLine) {
     sub().add_option("NAME", given_.name, "the add-in, in any case");
@@ -52,9 +52,9 @@ class Run : public CommandOf<RunGiven> {
 
 // "host [--keys SCRIPT] [--keys-file FILE] [--screen] [--attrs]
 // [--screen-svg FILE]".
-class Host : public CommandOf<ScriptOptions> {
+class HostPart : public CommandOf<ScriptOptions> {
  public:
-  explicit Host(CLI::App& app)
+  explicit HostPart(CLI::App& app)
       : CommandOf(app, "host", "the host's own screen (its menu bar and data-file window) "
                                "played by a key script, until Quit or the script's end") {
     AddScriptOptions(sub(), given_, true, "the script");
@@ -89,9 +89,9 @@ struct FileGiven {
 };
 
 // "batch FILE": its lines are read by the caller (batch_reader.h).
-class Batch : public CommandOf<FileGiven> {
+class BatchPart : public CommandOf<FileGiven> {
  public:
-  explicit Batch(CLI::App& app)
+  explicit BatchPart(CLI::App& app)
       : CommandOf(app, "batch", "run the commands of a file in one host life, one a line") {
     sub().add_option("FILE", given_.file, "the batch file, - for standard input");
     sub().footer(BatchLinesHelp());
@@ -104,9 +104,9 @@ class Batch : public CommandOf<FileGiven> {
 };
 
 // "screen-svg FILE".
-class ScreenSvg : public CommandOf<FileGiven> {
+class ScreenSvgPart : public CommandOf<FileGiven> {
  public:
-  explicit ScreenSvg(CLI::App& app) : CommandOf(app, "screen-svg", "write the host's screen as SVG into FILE") {
+  explicit ScreenSvgPart(CLI::App& app) : CommandOf(app, "screen-svg", "write the host's screen as SVG into FILE") {
     sub().add_option("FILE", given_.file, "the SVG file");
   }
 
@@ -118,9 +118,9 @@ class ScreenSvg : public CommandOf<FileGiven> {
 
 }  // namespace
 
-std::unique_ptr<GrammarCommand> RunGrammar(CLI::App& app, Where where) { return std::make_unique<Run>(app, where); }
-std::unique_ptr<GrammarCommand> HostGrammar(CLI::App& app) { return std::make_unique<Host>(app); }
-std::unique_ptr<GrammarCommand> BatchGrammar(CLI::App& app) { return std::make_unique<Batch>(app); }
+std::unique_ptr<GrammarCommand> RunGrammar(CLI::App& app, Where where) { return std::make_unique<RunPart>(app, where); }
+std::unique_ptr<GrammarCommand> HostGrammar(CLI::App& app) { return std::make_unique<HostPart>(app); }
+std::unique_ptr<GrammarCommand> BatchGrammar(CLI::App& app) { return std::make_unique<BatchPart>(app); }
 
 std::unique_ptr<GrammarCommand> DemoGrammar(CLI::App& app) {
   return std::make_unique<PlainCommand>(app, "demo", "copy the samples into a fresh folder and open the host on it",
@@ -131,7 +131,7 @@ std::unique_ptr<GrammarCommand> ScreenGrammar(CLI::App& app) {
   return std::make_unique<PlainCommand>(app, "screen", "print the host's screen", Chosen{ScreenCommand{}, {}, false});
 }
 
-std::unique_ptr<GrammarCommand> ScreenSvgGrammar(CLI::App& app) { return std::make_unique<ScreenSvg>(app); }
+std::unique_ptr<GrammarCommand> ScreenSvgGrammar(CLI::App& app) { return std::make_unique<ScreenSvgPart>(app); }
 
 std::unique_ptr<GrammarCommand> ExitGrammar(CLI::App& app) {
   return std::make_unique<PlainCommand>(app, "exit", "end the host's life (its exit hook runs)", Chosen{ExitCommand{}, {}, false});

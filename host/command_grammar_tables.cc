@@ -31,9 +31,9 @@ struct SetGiven {
 };
 
 // "set PATH=VALUE ...".
-class Set : public CommandOf<SetGiven> {
+class SetPart : public CommandOf<SetGiven> {
  public:
-  explicit Set(CLI::App& app)
+  explicit SetPart(CLI::App& app)
       : CommandOf(app, "set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)") {
     sub().add_option("PATH=VALUE", given_.assignments, "e.g. fitResult.coefficients[1]=-2");
   }
@@ -50,9 +50,9 @@ struct PlotGiven {
 };
 
 // "plot [PARAMFILE] [--out FILE.svg|FILE.png] [--text]".
-class Plot : public CommandOf<PlotGiven> {
+class PlotPart : public CommandOf<PlotGiven> {
  public:
-  explicit Plot(CLI::App& app)
+  explicit PlotPart(CLI::App& app)
       : CommandOf(app, "plot", "the graph of the data-file table as SVG, or as the text graph; with PARAMFILE "
                                "the graph of that parameter file's tables, the state untouched") {
     sub().add_option("PARAMFILE", given_.paramFile, "a .PRM or .DPM file of version 5.0 to 5.3, a host or DOS path");
@@ -79,9 +79,9 @@ struct FitGiven {
 };
 
 // "fit ENTRY MODEL".
-class Fit : public CommandOf<FitGiven> {
+class FitPart : public CommandOf<FitGiven> {
  public:
-  explicit Fit(CLI::App& app) : CommandOf(app, "fit", "least squares over one data-file entry into the fit result") {
+  explicit FitPart(CLI::App& app) : CommandOf(app, "fit", "least squares over one data-file entry into the fit result") {
     AddWholeNumber(sub(), "ENTRY", given_.entry, "the data-file entry, 1..20", 1, kMaxEntry);
     sub().add_option("MODEL", given_.model, kModels);
   }
@@ -106,9 +106,9 @@ struct AddGiven {
 };
 
 // "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K] [--skip N]".
-class Add : public CommandOf<AddGiven> {
+class AddPart : public CommandOf<AddGiven> {
  public:
-  explicit Add(CLI::App& app) : CommandOf(app, "add", "append a data file to the table, a copy of the template (entry 0)") {
+  explicit AddPart(CLI::App& app) : CommandOf(app, "add", "append a data file to the table, a copy of the template (entry 0)") {
     AddGiven& g = given_;
     sub().add_option("PATH", g.path, "the data file, a host path inside a drive (data/run1.dat) or a DOS path (A:\\DATA\\RUN1.DAT)");
     AddWholeNumber(sub(), "--x", g.x, "its X column, 0..99 (the template's: 1)")->type_name("N");
@@ -150,9 +150,9 @@ struct RemoveGiven {
 };
 
 // "remove ENTRY"; whether the table holds it is the table's to say.
-class Remove : public CommandOf<RemoveGiven> {
+class RemovePart : public CommandOf<RemoveGiven> {
  public:
-  explicit Remove(CLI::App& app) : CommandOf(app, "remove", "remove a data file from the table; the later ones move up") {
+  explicit RemovePart(CLI::App& app) : CommandOf(app, "remove", "remove a data file from the table; the later ones move up") {
     AddWholeNumber(sub(), "ENTRY", given_.entry, "the entry, 1..20");
   }
 
@@ -168,9 +168,9 @@ struct SaveGiven {
 };
 
 // "save FILE.PRM|FILE.DPM".
-class Save : public CommandOf<SaveGiven> {
+class SavePart : public CommandOf<SaveGiven> {
  public:
-  explicit Save(CLI::App& app)
+  explicit SavePart(CLI::App& app)
       : CommandOf(app, "save", "write the tables as a version 5.3 parameter file (a DPM carries the data files)") {
     sub().add_option("FILE", given_.path, "FILE.PRM or FILE.DPM, a host path inside a drive or a DOS path");
   }
@@ -187,9 +187,9 @@ struct ConvertGiven {
 };
 
 // "convert OLD NEW".
-class Convert : public CommandOf<ConvertGiven> {
+class ConvertPart : public CommandOf<ConvertGiven> {
  public:
-  explicit Convert(CLI::App& app)
+  explicit ConvertPart(CLI::App& app)
       : CommandOf(app, "convert", "read a parameter file of version 5.0 to 5.3 and write it as version 5.3, "
                                   "the state untouched (a DPM's files go to the work directory for a PRM)") {
     sub().add_option("OLD", given_.from, "the .PRM or .DPM file to read, a host or DOS path");
@@ -213,12 +213,12 @@ std::unique_ptr<GrammarCommand> DumpGrammar(CLI::App& app) {
                                         Chosen{DumpCommand{}, {}, false});
 }
 
-std::unique_ptr<GrammarCommand> SetGrammar(CLI::App& app) { return std::make_unique<Set>(app); }
-std::unique_ptr<GrammarCommand> PlotGrammar(CLI::App& app) { return std::make_unique<Plot>(app); }
-std::unique_ptr<GrammarCommand> FitGrammar(CLI::App& app) { return std::make_unique<Fit>(app); }
-std::unique_ptr<GrammarCommand> AddGrammar(CLI::App& app) { return std::make_unique<Add>(app); }
-std::unique_ptr<GrammarCommand> RemoveGrammar(CLI::App& app) { return std::make_unique<Remove>(app); }
-std::unique_ptr<GrammarCommand> SaveGrammar(CLI::App& app) { return std::make_unique<Save>(app); }
-std::unique_ptr<GrammarCommand> ConvertGrammar(CLI::App& app) { return std::make_unique<Convert>(app); }
+std::unique_ptr<GrammarCommand> SetGrammar(CLI::App& app) { return std::make_unique<SetPart>(app); }
+std::unique_ptr<GrammarCommand> PlotGrammar(CLI::App& app) { return std::make_unique<PlotPart>(app); }
+std::unique_ptr<GrammarCommand> FitGrammar(CLI::App& app) { return std::make_unique<FitPart>(app); }
+std::unique_ptr<GrammarCommand> AddGrammar(CLI::App& app) { return std::make_unique<AddPart>(app); }
+std::unique_ptr<GrammarCommand> RemoveGrammar(CLI::App& app) { return std::make_unique<RemovePart>(app); }
+std::unique_ptr<GrammarCommand> SaveGrammar(CLI::App& app) { return std::make_unique<SavePart>(app); }
+std::unique_ptr<GrammarCommand> ConvertGrammar(CLI::App& app) { return std::make_unique<ConvertPart>(app); }
 
 }  // namespace host
