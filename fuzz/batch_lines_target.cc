@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/text_checks.h"
-#include "host/host_commands.h"
+#include "host/batch_reader.h"
 
 namespace fuzz {
 namespace {

@@ -74,14 +74,16 @@ util::Status StateFileTarget(Input input) {
   keys.script = pc98::ParseKeyScript("<CR><CR><SCREEN><ESC><ESC><DOWN><DOWN><DOWN><CR>", pc98::kNormalScreen).value();
   setup.commands.push_back(keys);
   setup.commands.push_back(host::ScreenCommand{});
-  std::ostringstream out, err;
+  std::ostringstream out;
   pc98::Machine& machine = FreshMachine();
   static const Footprint before = Footprint::Of(machine);
-  const int status = host::RunHost(machine, setup, out, err);
-  if (status != 0) return Status::Error("the host life ended with " + std::to_string(status) + ": " + err.str());
+  const host::HostEnd end = host::RunHost(machine, setup, {}, out);
+  if (end.status != 0) {
+    return Status::Error("the host life ended with " + std::to_string(end.status) + ": " + end.failure.message());
+  }
   // DOS frees all the host owns when it ends.
   if (Status left = LeftBehind(before, Footprint::Of(machine)); !left.ok()) return left.Context("after the host");
-  if (!err.str().empty()) return Status::Error("the host said: " + err.str());
+  if (!end.failure.ok()) return Status::Error("the host said: " + end.failure.message());
   if (Status bad = CheckTerminalText(out.str(), true); !bad.ok()) return bad.Context("the output");
 
   const util::Result<state::StateImage> saved = state::LoadStateFile(state);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "graph/graph_view.h"
+#include "graph/png_library.h"
 #include "graph/png_plot.h"
 #include "graph/progress.h"
 #include "graph/plot_data.h"
@@ -62,10 +63,6 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-namespace {
-
-// A graph with no point in it is no picture: it fails, naming why each
-// file gave none.
 util::Status SomethingToDraw(const PlotScene& scene) {
   std::string why;
   for (const PlotSeries& s : scene.series) {
@@ -74,8 +71,6 @@ util::Status SomethingToDraw(const PlotScene& scene) {
   }
   return util::Status::Error("nothing to draw: " + why);
 }
-
-}  // namespace
 
 util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
                                 int entry, const FitRequest& request, Progress* progress) {
@@ -163,17 +158,21 @@ std::string FitSummary(int entry, const FitRequest& request, const EntryFit& ent
   return out.str();
 }
 
+util::Status CheckPicture(const PlotCommand& command) {
+  if (command.text || command.outPath.empty()) return {};
+  const std::optional<PictureFormat> format = FormatOf(command.outPath);
+  if (!format) return util::Status::Error("plot: \"" + command.outPath + "\": the picture is FILE.svg or FILE.png");
+  if (*format == PictureFormat::kPng) {
+    if (const util::Result<PngLibrary>& png = ThePngLibrary(); !png.ok()) return png.status().Context("plot");
+  }
+  return {};
+}
+
 util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
                      const PlotCommand& command, int columns, int rows, std::ostream& out,
                      Progress* progress, const FittedEntry* fitted, const util::WriteFaults& faults) {
-  std::optional<PictureFormat> format = PictureFormat::kSvg;
-  if (!command.outPath.empty() && !command.text) {
-    format = FormatOf(command.outPath);
-    if (!format) {
-      return util::Status::Error("plot: \"" + command.outPath +
-                                 "\": the picture is FILE.svg or FILE.png");
-    }
-  }
+  if (util::Status picture = CheckPicture(command); !picture.ok()) return picture;
+  const PictureFormat format = command.text || command.outPath.empty() ? PictureFormat::kSvg : *FormatOf(command.outPath);
   if (segment.dataFileTable().count() <= 0) return util::Status::Error("plot: no data file");
   SceneOptions options;
   options.progress = progress;
@@ -198,7 +197,7 @@ util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& fi
     return {};
   }
   std::string picture = svg;
-  if (*format == PictureFormat::kPng) {
+  if (format == PictureFormat::kPng) {
     util::Result<std::string> png = RenderPng(svg);
     if (!png.ok()) return png.status().Context("plot");
     picture = std::move(png).value();

@@ -65,6 +65,15 @@ std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit
 std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
                                                const FitRequest& request, const LeastSquaresFit& fit,
                                                bool brief = false);
+// Whether the picture `command` asks for can be made at all: a file's
+// format, and for a PNG the libraries that draw it. Known before any file
+// is read; a failure is the plot's line.
+util::Status CheckPicture(const PlotCommand& command);
+
+struct PlotScene;
+// A graph with no point in it is no picture: ok when a file gave a
+// point, else "nothing to draw: " and why each file gave none.
+util::Status SomethingToDraw(const PlotScene& scene);
 
 // Run a command inside the host's life; a failure is one line (no data
 // file, an output that is neither .svg nor .png, a cancelled read, a

@@ -31,11 +31,11 @@ constexpr KnownAddIn kKnownAddIns[] = {
 
 void AfterAddIn(MenuContext& ctx, const std::string& name, const AddInEnd& end) {
   if (name == "CALC" && (end.exitCode == calc::kExitDrawClear || end.exitCode == calc::kExitDrawKeep)) {
-    ctx.drawNow = true;
-    ctx.status = Sj("CALC: draw");
+    ctx.AskForGraph();
+    ctx.SetStatus(Sj("CALC: draw"));
     return;
   }
-  ctx.status = name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Sj(" (resident 常駐)") : "");
+  ctx.SetStatus(name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Sj(" (resident 常駐)") : ""));
 }
 
 MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>& registered) {
@@ -47,7 +47,7 @@ MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>
     items.push_back({Sj(k.label), k.help});
   }
   if (items.empty()) {
-    ctx.status = Sj("No add-in is there  アドインがありません");
+    ctx.SetStatus(Sj("No add-in is there  アドインがありません"));
     return MenuEnd::kClosed;
   }
   const int r = PullDown(ctx, kBarAddIn, " Add-in アドイン ", items, last, false);
@@ -55,7 +55,7 @@ MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>
   if (r == -3) return MenuEnd::kRight;
   if (r < 0) return MenuEnd::kClosed;
   const std::string name = there[static_cast<size_t>(r)]->name;
-  const AddInEnd end = ctx.start(name);
+  const AddInEnd end = ctx.Start(name);
   if (!end.ok) return MenuEnd::kEndHost;
   AfterAddIn(ctx, name, end);
   return MenuEnd::kDone;

@@ -88,7 +88,7 @@ MenuEnd RunAxisMenu(MenuContext& ctx, int& last) {
   for (;;) {
     std::vector<PullDownItem> items;
     for (int k = 0; k < addinrt::AxisTableView::kRecords; ++k) {
-      const AxisRecordView a = ctx.segment.axisTable().record(k);
+      const AxisRecordView a = ctx.segment().axisTable().record(k);
       std::string what = AxisFixed(a) ? "fixed " + AxisRangeText(a.axisReal0(), a.axisReal8()) : "automatic";
       if (a.axisLog() == 1) what += ", log";
       std::string label = kAxisNames[k];
@@ -99,9 +99,9 @@ MenuEnd RunAxisMenu(MenuContext& ctx, int& last) {
     if (r == -2) return MenuEnd::kLeft;
     if (r == -3) return MenuEnd::kRight;
     if (r < 0) return MenuEnd::kClosed;
-    const AxisRecordView a = ctx.segment.axisTable().record(r);
+    const AxisRecordView a = ctx.segment().axisTable().record(r);
     const bool done = EditAxis(ctx, a, r);
-    ctx.status = Sj(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(a) ? " fixed" : " automatic"));
+    ctx.SetStatus(Sj(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(a) ? " fixed" : " automatic")));
     if (done) return MenuEnd::kDone;
   }
 }

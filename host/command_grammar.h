@@ -18,19 +18,22 @@ class ParseError;
 
 namespace host {
 
-// The most kxhost reads of an input it takes whole: a key script (--keys,
-// --keys-file, a run line's) and a batch (a file or standard input).
+// The most kxhost reads of a key script (--keys, --keys-file, a run
+// line's).
 constexpr size_t kKeyScriptLimit = size_t{1} << 20;
-constexpr size_t kBatchLimit = size_t{4} << 20;
+
+class GrammarCommand;
 
 // The commands of one host life as subcommands of a CLI11 app: kxhost's
 // command line and the lines of a batch file read them with the same
-// options, so the two cannot drift apart.
+// options, so the two cannot drift apart. Each command is a part of its
+// own (command_grammar_parts.h) that declares its options, typed, and
+// makes its HostCommand.
 class CommandGrammar {
  public:
   enum class Where {
     kCommandLine,  // also "host", "batch FILE" and "demo"
-    kBatchLine,    // also "screen" and "exit"
+    kBatchLine,    // also "screen", "screen-svg FILE" and "exit"
   };
 
   // Adds the commands to `app`, which must outlive the grammar.
@@ -42,7 +45,7 @@ class CommandGrammar {
   // What the parsed words ask for, once app.parse has run. Key scripts are
   // read for `geometry`, which the global options may only just have set.
   struct Chosen {
-    std::optional<HostCommand> command;  // none: no command was given
+    std::optional<HostCommand> command;    // none: no command was given
     std::optional<std::string> batchFile;  // "batch FILE" ("-": standard input)
     bool demo = false;
   };
@@ -52,8 +55,8 @@ class CommandGrammar {
   void Forget();
 
  private:
-  struct Values;
-  std::unique_ptr<Values> values_;
+  CLI::App& app_;
+  std::vector<std::unique_ptr<GrammarCommand>> commands_;
 };
 
 // A CLI11 parse failure as one line in kxhost's words (no "Run with

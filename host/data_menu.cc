@@ -92,10 +92,10 @@ void EditExpression(MenuContext& ctx, const DataFileEntryView& e, int row, bool 
 void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
   addinrt::ItemList names(calc::kPlotKindNameWidth, calc::kPlotKindCount);
   for (int i = 0; i < calc::kPlotKindCount; ++i) names.Set(i, calc::PlotKindNames()[static_cast<size_t>(i)]);
-  ctx.rt.windows().UseHostColors(addinrt::color_offset::kSettingB);
-  ctx.rt.lists().SetListOptions(0, 0, 0, 1);
+  ctx.rt().windows().UseHostColors(addinrt::color_offset::kSettingB);
+  ctx.rt().lists().SetListOptions(0, 0, 0, 1);
   const int first = std::clamp<int>(e.plotType(), 0, calc::kPlotKindCount - 1);
-  const int r = ctx.rt.lists().MenuSelect(kFieldColumn, row, 1, 10, calc::kPlotKindNameWidth, first,
+  const int r = ctx.rt().lists().MenuSelect(kFieldColumn, row, 1, 10, calc::kPlotKindNameWidth, first,
                                           calc::kPlotKindCount, names, "", "");
   if (r >= 0) e.set_plotType(static_cast<int16_t>(r));
 }
@@ -104,21 +104,21 @@ void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
 
 MenuEnd RunDataDialog(MenuContext& ctx) {
   if (ctx.ChosenEntry() == 0) {
-    ctx.status = Sj("Data: no data file; File opens one");
+    ctx.SetStatus(Sj("Data: no data file; File opens one"));
     return MenuEnd::kClosed;
   }
   Dialog dialog(ctx, kColumn, kRow, kItemWidth, kItems, " Data file ");
   for (;;) {
     const int entry = ctx.ChosenEntry();
-    const DataFileEntryView e = ctx.segment.dataFileTable().entry(entry);
+    const DataFileEntryView e = ctx.segment().dataFileTable().entry(entry);
     const int r = dialog.Run(Items(e, entry));
     const int row = r >= 0 ? dialog.FieldRow(r) : 0;
     switch (r) {
       case kPath: {
         std::string text = e.path();
-        ctx.rt.windows().UseHostColors(addinrt::color_offset::kInput);
-        const std::string path = ctx.rt.fileSelector().AskFileName(kFieldColumn, row, kTextWidth, text, ".DAT");
-        if (!path.empty() && ctx.rt.reports().CheckFileExists(path, true)) e.set_path(path);
+        ctx.rt().windows().UseHostColors(addinrt::color_offset::kInput);
+        const std::string path = ctx.rt().fileSelector().AskFileName(kFieldColumn, row, kTextWidth, text, ".DAT");
+        if (!path.empty() && ctx.rt().reports().CheckFileExists(path, true)) e.set_path(path);
         break;
       }
       case kXColumn:
@@ -159,11 +159,11 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
       case kMoveUp:
       case kMoveDown: {
         const int by = r == kMoveUp ? -1 : 1;
-        if (MoveDataFile(ctx.segment, entry, by).ok()) ctx.selected += by;
+        if (MoveDataFile(ctx.segment(), entry, by).ok()) ctx.Select(ctx.selected() + by);
         break;
       }
       default:  // Done, or the close-window key
-        ctx.status = Sj("Data: entry " + std::to_string(entry) + " ") + e.path();
+        ctx.SetStatus(Sj("Data: entry " + std::to_string(entry) + " ") + e.path());
         return MenuEnd::kDone;
     }
   }

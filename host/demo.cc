@@ -162,8 +162,8 @@ util::Result<DemoFolder> MakeDemoFolder(const fs::path& samples, const fs::path&
     add.legend = legend;
     setup.commands.push_back(add);
   }
-  std::ostringstream out, err;
-  if (RunHost(setup, out, err) != 0) return util::Status::Error(err.str());
+  std::ostringstream out;
+  if (const HostEnd end = RunHost(setup, {}, out); !end.failure.ok()) return end.failure;
   return f;
 }
 
@@ -174,12 +174,9 @@ HostSetup DemoSetup(const DemoFolder& folder) {
   return s;
 }
 
-int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) {
+util::Status RunDemoTour(const DemoFolder& folder, std::ostream& out) {
   SavedState before, after;
-  if (!before.Load(folder.state)) {
-    err << "kxhost: demo: no state in " << folder.state.string() << "\n";
-    return kFailureStatus;
-  }
+  if (!before.Load(folder.state)) return util::Status::Error("demo: no state in " + folder.state.string());
   int step = 0;
   for (const TourStep& t : Tour()) {
     ++step;
@@ -190,16 +187,20 @@ int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err) 
     run.script = keys.value();
     setup.commands = {run};
     std::ostringstream quiet;
-    const int status = RunHost(setup, quiet, err);
-    if (status == kFailureStatus || !after.Load(folder.state)) {
-      out << step << ". " << t.what << ": failed\n";
-      return kFailureStatus;
+    const HostEnd end = RunHost(setup, {}, quiet);
+    util::Status failed = end.failure;
+    if (failed.ok() && !after.Load(folder.state)) {
+      failed = util::Status::Error("demo: no state in " + folder.state.string() + " after " + t.addIn);
     }
-    out << step << ". " << t.what << ": exit code " << status << "; "
+    if (!failed.ok()) {
+      out << step << ". " << t.what << ": failed\n";
+      return failed;
+    }
+    out << step << ". " << t.what << ": exit code " << end.status << "; "
         << t.result(before.segment(), after.segment(), folder.dir) << "\n";
     before.Load(folder.state);
   }
-  return 0;
+  return {};
 }
 
 int StrongestLine(const std::string& fftFile) {

@@ -29,9 +29,9 @@ HostSetup DemoSetup(const DemoFolder& folder);
 
 // Without a terminal: FFT on the noisy sine, CALC from the fit, FITLEGEND
 // and PRMCONV on the 5.3 DPM sample, one host life each on the demo's
-// state, with one line on `out` about what each did. Answers 0, or
-// kFailureStatus when a step failed (its reason on `err`).
-int RunDemoTour(const DemoFolder& folder, std::ostream& out, std::ostream& err);
+// state, with one line on `out` about what each did; a step that fails
+// ends the tour with its reason.
+util::Status RunDemoTour(const DemoFolder& folder, std::ostream& out);
 
 // The strongest line of a spectrum file as FFT writes it, leaving out the
 // constant term and the upper half (a real signal mirrors it there): its

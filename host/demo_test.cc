@@ -59,9 +59,9 @@ TEST_F(DemoTest, TourRunsEachStepAndSaysWhatItDid) {
   util::Result<DemoFolder> made = MakeDemoFolder(samples_, dir_);
   ASSERT_TRUE(made.ok()) << made.error();
   const DemoFolder f = *made;
-  std::ostringstream out, err;
-  EXPECT_EQ(RunDemoTour(f, out, err), 0) << err.str();
-  EXPECT_EQ(err.str(), "");
+  std::ostringstream out;
+  const util::Status toured = RunDemoTour(f, out);
+  EXPECT_TRUE(toured.ok()) << toured.message();
   const std::string o = out.str();
   // The noisy 16 Hz sine over one second of 256 samples peaks at line 16.
   EXPECT_NE(o.find("1. FFT of NOISE.DAT (column 2, real, range 1): exit code 0; strongest line 16"),

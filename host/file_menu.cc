@@ -6,6 +6,7 @@
 #include "graph/draw_commands.h"
 #include "host/addin_menu.h"
 #include "host/data_file_edits.h"
+#include "host/dos_error_text.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
 #include "host/param_file_commands.h"
@@ -40,19 +41,19 @@ std::string Utf8(const std::string& sjis) { return pc98::SjisToUtf8(sjis); }
 // The file question: a full path, or "" when cancelled.
 std::string AskPath(MenuContext& ctx, int item, const char* mask, const char* ext) {
   std::string text = mask;
-  ctx.rt.windows().UseHostColors(addinrt::color_offset::kInput);
-  return ctx.rt.fileSelector().AskFileName(kFieldColumn, FieldRow(item), kFieldWidth, text, ext);
+  ctx.rt().windows().UseHostColors(addinrt::color_offset::kInput);
+  return ctx.rt().fileSelector().AskFileName(kFieldColumn, FieldRow(item), kFieldWidth, text, ext);
 }
 
 bool MayWrite(MenuContext& ctx, int item, const std::string& path) {
-  if (!ctx.rt.reports().CheckFileExists(path, false)) return true;
+  if (!ctx.rt().reports().CheckFileExists(path, false)) return true;
   return AskYesNo(ctx, kFieldColumn, FieldRow(item), "File(" + Utf8(path) + ") exist. Overwrite Ok? (Y/N)");
 }
 
 // The answer to the file question for a file to write, with the name DOS
 // gives it; nothing, the reason shown, when it can be none.
 std::optional<DosPathArgument> NewFile(MenuContext& ctx, const std::string& path) {
-  util::Result<DosPathArgument> target = DosPathOf(ctx.machine.files(), Utf8(path), PathWanted::kNewFile);
+  util::Result<DosPathArgument> target = DosPathOf(ctx.machine().files(), Utf8(path), PathWanted::kNewFile);
   if (!target) {
     ShowError(ctx, "Error: " + target.error());
     return std::nullopt;
@@ -66,18 +67,18 @@ MenuEnd Open(MenuContext& ctx) {
     return MenuEnd::kDone;
   }
   const std::string path = AskPath(ctx, kOpen, "*.DAT", ".DAT");
-  if (path.empty() || !ctx.rt.reports().CheckFileExists(path, true)) return MenuEnd::kDone;
+  if (path.empty() || !ctx.rt().reports().CheckFileExists(path, true)) return MenuEnd::kDone;
   NewDataFile file;
   file.path = path;
   file.xColumn = 1;
   file.yColumn = 2;
-  util::Result<int> entry = AddDataFile(ctx.machine.files(), ctx.segment, file);
+  util::Result<int> entry = AddDataFile(ctx.machine().files(), ctx.segment(), file);
   if (!entry) {
     ShowError(ctx, "Error: " + entry.status().message());
     return MenuEnd::kDone;
   }
-  ctx.selected = *entry - 1;
-  ctx.status = Sj("File: entry " + std::to_string(*entry) + " ") + path;
+  ctx.Select(*entry - 1);
+  ctx.SetStatus(Sj("File: entry " + std::to_string(*entry) + " ") + path);
   return MenuEnd::kDone;
 }
 
@@ -86,22 +87,22 @@ MenuEnd Save(MenuContext& ctx) {
   if (asked.empty()) return MenuEnd::kDone;
   const std::optional<DosPathArgument> target = NewFile(ctx, asked);
   if (!target) {
-    ctx.status = Sj("File: not saved");
+    ctx.SetStatus(Sj("File: not saved"));
     return MenuEnd::kDone;
   }
   const std::string& path = target->dosPath;
   if (!MayWrite(ctx, kSave, path)) {
-    ctx.status = Sj("File: not saved, ") + path + Sj(" kept as it was");
+    ctx.SetStatus(Sj("File: not saved, ") + path + Sj(" kept as it was"));
     return MenuEnd::kDone;
   }
-  util::Status saved = SaveParamFile(ctx.machine, TablesOf(ctx.segment), path);
+  util::Status saved = SaveParamFile(ctx.machine(), TablesOf(ctx.segment()), path);
   if (!saved.ok()) {
     ShowError(ctx, "Error: " + Utf8(saved.message()));
-    ctx.status = Sj("File: not saved");
+    ctx.SetStatus(Sj("File: not saved"));
     return MenuEnd::kDone;
   }
-  const std::string left = NotInTheFile(ctx.segment);
-  ctx.status = Sj("File: saved ") + path + Sj(target->Note()) + (left.empty() ? "" : Sj(", " + left));
+  const std::string left = NotInTheFile(ctx.segment());
+  ctx.SetStatus(Sj("File: saved ") + path + Sj(target->Note()) + (left.empty() ? "" : Sj(", " + left)));
   return MenuEnd::kDone;
 }
 
@@ -110,47 +111,51 @@ MenuEnd Export(MenuContext& ctx) {
   if (asked.empty()) return MenuEnd::kDone;
   const std::optional<DosPathArgument> target = NewFile(ctx, asked);
   if (!target) {
-    ctx.status = Sj("File: not exported");
+    ctx.SetStatus(Sj("File: not exported"));
     return MenuEnd::kDone;
   }
   const std::string& path = target->dosPath;
   if (!MayWrite(ctx, kExport, path)) {
-    ctx.status = Sj("File: not exported, ") + path + Sj(" kept as it was");
+    ctx.SetStatus(Sj("File: not exported, ") + path + Sj(" kept as it was"));
     return MenuEnd::kDone;
   }
-  const std::optional<std::filesystem::path> host = ctx.machine.files().ResolveForCreate(path);
-  util::Status drawn = host ? util::Status() : util::Status::Error(Utf8(path) + ": no such folder");
-  std::ostringstream notes;
-  if (host) {
-    drawn = graph::RunPlot(ctx.segment, ctx.machine.files(), graph::PlotCommand{host->string(), false},
-                           ctx.machine.screen().columns, ctx.machine.screen().lines, notes, nullptr,
-                           &ctx.lastFit);
+  // The machine says why there is no file to write there: no folder, or
+  // a link planted in the drive that leads out of it.
+  std::filesystem::path host;
+  util::Status drawn;
+  if (const int error = ctx.machine().files().ResolveForWriting(path, host); error != 0) {
+    drawn = util::Status::Error("cannot write " + Utf8(path) + " (" + DosErrorText(error) + ")");
+  } else {
+    std::ostringstream notes;
+    drawn = graph::RunPlot(ctx.segment(), ctx.machine().files(), graph::PlotCommand{host.string(), false},
+                           ctx.machine().screen().columns, ctx.machine().screen().lines, notes, nullptr,
+                           &ctx.lastFit());
   }
   if (!drawn.ok()) {
     ShowError(ctx, "Error: " + drawn.message());
     return MenuEnd::kDone;
   }
-  ctx.status = Sj("File: graph exported to ") + path + Sj(target->Note());
+  ctx.SetStatus(Sj("File: graph exported to ") + path + Sj(target->Note()));
   return MenuEnd::kDone;
 }
 
 MenuEnd Remove(MenuContext& ctx) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.status = Sj("File: no data file to remove");
+    ctx.SetStatus(Sj("File: no data file to remove"));
     return MenuEnd::kDone;
   }
-  const std::string path = ctx.segment.dataFileTable().entry(entry).path();
+  const std::string path = ctx.segment().dataFileTable().entry(entry).path();
   if (!AskYesNo(ctx, kFieldColumn, FieldRow(kRemove),
                 "Remove entry " + std::to_string(entry) + " (" + Utf8(addinrt::NameWithoutDirectory(path)) +
                     ")? (Y/N)")) {
     return MenuEnd::kDone;
   }
-  if (util::Result<std::string> removed = RemoveDataFile(ctx.segment, entry); !removed) {
+  if (util::Result<std::string> removed = RemoveDataFile(ctx.segment(), entry); !removed) {
     ShowError(ctx, "Error: " + removed.status().message());
     return MenuEnd::kDone;
   }
-  ctx.status = Sj("File: entry " + std::to_string(entry) + " removed, ") + path;
+  ctx.SetStatus(Sj("File: entry " + std::to_string(entry) + " removed, ") + path);
   return MenuEnd::kDone;
 }
 
@@ -163,7 +168,7 @@ MenuEnd RunFileMenu(MenuContext& ctx, int& last) {
     case -3: return MenuEnd::kRight;
     case kOpen: return Open(ctx);
     case kLoad: {
-      const AddInEnd end = ctx.start("PRMCONV");
+      const AddInEnd end = ctx.Start("PRMCONV");
       if (!end.ok) return MenuEnd::kEndHost;
       AfterAddIn(ctx, "PRMCONV", end);
       return MenuEnd::kDone;

@@ -34,7 +34,7 @@ std::vector<Model> Models() {
 MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.status = Sj("Curve: no data file to fit");
+    ctx.SetStatus(Sj("Curve: no data file to fit"));
     return MenuEnd::kClosed;
   }
   const std::vector<Model> models = Models();
@@ -48,16 +48,17 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   if (r == -3) return MenuEnd::kRight;
   if (r < 0) return MenuEnd::kClosed;
   const graph::FitRequest& request = models[static_cast<size_t>(r)].request;
-  const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
+  const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment(), ctx.machine().files(), entry, request);
   // Digits enough to read in the status line; FITLEGEND shows them all.
   // A fit whose stored doubles miss its curve says so instead.
-  if (fit.ok()) ctx.lastFit = graph::FittedEntry::Of(entry, ctx.segment.fitResult());
+  if (fit.ok()) ctx.SetLastFit(graph::FittedEntry::Of(entry, ctx.segment().fitResult()));
   if (!fit.ok()) {
-    ctx.status = Sj(fit.error());
-  } else if (std::optional<std::string> warning = graph::FitPrecisionWarning(ctx.segment, entry, request, fit->fit, true)) {
-    ctx.status = Sj(*warning);
+    ctx.SetStatus(Sj(fit.error()));
+  } else if (std::optional<std::string> warning =
+                 graph::FitPrecisionWarning(ctx.segment(), entry, request, fit->fit, true)) {
+    ctx.SetStatus(Sj(*warning));
   } else {
-    ctx.status = Sj(graph::FitSummary(entry, request, *fit, 6));
+    ctx.SetStatus(Sj(graph::FitSummary(entry, request, *fit, 6)));
   }
   return MenuEnd::kDone;
 }

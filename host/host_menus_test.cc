@@ -48,9 +48,8 @@ class HostMenusTest : public ::testing::Test {
     machine_.files().MapDrive(0, dir_);
     RegisterAddIns(machine_.processes());
     machine_.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
-                                  [this] { return std::make_unique<HostProgram>(config_, outcome_); });
+                                  [this] { return std::make_unique<HostProgram>(config_, frontEnd_, out_, outcome_); });
     config_.workDirectory = "A:\\";
-    config_.out = &out_;
     segment_.FillDefaults();
   }
   ~HostMenusTest() override { fs::remove_all(dir_); }
@@ -64,7 +63,7 @@ class HostMenusTest : public ::testing::Test {
       screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen()));
       attrs_.push_back(pc98::DumpAttributes(machine_.memory(), machine_.screen()));
     });
-    config_.terminal = &input;
+    frontEnd_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
     pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
     EXPECT_TRUE(input.finished()) << input.remaining() << " steps left";
@@ -88,6 +87,7 @@ class HostMenusTest : public ::testing::Test {
   fs::path dir_;
   pc98::Machine machine_;
   HostConfig config_;
+  FrontEnd frontEnd_;
   HostOutcome outcome_;
   std::ostringstream out_;
   pc98::Memory before_, result_;
@@ -98,7 +98,7 @@ class HostMenusTest : public ::testing::Test {
 
 TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   CountingDisplay display;
-  config_.graphDisplay = &display;
+  frontEnd_.graph = &display;
   // File > Open: the file question, SINE.DAT typed over the mask. Data: the
   // Y expression and plot kind 2. Axis > X: fixed from 0 to 2, Esc back to
   // the list, Esc. Plot. File > Save: WORK.DPM. Quit.
@@ -203,6 +203,20 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.DPM"));
 }
 
+TEST_F(HostMenusTest, SaveAndExportThroughALinkOutOfTheDriveAreRefused) {
+  segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
+  segment_.dataFileTable().set_count(1);
+  const fs::path outside = dir_.string() + "_outside";
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, dir_ / "OUT");
+  Live("fsOUT\\NEW.PRM<CR><SCREEN> "
+       "feOUT\\G.SVG<CR><SCREEN> qy");
+  EXPECT_TRUE(Shows(0, "Error: cannot write A:\\OUT\\NEW.PRM (access denied)")) << All(0);
+  EXPECT_TRUE(Shows(1, "Error: cannot write A:\\OUT\\G.SVG (access denied)")) << All(1);
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove_all(outside);
+}
+
 TEST_F(HostMenusTest, AnOverwriteDeclinedSaysNothingWasSaved) {
   segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
   segment_.dataFileTable().set_count(1);
@@ -288,7 +302,7 @@ TEST_F(HostMenusTest, TheHostsColoursAndKeysRuleItsMenus) {
 
 TEST_F(HostMenusTest, CalcsDrawCodesShowTheGraph) {
   CountingDisplay display;
-  config_.graphDisplay = &display;
+  frontEnd_.graph = &display;
   // Run > CALC, "draw (clear the screen)" two above Done.
   Live("rc<CR><UP><UP><CR><SCREEN>qy");
   EXPECT_EQ(outcome_.status, 255);

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <variant>
 
 #include "addinrt/service_args.h"
 #include "host/help_lines.h"
 #include "host/host_screen.h"
+#include "host/interactive_host.h"
 #include "host/param_file_commands.h"
 #include "host/path_argument.h"
 #include "host/table_commands.h"
-#include "state/host_segment.h"
-#include "host/interactive_host.h"
-#include "state/state_json.h"
+#include "host/write_faults.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/screen_svg.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
-#include "host/write_faults.h"
+#include "state/host_segment.h"
+#include "state/state_json.h"
 #include "util/escape_text.h"
 #include "util/safe_file.h"
 
@@ -28,7 +29,24 @@ namespace {
 template <class>
 constexpr bool kNotListed = false;
 
+// Quit, the script's end and exit end the host's life after them.
+bool EndsTheLife(const HostCommand& command) {
+  return std::holds_alternative<InteractiveCommand>(command) || std::holds_alternative<HostScreenCommand>(command) ||
+         std::holds_alternative<ExitCommand>(command);
+}
+
+// What came from outside is spelled in a command's message (the commands
+// give DOS paths in UTF-8 already).
+util::Status Spelled(const util::Status& status) {
+  return status.ok() ? status : util::Status::Error(util::SpelledForTerminal(status.message()));
+}
+
 }  // namespace
+
+std::string ExhaustedText(std::string_view who, std::string_view waiting) {
+  return "input script exhausted while " + std::string(who) + " waits for input" +
+         (waiting.empty() ? "" : " " + std::string(waiting));
+}
 
 std::vector<std::filesystem::path> HostFilesWrittenBy(pc98::DosFiles& files, const HostCommand& command) {
   using Paths = std::vector<std::filesystem::path>;
@@ -81,7 +99,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   const uint16_t seg = machine.dosMemory().Allocate(state::HostSegment::kParagraphs, psp, &dosError);
   if (seg == 0) {
     outcome_.failure = util::Status::Error("the host cannot allocate its data segment (DOS error " +
-                     std::to_string(dosError) + ")");
+                                           std::to_string(dosError) + ")");
     return 1;
   }
   outcome_.psp = psp;
@@ -117,6 +135,7 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   DrawHostScreen(machine.console(), segment);
 
   const bool batch = !config_.batchLines.empty();
+  util::Status failed;
   size_t ran = 0;
   for (; ran < config_.commands.size(); ++ran) {
     const HostCommand& command = config_.commands[ran];
@@ -124,21 +143,23 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
     // the batch fails.
     if (batch) {
       for (const std::filesystem::path& target : HostFilesWrittenBy(machine.files(), command)) {
-        util::Status kept = outcome_.written.Keep(target);
-        if (!kept.ok() && outcome_.failure.ok()) outcome_.failure = std::move(kept);
+        failed = outcome_.written.Keep(target);
+        if (!failed.ok()) break;
       }
-      if (!outcome_.failure.ok()) break;
+      if (!failed.ok()) break;
     }
-    if (!RunCommandOf(machine, segment, command)) break;
+    failed = RunCommandOf(machine, segment, command);
+    if (!failed.ok() || EndsTheLife(command)) break;
   }
-  if (batch && !outcome_.failure.ok()) {
+  if (batch && !failed.ok()) {
     const size_t at = std::min(ran, config_.batchLines.size() - 1);
-    outcome_.failure = outcome_.failure.Context("batch line " + std::to_string(config_.batchLines[at]));
+    failed = failed.Context("batch line " + std::to_string(config_.batchLines[at]));
     outcome_.saveState = false;
     if (util::Status undone = outcome_.written.Undo(); !undone.ok()) {
-      outcome_.failure = util::Status::Error(outcome_.failure.message() + "; " + undone.message());
+      failed = util::Status::Error(failed.message() + "; " + undone.message());
     }
   }
+  outcome_.failure = std::move(failed);
 
   // The end of the host's life: whoever chained into the hook unhooks.
   machine.FarCall(segment.hostInfo().exitHook(), {0, 0});
@@ -146,163 +167,156 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   return 0;
 }
 
-bool HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment,
-                               const HostCommand& command) {
-  // The host's own commands end its life when they fail. Their messages
-  // reach the terminal: what came from outside is spelled (the commands
-  // give DOS paths in UTF-8 already).
-  auto done = [this](util::Status status) {
-    if (!status.ok()) outcome_.failure = std::move(status);
-    return outcome_.failure.ok();
-  };
-  auto spelled = [](const util::Status& status) {
-    return status.ok() ? status : util::Status::Error(util::SpelledForTerminal(status.message()));
-  };
+util::Status HostProgram::RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment,
+                                       const HostCommand& command) {
   return std::visit(
-      [&](const auto& c) -> bool {
+      [&](const auto& c) -> util::Status {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, RunCommand>) {
           return Run(machine, c);
         } else if constexpr (std::is_same_v<C, DumpCommand>) {
-          *config_.out << state::DumpStateJson(machine.memory(), segment.segment());
-          return true;
+          out_ << state::DumpStateJson(machine.memory(), segment.segment());
+          return {};
         } else if constexpr (std::is_same_v<C, SetCommand>) {
           return Set(machine, c);
         } else if constexpr (std::is_same_v<C, ScreenCommand>) {
-          if (!c.svgFile.empty()) return done(WriteScreenSvg(machine, c.svgFile).Context("screen-svg"));
+          if (!c.svgFile.empty()) return WriteScreenSvg(machine, c.svgFile).Context("screen-svg");
           PrintScreen(machine, false);
-          return true;
+          return {};
         } else if constexpr (std::is_same_v<C, graph::PlotCommand>) {
-          return done(spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns,
-                                             machine.screen().lines, *config_.out, config_.progress, &lastFit_,
-                                             DiskFaults(machine.files().faults()))));
+          return Spelled(graph::RunPlot(segment, machine.files(), c, machine.screen().columns, machine.screen().lines,
+                                        out_, frontEnd_.progress, &lastFit_, DiskFaults(machine.files().faults())));
         } else if constexpr (std::is_same_v<C, graph::FitCommand>) {
-          return done(spelled(graph::RunFit(segment, machine.files(), c, *config_.out, config_.progress, &lastFit_)));
+          return Spelled(graph::RunFit(segment, machine.files(), c, out_, frontEnd_.progress, &lastFit_));
         } else if constexpr (std::is_same_v<C, AddCommand>) {
-          return done(spelled(RunAdd(machine, segment, c, *config_.out)));
+          return Spelled(RunAdd(machine, segment, c, out_));
         } else if constexpr (std::is_same_v<C, RemoveCommand>) {
-          return done(spelled(RunRemove(segment, c, *config_.out)));
+          return Spelled(RunRemove(segment, c, out_));
         } else if constexpr (std::is_same_v<C, SaveCommand>) {
-          return done(spelled(RunSave(machine, segment, c, *config_.out)));
+          return Spelled(RunSave(machine, segment, c, out_));
         } else if constexpr (std::is_same_v<C, PlotParamFileCommand>) {
-          return done(spelled(RunPlotParamFile(machine, outcome_.psp, c, *config_.out, config_.progress)));
+          // Before the parameter file is read, as a plot's before its files.
+          if (util::Status picture = graph::CheckPicture(c.plot); !picture.ok()) return Spelled(picture);
+          return Spelled(RunPlotParamFile(machine, outcome_.psp, c, out_, frontEnd_.progress));
         } else if constexpr (std::is_same_v<C, ConvertCommand>) {
-          return done(spelled(RunConvert(machine, outcome_.psp, segment, c, *config_.out)));
+          return Spelled(RunConvert(machine, outcome_.psp, segment, c, out_));
         } else if constexpr (std::is_same_v<C, InteractiveCommand>) {
-          Interactive(machine, config_.terminal);
-          return false;  // "Quit" ends the host's life
+          return Interactive(machine, frontEnd_.terminal);
         } else if constexpr (std::is_same_v<C, HostScreenCommand>) {
-          ScriptedHost(machine, c);
-          return false;
+          return ScriptedHost(machine, c);
         } else {
-          return false;  // exit: the host's life ends here
+          static_assert(std::is_same_v<C, ExitCommand>, "what does the command do?");
+          return {};  // its end is the life's
         }
       },
       command);
 }
 
-bool HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
+util::Status HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   pc98::ScriptedInput input(run.script);
-  bool attrs = run.attrs;
+  const bool attrs = run.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
   std::string waiting;  // what the add-in waits in when the script runs out
   input.SetExhaustedHook([&machine, &waiting, &run] { waiting = WaitingIn(machine, run.name); });
-  const bool typed = run.interactive && config_.terminal != nullptr;
-  machine.SetInputSource(typed ? config_.terminal : &input);
-  if (typed && config_.help != nullptr) {
-    config_.help->SetSource([&machine, name = run.name] { return AddInHelp(name, ReadWait(machine)); });
+  pc98::InputSource* terminal = frontEnd_.terminal;
+  HelpBoard* help = frontEnd_.help;
+  const bool typed = run.interactive && terminal != nullptr;
+  machine.SetInputSource(typed ? terminal : &input);
+  if (typed && help != nullptr) {
+    help->SetSource([&machine, name = run.name] { return AddInHelp(name, ReadWait(machine)); });
   }
-  pc98::ExecResult r = machine.processes().Exec(
-      run.name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
+  pc98::ExecResult r = machine.processes().Exec(run.name, numbers().CommandTail());
   machine.SetInputSource(nullptr);
-  if (typed && config_.help != nullptr) config_.help->SetSource(nullptr);
+  if (typed && help != nullptr) help->SetSource(nullptr);
   machine.keyboard().Flush();  // keys the program left are dropped
 
-  if (!ShowScreen(machine, run.screen, run.attrs, run.screenSvg, "run " + run.name)) return false;
+  if (util::Status shown = ShowScreen(machine, run.screen, run.attrs, run.screenSvg); !shown.ok()) {
+    return shown.Context("run " + run.name);
+  }
   if (r.dosError != 0) {
-    outcome_.failure = util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
-    return false;
+    return util::Status::Error("cannot start " + run.name + " (DOS error " + std::to_string(r.dosError) + ")");
   }
   if (r.faulted) {
-    outcome_.failure = util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted
-                         ? "input script exhausted while " + run.name + " waits for input" +
-                               (waiting.empty() ? "" : " " + waiting)
-                         : run.name + ": " + r.fault);
-    return false;
+    return util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted ? ExhaustedText(run.name, waiting)
+                                                                                : run.name + ": " + r.fault);
   }
-  if (run.report) *config_.out << run.name << " exit " << r.exitCode << "\n";
+  if (run.report) out_ << run.name << " exit " << r.exitCode << "\n";
   outcome_.status = r.exitCode;
   DrawHostScreen(machine.console(), state::HostSegment(machine.memory(), outcome_.dataSeg));
-  return true;
+  return {};
 }
 
-bool HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) {
+util::Status HostProgram::Interactive(pc98::Machine& machine, pc98::InputSource* input) {
   machine.SetInputSource(input);
-  auto start = [this, &machine](const std::string& name) {
-    pc98::ExecResult r = machine.processes().Exec(
-        name, " " + std::to_string(outcome_.psp) + " " + std::to_string(outcome_.dataSeg));
+  util::Status failed;
+  auto start = [this, &machine, &failed](const std::string& name) {
+    running_ = name;
+    pc98::ExecResult r = machine.processes().Exec(name, numbers().CommandTail());
+    running_.clear();
     machine.keyboard().Flush();  // keys the program left are dropped
     AddInEnd end;
     if (r.dosError != 0) {
-      outcome_.failure = util::Status::Error("cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")");
+      failed = util::Status::Error("cannot start " + name + " (DOS error " + std::to_string(r.dosError) + ")");
     } else if (r.faulted) {
+      const bool exhausted = r.faultKind == pc98::FaultKind::kInputExhausted;
       // The terminal went while the add-in waited: the host ends as with "Quit".
-      const bool gone = r.faultKind == pc98::FaultKind::kInputExhausted &&
-                        config_.terminal != nullptr && config_.terminal->Ended();
-      if (!gone) outcome_.failure = util::Status::Error(name + ": " + r.fault);
+      const bool gone = exhausted && frontEnd_.terminal != nullptr && frontEnd_.terminal->Ended();
+      if (!gone) {
+        failed = util::Status::Error(exhausted ? ExhaustedText(name, outcome_.exhaustedIn) : name + ": " + r.fault);
+      }
     } else {
       end = {true, r.exitCode, r.resident};
       outcome_.status = r.exitCode;
     }
     return end;
   };
-  InteractiveHost screen(machine, state::HostSegment(machine.memory(), outcome_.dataSeg), outcome_.psp, start,
-                         config_.graphDisplay, config_.help);
-  bool quit = true;
+  InteractiveHost screen(machine, numbers(), start, frontEnd_);
   // The terminal gone while the host's own menus wait: as "Quit".
-  machine.RunWhileInputLasts([&] { quit = screen.Run(); });
+  machine.RunWhileInputLasts([&] { screen.Run(); });
   machine.SetInputSource(nullptr);
   if (screen.abandoned()) {
     // Ctrl+C at the quit question: the host's life ends, its work unsaved.
     outcome_.saveState = false;
-    outcome_.failure = util::Status::Error("Ctrl+C at the quit question: the host ended without saving");
+    outcome_.interrupted = true;
+    return util::Status::Error("Ctrl+C at the quit question: the host ended without saving");
   }
-  return quit;
+  return failed;
 }
 
-void HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {
+util::Status HostProgram::ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host) {
   pc98::ScriptedInput input(host.script);
   const bool attrs = host.attrs;
   input.SetScreenHook([this, &machine, attrs] { PrintScreen(machine, attrs); });
   // As the script left it: when it ran out (the host, or an add-in it
   // started, still waiting), or at Quit.
-  bool shown = false;
+  std::optional<util::Status> shown;
   auto show = [&] {
-    if (shown) return;
-    shown = true;
-    ShowScreen(machine, host.screen, host.attrs, host.screenSvg, "host");
+    if (!shown) shown = ShowScreen(machine, host.screen, host.attrs, host.screenSvg).Context("host");
   };
-  input.SetExhaustedHook(show);
+  input.SetExhaustedHook([&] {
+    outcome_.exhaustedIn = WaitingIn(machine, running_);
+    show();
+  });
   // The run-out ends the host's life through here: the machine must not
   // keep the script once it is gone.
   struct Detach {
     pc98::Machine& machine;
     ~Detach() { machine.SetInputSource(nullptr); }
   } detach{machine};
-  Interactive(machine, &input);
+  const util::Status ran = Interactive(machine, &input);
   show();
+  return ran.ok() ? *shown : ran;
 }
 
-bool HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
+util::Status HostProgram::Set(pc98::Machine& machine, const SetCommand& set) {
   for (const std::string& a : set.assignments) {
-    util::Status set = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
-    if (!set.ok()) {
-      outcome_.failure = util::Status::Error("set " + util::SpelledForTerminal(set.message()));
+    util::Status done = state::SetStateField(machine.memory(), outcome_.dataSeg, a);
+    if (!done.ok()) {
       outcome_.saveState = false;
-      return false;
+      return util::Status::Error("set " + util::SpelledForTerminal(done.message()));
     }
   }
-  return true;
+  return {};
 }
 
 util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::string& path) const {
@@ -311,25 +325,22 @@ util::Status HostProgram::WriteScreenSvg(pc98::Machine& machine, const std::stri
       .Context("cannot write \"" + path + "\"");
 }
 
-bool HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
-                             const std::string& what) {
+util::Status HostProgram::ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg) const {
   if (screen || attrs) PrintScreen(machine, attrs);
-  if (svg.empty()) return true;
-  util::Status written = WriteScreenSvg(machine, svg);
-  if (!written.ok() && outcome_.failure.ok()) outcome_.failure = written.Context(what);
-  return written.ok();
+  if (svg.empty()) return {};
+  return WriteScreenSvg(machine, svg);
 }
 
 void HostProgram::PrintScreen(pc98::Machine& machine, bool attrs) const {
   for (const std::string& line : pc98::DumpText(machine.memory(), machine.screen())) {
-    *config_.out << line << "\n";
+    out_ << line << "\n";
   }
   if (attrs) {
     for (const std::string& line : pc98::DumpAttributes(machine.memory(), machine.screen())) {
-      *config_.out << line << "\n";
+      out_ << line << "\n";
     }
   }
-  config_.out->flush();
+  out_.flush();
 }
 
 }  // namespace host

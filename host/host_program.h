@@ -6,14 +6,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/fit_curve.h"
-#include "graph/graph_display.h"
 #include "host/file_undo.h"
-#include "host/help_board.h"
+#include "host/front_end.h"
 #include "host/host_commands.h"
-#include "pc98/input_source.h"
+#include "host/host_numbers.h"
 #include "pc98/program.h"
 #include "state/host_segment.h"
 #include "util/status.h"
@@ -35,19 +35,18 @@ struct HostConfig {
   // nothing: a failure names its line, the state is not saved and the
   // files the batch wrote are put back.
   std::vector<int> batchLines;
-  std::ostream* out = nullptr;                 // dumps, screens, "NAME exit N"
-  pc98::InputSource* terminal = nullptr;       // keys and mouse of the interactive screen
-  graph::GraphDisplay* graphDisplay = nullptr;        // where its "Plot" shows the graph
-  HelpBoard* help = nullptr;                   // the English help line below the screen
-  graph::Progress* progress = nullptr;         // long reads of plot and fit
 };
 
 // What it came to.
 struct HostOutcome {
-  int status = 0;           // the last add-in's exit code
-  util::Status failure;     // the host's own failure, one line
-  bool saveState = true;    // false after a refused `set` or a failed batch
-  FileUndo written;         // a batch's files as they were before it
+  int status = 0;             // the last add-in's exit code
+  util::Status failure;       // the host's own failure, one line
+  bool interrupted = false;   // Ctrl+C at the quit question ended it
+  bool saveState = true;      // false after a refused `set`, a failed batch or an interrupt
+  // What the program the host's key script played waited in when the
+  // script ran out (help_lines.h WaitingIn), for the line that says so.
+  std::string exhaustedIn;
+  FileUndo written;           // a batch's files as they were before it
   std::vector<uint8_t> imageAtStart;  // the data segment as the commands found it
   std::vector<uint8_t> image;         // the data segment as the host ended
   uint16_t psp = 0, dataSeg = 0;
@@ -57,6 +56,10 @@ struct HostOutcome {
   int exitProcedureCalls = 0;
 };
 
+// "input script exhausted while WHO waits for input", then where it waits
+// (help_lines.h WaitingIn) when that is known.
+std::string ExhaustedText(std::string_view who, std::string_view waiting);
+
 // The host files `command` writes, beside what its add-in writes in the
 // machine's drives: what a batch keeps to put back.
 std::vector<std::filesystem::path> HostFilesWrittenBy(pc98::DosFiles& files, const HostCommand& command);
@@ -64,8 +67,10 @@ std::vector<std::filesystem::path> HostFilesWrittenBy(pc98::DosFiles& files, con
 // The host as a program of the machine ("KURVEX"). It allocates its data
 // segment in the arena, fills it (or loads the saved state), puts its own
 // HostService and exit procedure into its program block, draws its screen
-// and runs the commands. At the end of its life it calls HostExitHook,
-// copies the data segment out and ends, so DOS frees all it owns.
+// and runs the commands, each of which answers a Status; the first that
+// fails ends the life and is its failure. At the end of its life it calls
+// HostExitHook, copies the data segment out and ends, so DOS frees all it
+// owns. Dumps, screens and the lines of the commands go to `out`.
 class HostProgram : public pc98::Program {
  public:
   static constexpr const char* kName = "KURVEX";
@@ -73,26 +78,30 @@ class HostProgram : public pc98::Program {
   // Where the two entries lie in the host's image.
   static constexpr uint16_t kServiceOffset = 0x0000, kExitOffset = 0x0010;
 
-  HostProgram(const HostConfig& config, HostOutcome& outcome) : config_(config), outcome_(outcome) {}
+  HostProgram(const HostConfig& config, const FrontEnd& frontEnd, std::ostream& out, HostOutcome& outcome)
+      : config_(config), frontEnd_(frontEnd), out_(out), outcome_(outcome) {}
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override;
 
  private:
-  // One command; false when the host's life ends with it.
-  bool RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment, const HostCommand& command);
-  bool Run(pc98::Machine& machine, const RunCommand& run);
-  bool Interactive(pc98::Machine& machine, pc98::InputSource* input);
-  void ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host);
-  bool Set(pc98::Machine& machine, const SetCommand& set);
+  util::Status RunCommandOf(pc98::Machine& machine, const state::HostSegment& segment, const HostCommand& command);
+  util::Status Run(pc98::Machine& machine, const RunCommand& run);
+  // The host's own screen on `input` until Quit, the end of the input, or
+  // an add-in that ended the life.
+  util::Status Interactive(pc98::Machine& machine, pc98::InputSource* input);
+  util::Status ScriptedHost(pc98::Machine& machine, const HostScreenCommand& host);
+  util::Status Set(pc98::Machine& machine, const SetCommand& set);
   void PrintScreen(pc98::Machine& machine, bool attrs) const;
   util::Status WriteScreenSvg(pc98::Machine& machine, const std::string& path) const;
-  // --screen, --attrs and --screen-svg; false when the SVG cannot be
-  // written (the failure then names `what`).
-  bool ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg,
-                  const std::string& what);
+  // --screen, --attrs and --screen-svg.
+  util::Status ShowScreen(pc98::Machine& machine, bool screen, bool attrs, const std::string& svg) const;
+  HostNumbers numbers() const { return {outcome_.psp, outcome_.dataSeg}; }
 
   const HostConfig& config_;
+  const FrontEnd& frontEnd_;
+  std::ostream& out_;
   HostOutcome& outcome_;
   graph::FittedEntry lastFit_;  // where the fit curve of a later plot goes
+  std::string running_;  // the add-in the host's screen runs now
 };
 
 }  // namespace host

@@ -49,9 +49,8 @@ class HostProgramTest : public ::testing::Test {
     RegisterAddIns(machine_.processes());
     machine_.processes().Register("SVCTEST", 0x40, [] { return std::make_unique<ServiceCaller>(); });
     machine_.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
-                                  [this] { return std::make_unique<HostProgram>(config_, outcome_); });
+                                  [this] { return std::make_unique<HostProgram>(config_, frontEnd_, out_, outcome_); });
     config_.workDirectory = "A:\\";
-    config_.out = &out_;
   }
 
   pc98::ExecResult Live(std::vector<HostCommand> commands) {
@@ -67,6 +66,7 @@ class HostProgramTest : public ::testing::Test {
   pc98::Machine machine_;
   pc98::Memory scratch_;
   HostConfig config_;
+  FrontEnd frontEnd_;
   HostOutcome outcome_;
   std::ostringstream out_;
 };

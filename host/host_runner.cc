@@ -4,26 +4,24 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <type_traits>
 #include <variant>
 
 #include "host/add_ins.h"
 #include "host/host_program.h"
-#include "state/state_file.h"
-#include "state/state_lock.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "util/escape_text.h"
+#include "state/state_file.h"
+#include "state/state_lock.h"
 #include "util/deferred_signals.h"
+#include "util/escape_text.h"
 #include "util/safe_file.h"
 
 namespace host {
 namespace {
 
-int Fail(std::ostream& err, const std::string& what) {
-  err << "kxhost: " << what << "\n";
-  return kFailureStatus;
-}
+HostEnd Fail(util::Status why) { return {kFailureStatus, std::move(why)}; }
 
 // A life that failed puts back the files its batch wrote.
 std::string WithUndo(HostOutcome& outcome, std::string why) {
@@ -93,17 +91,17 @@ bool MayChangeState(const std::vector<HostCommand>& commands) {
   });
 }
 
-util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
+util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup,
+                                                 const std::function<void(const std::string&)>& notice) {
   if (!setup.statePath) return std::optional<HeldState>();
   util::Result<std::filesystem::path> resolved = state::ResolveStatePath(*setup.statePath);
   if (!resolved) return resolved.status();
   const std::string quoted = util::QuotedForTerminal(resolved->string());
   if (!MayChangeState(setup.commands)) {
     // The save's rename makes the file whole at every moment: no lock.
-    if (setup.notices != nullptr) {
+    if (notice) {
       if (const std::optional<long> holder = state::StateHolder(*resolved)) {
-        *setup.notices << "kxhost: state file " << quoted << " is held by " << Holder(*holder)
-                       << "; this reads it as last saved\n";
+        notice("state file " + quoted + " is held by " + Holder(*holder) + "; this reads it as last saved");
       }
     }
     return std::optional<HeldState>(HeldState{*resolved, state::StateLock()});
@@ -113,11 +111,12 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
   }
   const double waitMs = std::clamp(setup.stateWaitSeconds, 0.0, 1e9) * 1000.0;
   std::function<void(long)> waiting;
-  if (setup.notices != nullptr) {
+  if (notice) {
     waiting = [&](long holder) {
-      *setup.notices << "kxhost: state file " << quoted << " is held by " << Holder(holder) << "; waiting up to "
-                     << setup.stateWaitSeconds << " s (--wait)\n";
-      setup.notices->flush();
+      std::ostringstream line;
+      line << "state file " << quoted << " is held by " << Holder(holder) << "; waiting up to "
+           << setup.stateWaitSeconds << " s (--wait)";
+      notice(line.str());
     };
   }
   util::Result<state::StateLock> taken =
@@ -126,33 +125,26 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup) {
   return std::optional<HeldState>(HeldState{*resolved, std::move(taken).value()});
 }
 
-int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
-            std::optional<HeldState> held) {
+HostEnd RunHost(const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out,
+                std::optional<HeldState> held) {
   pc98::MachineOptions options;
   options.hiRes = setup.hiRes;
   options.mouseDriver = setup.mouseDriver;
-  options.virtualTime = setup.terminal == nullptr;
+  options.virtualTime = frontEnd.terminal == nullptr;
   pc98::Machine machine(options);
-  return RunHost(machine, setup, out, err, std::move(held));
+  return RunHost(machine, setup, frontEnd, out, std::move(held));
 }
 
-int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err,
-            std::optional<HeldState> held) {
+HostEnd RunHost(pc98::Machine& machine, const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out,
+                std::optional<HeldState> held) {
   machine.files().faults() = setup.faults;
 
-  if (util::Status files = SetUpFiles(machine.files(), setup); !files.ok()) {
-    return Fail(err, files.message());
-  }
+  if (util::Status files = SetUpFiles(machine.files(), setup); !files.ok()) return Fail(files);
 
   HostConfig config;
   config.hiRes = setup.hiRes;
   config.commands = setup.commands;
   config.batchLines = setup.batchLines;
-  config.out = &out;
-  config.terminal = setup.terminal;
-  config.graphDisplay = setup.graphDisplay;
-  config.help = setup.help;
-  config.progress = setup.progress;
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {
@@ -162,13 +154,13 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     config.workDirectory += '\\';
   }
   if (config.workDirectory.size() > 79) {
-    return Fail(err, "--work-dir " + util::SpelledForTerminal(setup.workDir) +
-                         ": longer than the 79 bytes of workDirectory");
+    return Fail(util::Status::Error("--work-dir " + util::SpelledForTerminal(setup.workDir) +
+                                    ": longer than the 79 bytes of workDirectory"));
   }
 
   if (!held) {
-    util::Result<std::optional<HeldState>> taken = HoldState(setup);
-    if (!taken) return Fail(err, taken.error());
+    util::Result<std::optional<HeldState>> taken = HoldState(setup, frontEnd.notice);
+    if (!taken) return Fail(taken.status());
     held = std::move(taken).value();
   }
   std::optional<std::filesystem::path> statePath;
@@ -180,7 +172,7 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     // What a killed save left; a life that only reads the state writes nothing.
     if (lock.held()) util::RemoveLeftWorkFiles(*statePath);
     util::Result<state::StateImage> load = state::LoadStateFile(*statePath);
-    if (!load.ok()) return Fail(err, load.error());
+    if (!load.ok()) return Fail(load.status());
     stateIsNew = !*load;
     if (*load) config.state = std::move(**load);
   }
@@ -188,19 +180,21 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   HostOutcome outcome;
   RegisterAddIns(machine.processes());
   machine.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
-                               [&config, &outcome] {
-                                 return std::make_unique<HostProgram>(config, outcome);
+                               [&config, &frontEnd, &out, &outcome] {
+                                 return std::make_unique<HostProgram>(config, frontEnd, out, outcome);
                                });
   pc98::ExecResult r = machine.processes().Exec(HostProgram::kName, "");
   out.flush();
   // A program's fault is also reported for the host above it; the host
   // itself stopped only when it did not get to its end.
   if (r.faulted && outcome.image.empty()) {
-    return Fail(err, WithUndo(outcome, r.faultKind == pc98::FaultKind::kInputExhausted
-                                           ? "input script exhausted while the host waits for input"
-                                           : "the host stopped: " + r.fault));
+    return Fail(util::Status::Error(WithUndo(outcome, r.faultKind == pc98::FaultKind::kInputExhausted
+                                                          ? ExhaustedText("the host", outcome.exhaustedIn)
+                                                          : "the host stopped: " + r.fault)));
   }
-  if (r.dosError != 0) return Fail(err, "cannot start the host (DOS error " + std::to_string(r.dosError) + ")");
+  if (r.dosError != 0) {
+    return Fail(util::Status::Error("cannot start the host (DOS error " + std::to_string(r.dosError) + ")"));
+  }
 
   // A life that changed nothing leaves the file as it was: bytes, inode,
   // owner, mode and times.
@@ -215,10 +209,11 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
     faults.stopWhenWritten = setup.stopInStateSave;
     util::Status saved = state::SaveStateFile(*statePath, outcome.image, faults);
     lock.Release();
-    if (!saved.ok()) return Fail(err, WithUndo(outcome, saved.message()));
+    if (!saved.ok()) return Fail(util::Status::Error(WithUndo(outcome, saved.message())));
   }
-  if (!outcome.failure.ok()) return Fail(err, outcome.failure.message());
-  return outcome.status;
+  if (outcome.interrupted) return {kInterruptStatus, outcome.failure, true};
+  if (!outcome.failure.ok()) return Fail(outcome.failure);
+  return {outcome.status, {}};
 }
 
 }  // namespace host

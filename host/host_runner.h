@@ -2,16 +2,15 @@
 #define HOST_HOST_RUNNER_H_
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "graph/graph_display.h"
-#include "host/help_board.h"
+#include "host/front_end.h"
 #include "host/host_commands.h"
-#include "pc98/input_source.h"
 #include "pc98/io_faults.h"
 #include "state/state_lock.h"
 #include "util/status.h"
@@ -24,6 +23,9 @@ namespace host {
 
 // Status of kxhost's own failures.
 constexpr int kFailureStatus = 125;
+// Status of a life a person interrupted (Ctrl+C at the quit question): as
+// a shell reports a command that SIGINT ended.
+constexpr int kInterruptStatus = 130;
 
 // Everything kxhost was told, as plain data.
 struct HostSetup {
@@ -37,19 +39,6 @@ struct HostSetup {
   double stateWaitSeconds = 10;
   std::vector<HostCommand> commands;
   std::vector<int> batchLines;  // a batch: each command's line (all or nothing)
-  // The interactive screen's keys, mouse and display; with it the machine
-  // runs in real time.
-  pc98::InputSource* terminal = nullptr;
-  // Where the interactive screen's "Plot" draws the graph; none without a
-  // terminal.
-  graph::GraphDisplay* graphDisplay = nullptr;
-  // Where the interactive screen puts its English help line.
-  HelpBoard* help = nullptr;
-  // Told how far a long plot or fit has read (a line on a terminal).
-  graph::Progress* progress = nullptr;
-  // Where kxhost says that it waits for a state another host holds, or
-  // reads one as last saved (stderr on a terminal); none: it does not.
-  std::ostream* notices = nullptr;
   // Injected for tests (kxhost --fault): the machine's file faults (also
   // the room on the disk for every file kxhost writes but the state), and
   // the bytes that still fit on the disk when the state file is saved.
@@ -74,22 +63,32 @@ struct HeldState {
 // Takes the state `setup` names (nothing when it names none). For
 // commands that may change it: refused when the state or its folder is
 // read-only, else locked, waiting for another holder as long as it says
-// (and saying so on `notices`); fails naming the holder. For commands that
-// only read it: nothing is taken, and `notices` hears of a holder.
-util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup);
+// (and saying so to `notice`); fails naming the holder. For commands that
+// only read it: nothing is taken, and `notice` hears of a holder.
+util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup,
+                                                 const std::function<void(const std::string&)>& notice);
+
+// How a host life ended: the exit status (the last add-in's exit code,
+// kFailureStatus, or kInterruptStatus) and, unless it did its work, the
+// one line that says why not, for kxhost to print.
+struct HostEnd {
+  int status = 0;
+  util::Status failure;
+  bool interrupted = false;  // by a person, at the quit question: as SIGINT ends a process
+};
 
 // One host life on a fresh machine: holds and loads the state (or takes
-// over `held`, already taken by HoldState), runs the commands, saves the
-// state when it changed (or is new), with SIGHUP, SIGINT and SIGTERM
-// waiting for the save, and lets it go; a life that only reads the state
-// never writes it. Answers the exit status: the last add-in's exit code,
-// or kFailureStatus with one "kxhost: ..." line on `err`.
-int RunHost(const HostSetup& setup, std::ostream& out, std::ostream& err,
-            std::optional<HeldState> held = std::nullopt);
+// over `held`, already taken by HoldState), runs the commands with what
+// `frontEnd` gives, saves the state when it changed (or is new), with
+// SIGHUP, SIGINT and SIGTERM waiting for the save, and lets it go; a life
+// that only reads the state never writes it. Dumps, screens and the
+// commands' lines go to `out`.
+HostEnd RunHost(const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out,
+                std::optional<HeldState> held = std::nullopt);
 // The same on the caller's machine, made with the setup's options and
 // with no program running (the fuzz targets give many lives one machine).
-int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, std::ostream& err,
-            std::optional<HeldState> held = std::nullopt);
+HostEnd RunHost(pc98::Machine& machine, const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out,
+                std::optional<HeldState> held = std::nullopt);
 
 }  // namespace host
 

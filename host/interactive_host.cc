@@ -4,6 +4,7 @@
 #include "addinrt/key_translation.h"
 #include "addinrt/service_args.h"
 #include "addinrt/sjis_text.h"
+#include "graph/draw_commands.h"
 #include "graph/graph_view.h"
 #include "graph/plot_scene.h"
 #include "host/addin_menu.h"
@@ -45,15 +46,22 @@ class InteractiveHost::InterruptWatch : public pc98::InputSource {
   }
   void TimePassed(pc98::Machine& machine) override { source_.TimePassed(machine); }
   bool Ended() const override { return source_.Ended(); }
+  // For a wait of the host's that is no key's (a long read), which
+  // answers it itself.
+  bool TakeInterrupt() override { return source_.TakeInterrupt(); }
 
  private:
   InteractiveHost& host_;
   pc98::InputSource& source_;
 };
 
-InteractiveHost::InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t psp,
-                                 StartAddIn start, graph::GraphDisplay* graph, HelpBoard* help)
-    : machine_(machine), segment_(segment), psp_(psp), start_(std::move(start)), graph_(graph), help_(help) {}
+InteractiveHost::InteractiveHost(pc98::Machine& machine, HostNumbers self, StartAddIn start, const FrontEnd& frontEnd)
+    : machine_(machine),
+      segment_(machine.memory(), self.dataSeg),
+      psp_(self.psp),
+      start_(std::move(start)),
+      graph_(frontEnd.graph),
+      help_(frontEnd.help) {}
 
 InteractiveHost::~InteractiveHost() {
   if (help_ != nullptr) {
@@ -99,7 +107,7 @@ void InteractiveHost::OnInterrupt() {
 }
 
 bool InteractiveHost::AfterStop() {
-  ctx_->status = Sj(stopped_ + ": stopped by Ctrl+C  中止しました");
+  ctx_->SetStatus(Sj(stopped_ + ": stopped by Ctrl+C  中止しました"));
   stopped_.clear();
   view_.focus = Focus::kFiles;
   Draw();
@@ -109,42 +117,53 @@ bool InteractiveHost::AfterStop() {
 InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   view_.focus = Focus::kFiles;
   if (ctx_->FileCount() == 0) {
-    ctx_->status = Sj(who + ": no data file  データファイルがありません");
+    ctx_->SetStatus(Sj(who + ": no data file  データファイルがありません"));
     return Next::kGoOn;
   }
   if (graph_ == nullptr) {
     // A scripted run has nothing to draw on.
-    ctx_->status = Sj(who + ": the graph needs a terminal  グラフには端末が必要です");
+    ctx_->SetStatus(Sj(who + ": the graph needs a terminal  グラフには端末が必要です"));
     return Next::kGoOn;
   }
   // A read that takes longer than half a second shows its bar in the
   // status line; the close-window key stops it.
   const int width = machine_.screen().columns - 1;
   StatusLineProgress bar(machine_, rt_->keys().keyMap(), who + ":", [this](const std::string& text) {
-    ctx_->status = text;
+    ctx_->SetStatus(text);
     Draw();
   }, width);
   graph::DelayedProgress delayed(bar);
   graph::SceneOptions options;
   options.exact = false;  // the braille graph's nearest is enough
   options.progress = &delayed;
-  options.fitted = &ctx_->lastFit;
+  options.fitted = &ctx_->lastFit();
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
+  if (bar.interrupted()) {
+    // Ctrl+C asks, as at any other wait of the host's.
+    ctx_->SetStatus(Sj(who + ": stopped by Ctrl+C, nothing drawn  中止しました"));
+    Draw();
+    return ConfirmQuit() ? Next::kQuit : Next::kGoOn;
+  }
   if (scene.cancelled || bar.stopped()) {
-    ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
+    ctx_->SetStatus(Sj(who + ": stopped, nothing drawn  中止しました"));
     return Next::kGoOn;
   }
   if (!scene.failed.ok()) {
-    ctx_->status = Sj(who + ": " + scene.failed.message());
+    ctx_->SetStatus(Sj(who + ": " + scene.failed.message()));
+    return Next::kGoOn;
+  }
+  if (util::Status drawable = graph::SomethingToDraw(scene); !drawable.ok()) {
+    ctx_->SetStatus(Sj(who + ": " + drawable.message()));
     return Next::kGoOn;
   }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
-  ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
+  std::string status = who + ": " + std::to_string(scene.series.size()) + " data file(s)";
   for (const graph::PlotSeries& s : scene.series) {
     if (s.note.empty()) continue;
-    ctx_->status += Sj(", entry " + std::to_string(s.entry) + ": " + s.note);
+    status += ", entry " + std::to_string(s.entry) + ": " + s.note;
     break;
   }
+  ctx_->SetStatus(Sj(status));
   return Next::kGoOn;
 }
 
@@ -182,11 +201,11 @@ InteractiveHost::Next InteractiveHost::Open(int barItem) {
       return Next::kGoOn;
     }
     view_.focus = end == MenuEnd::kClosed ? Focus::kMenuBar : Focus::kFiles;
-    if (ctx_->drawNow) {
-      ctx_->drawNow = false;
-      const std::string status = ctx_->status;
-      ShowGraph("CALC");
-      ctx_->status = status;
+    if (ctx_->TakeGraphRequest()) {
+      const std::string status = ctx_->status();
+      const Next next = ShowGraph("CALC");
+      ctx_->SetStatus(status);
+      return next;
     }
     return Next::kGoOn;
   }
@@ -208,13 +227,13 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
 
   if (view_.focus == Focus::kFiles) {
     const int page = FileListArea(machine_.screen()).height;
-    int& selected = ctx_->selected;
-    if (is(addinrt::kMoveUp)) --selected;
-    else if (is(addinrt::kMoveDown)) ++selected;
-    else if (is(addinrt::kRollUp)) selected -= page;
-    else if (is(addinrt::kRollDown)) selected += page;
-    else if (is(addinrt::kHomePosition)) selected = 0;
-    else if (is(addinrt::kFinalPosition)) selected = ctx_->FileCount() - 1;
+    const int selected = ctx_->selected();
+    if (is(addinrt::kMoveUp)) ctx_->Select(selected - 1);
+    else if (is(addinrt::kMoveDown)) ctx_->Select(selected + 1);
+    else if (is(addinrt::kRollUp)) ctx_->Select(selected - page);
+    else if (is(addinrt::kRollDown)) ctx_->Select(selected + page);
+    else if (is(addinrt::kHomePosition)) ctx_->Select(0);
+    else if (is(addinrt::kFinalPosition)) ctx_->Select(ctx_->FileCount() - 1);
     else if (is(addinrt::kSelectMenu) || menuKey) view_.focus = Focus::kMenuBar;
     else if (letter >= 0) return Open(letter);
     return Next::kGoOn;
@@ -228,17 +247,17 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
 }
 
 void InteractiveHost::Draw() {
-  view_.selectedFile = std::max(ctx_->selected, 0);
+  view_.selectedFile = std::max(ctx_->selected(), 0);
   ClampSelection(view_, ctx_->FileCount(), FileListArea(machine_.screen()).height);
-  ctx_->selected = view_.selectedFile;
-  view_.status = ctx_->status;
+  ctx_->Select(view_.selectedFile);
+  view_.status = ctx_->status();
   DrawInteractiveScreen(machine_.console(), segment_, view_);
 }
 
 std::string InteractiveHost::HelpLine() {
   const WaitSnapshot wait = ReadWait(machine_);
   if (!running_.empty()) return AddInHelp(running_, wait);
-  if (!ctx_->help.empty()) return ListHelp(ctx_->help, wait);
+  if (!ctx_->help().empty()) return ListHelp(ctx_->help(), wait);
   if (wait.code != addinrt::kServiceList || wait.count != kBarItems) return AddInHelp("", wait);
   if (view_.focus == Focus::kFiles) {
     return "Up/Down choose a data file, Enter or F10 the menu bar; F File, D Data, P Plot, C Curve, "
@@ -293,7 +312,7 @@ bool InteractiveHost::RunScreen() {
     if (end.ok) Link();
     return end;
   };
-  ctx_.emplace(MenuContext{*rt_, machine_, segment_, graph_, start, 0, {}, {}, false, {}});
+  ctx_.emplace(*rt_, machine_, segment_, start);
   if (help_ != nullptr) {
     help_->SetSource([this] { return HelpLine(); });
     help_->SetStatusSource([this] { return WholeStatus(); });

@@ -9,7 +9,9 @@
 
 #include "addinrt/runtime.h"
 #include "graph/graph_display.h"
+#include "host/front_end.h"
 #include "host/help_board.h"
+#include "host/host_numbers.h"
 #include "host/interactive_screen.h"
 #include "host/menu_context.h"
 #include "pc98/machine.h"
@@ -25,10 +27,10 @@ namespace host {
 // every wait goes through HostService (a resident MOUSE answers it).
 class InteractiveHost {
  public:
-  // `psp` is the host's own process; the menus link to it and to
-  // `segment`.
-  InteractiveHost(pc98::Machine& machine, const state::HostSegment& segment, uint16_t psp,
-                  StartAddIn start, graph::GraphDisplay* graph = nullptr, HelpBoard* help = nullptr);
+  // `self` is the host's own process and data segment, which the menus
+  // link to; of the front end it takes the graph display and the help
+  // board, where there are any.
+  InteractiveHost(pc98::Machine& machine, HostNumbers self, StartAddIn start, const FrontEnd& frontEnd);
   ~InteractiveHost();
 
   // Runs until "Quit" or the end of its input (true), or until an add-in

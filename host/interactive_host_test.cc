@@ -31,9 +31,8 @@ class InteractiveHostTest : public ::testing::Test {
     machine_.files().MapDrive(0, KX_SOURCE_DIR "/host");
     RegisterAddIns(machine_.processes());
     machine_.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
-                                  [this] { return std::make_unique<HostProgram>(config_, outcome_); });
+                                  [this] { return std::make_unique<HostProgram>(config_, frontEnd_, out_, outcome_); });
     config_.workDirectory = "A:\\";
-    config_.out = &out_;
   }
 
   // One host life at the interactive screen, typed and clicked by `keys`;
@@ -43,7 +42,7 @@ class InteractiveHostTest : public ::testing::Test {
     EXPECT_TRUE(script.ok()) << script.error();
     pc98::ScriptedInput input(script.value());
     input.SetScreenHook([this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
-    config_.terminal = &input;
+    frontEnd_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
     pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
     EXPECT_TRUE(input.finished()) << input.remaining() << " steps left";
@@ -55,6 +54,7 @@ class InteractiveHostTest : public ::testing::Test {
 
   pc98::Machine machine_;
   HostConfig config_;
+  FrontEnd frontEnd_;
   HostOutcome outcome_;
   std::ostringstream out_;
   std::vector<Screen> screens_;
@@ -171,7 +171,7 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
     outcome_ = {};
     pc98::ScriptedInput keys(pc98::ParseKeyScript(c.keys, machine_.screen()).value());
     HangUpAfter input(keys);
-    config_.terminal = &input;
+    frontEnd_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
     machine_.processes().Exec(HostProgram::kName, "");
     std::string screen;
@@ -250,7 +250,7 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
     outcome_ = {};
     screens_.clear();
     CtrlCInput input(c.keys, machine_, [this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
-    config_.terminal = &input;
+    frontEnd_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
     pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
     ASSERT_FALSE(r.faulted) << r.fault;
@@ -270,6 +270,7 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
     // Ctrl+C at the question keeps nothing.
     EXPECT_EQ(outcome_.exitProcedureCalls, 1);
     EXPECT_EQ(outcome_.saveState, !c.abandoned);
+    EXPECT_EQ(outcome_.interrupted, c.abandoned);
     EXPECT_EQ(outcome_.failure.ok(), !c.abandoned) << outcome_.failure.message();
     if (c.abandoned) {
       EXPECT_EQ(outcome_.failure.message(), "Ctrl+C at the quit question: the host ended without saving");
@@ -403,7 +404,7 @@ struct FakeGraphDisplay : graph::GraphDisplay {
 
 TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
   FakeGraphDisplay display;
-  config_.graphDisplay = &display;
+  frontEnd_.graph = &display;
   // Plot by its letter, and by Enter on the bar; the same again without a display.
   pc98::ExecResult r = Live("p<SCREEN><F10><CR>qy");
   ASSERT_FALSE(r.faulted) << r.fault;
@@ -423,7 +424,19 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
   EXPECT_TRUE(dots) << all;
   EXPECT_TRUE(Has(screens_[0], 25, "Plot: 2 data file(s), entry 2:")) << screens_[0][24];
 
-  config_.graphDisplay = nullptr;
+  // With no file that can be read there is no graph, and the line says why.
+  pc98::Memory m;
+  state::HostSegment none(m, 0x1000);
+  none.LoadImage(*config_.state);
+  none.dataFileTable().entry(1).set_path("B:\\GONE.DAT");
+  config_.state = none.Image();
+  screens_.clear();
+  r = Live("p<SCREEN>qy");
+  ASSERT_FALSE(r.faulted) << r.fault;
+  EXPECT_EQ(display.shown.size(), 4u) << "nothing was shown";
+  EXPECT_TRUE(Has(screens_[0], 25, "Plot: nothing to draw: entry 1: B:\\GONE.DAT: cannot be read")) << screens_[0][24];
+
+  frontEnd_.graph = nullptr;
   screens_.clear();
   r = Live("p<SCREEN>qy");
   ASSERT_FALSE(r.faulted) << r.fault;

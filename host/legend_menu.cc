@@ -16,7 +16,7 @@ constexpr int kStrings = 20, kLabelWidth = 44, kFieldColumn = 20, kFieldWidth = 
 }  // namespace
 
 MenuEnd RunLegendMenu(MenuContext& ctx, int& last) {
-  const addinrt::LegendStringTableView table = ctx.segment.legendStringTable();
+  const addinrt::LegendStringTableView table = ctx.segment().legendStringTable();
   std::vector<PullDownItem> items;
   for (int k = 1; k <= kStrings; ++k) {
     const std::string number = (k < 10 ? " " : "") + std::to_string(k) + " ";
@@ -45,10 +45,10 @@ MenuEnd RunLegendMenu(MenuContext& ctx, int& last) {
       s.set_stringWord4(tmpl.stringWord4());
     }
     s.set_stringText(*text);
-    ctx.status = Sj("Legend: string " + std::to_string(r + 1) + " set");
+    ctx.SetStatus(Sj("Legend: string " + std::to_string(r + 1) + " set"));
   } else if (a == 1) {
     s.set_stringText("");
-    ctx.status = Sj("Legend: string " + std::to_string(r + 1) + " cleared");
+    ctx.SetStatus(Sj("Legend: string " + std::to_string(r + 1) + " cleared"));
   }
   return MenuEnd::kDone;
 }

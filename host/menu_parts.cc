@@ -49,62 +49,62 @@ int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::v
   const int n = static_cast<int>(items.size());
   if (n == 0) return -1;
   last = std::clamp(last, 0, n - 1);
-  ctx.help = HelpOf(items);
+  ctx.SetHelp(HelpOf(items));
   // Its parent is the bar's item.
-  addinrt::ListPosition& bar = ctx.rt.windows().listPosition();
+  addinrt::ListPosition& bar = ctx.rt().windows().listPosition();
   bar.top = 0;
   bar.current = barItem;
   bar.columns = kBarItems;
-  ctx.rt.windows().UseHostColors(co::kMenuA);
-  ctx.rt.lists().SetListOptions(1, firstLetterSelect ? 1 : 0, 1, 1);
+  ctx.rt().windows().UseHostColors(co::kMenuA);
+  ctx.rt().lists().SetListOptions(1, firstLetterSelect ? 1 : 0, 1, 1);
   // Wide enough for its title too, which would be cut.
   const int width = std::max(Widest(items), static_cast<int>(Sj(title).size()));
-  const int r = ctx.rt.lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
+  const int r = ctx.rt().lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
                                           Items(items, width), Sj(title), "");
-  ctx.help.clear();
+  ctx.SetHelp({});
   if (r >= 0) last = r;
   return r;
 }
 
 HintRow::HintRow(MenuContext& ctx, Focus focus)
-    : ctx_(ctx), columns_(ctx.machine.screen().columns),
+    : ctx_(ctx), columns_(ctx.machine().screen().columns),
       cells_(static_cast<size_t>(addinrt::WindowStack::SaveBlockSize(columns_, 1))) {
-  ctx_.rt.windows().SaveScreenBlock(1, 2, columns_, 1, cells_.data());
+  ctx_.rt().windows().SaveScreenBlock(1, 2, columns_, 1, cells_.data());
   // The console's cursor and colour are the windows' business: kept.
-  pc98::Console& console = ctx_.machine.console();
+  pc98::Console& console = ctx_.machine().console();
   const int column = console.cursorColumn(), row = console.cursorRow();
   const uint16_t attribute = console.attribute();
-  DrawHintRow(console, ctx_.segment, focus);
+  DrawHintRow(console, ctx_.segment(), focus);
   console.GotoXY(column, row);
   console.SetAttribute(attribute);
 }
 
-HintRow::~HintRow() { ctx_.rt.windows().RestoreScreenBlock(1, 2, columns_, 1, cells_.data()); }
+HintRow::~HintRow() { ctx_.rt().windows().RestoreScreenBlock(1, 2, columns_, 1, cells_.data()); }
 
 Dialog::Dialog(MenuContext& ctx, int column, int row, int itemWidth, int items, std::string_view title)
     : hint_(ctx, Focus::kDialog), ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Sj(title)) {
-  ctx_.rt.windows().UseHostColors(co::kSettingA);
-  ctx_.rt.lists().SetListOptions(1, 0, 0, 1);
-  ctx_.rt.lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
+  ctx_.rt().windows().UseHostColors(co::kSettingA);
+  ctx_.rt().lists().SetListOptions(1, 0, 0, 1);
+  ctx_.rt().lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
 }
 
 Dialog::~Dialog() {
-  ctx_.rt.lists().MenuClose();
-  ctx_.help.clear();
+  ctx_.rt().lists().MenuClose();
+  ctx_.SetHelp({});
 }
 
 int Dialog::Run(const std::vector<PullDownItem>& items) {
-  ctx_.help = HelpOf(items);
-  ctx_.rt.lists().SetListOptions(1, 0, 0, 1);
-  const int r = ctx_.rt.lists().MenuRun(Items(items, itemWidth_), title_, "");
-  ctx_.help.clear();
+  ctx_.SetHelp(HelpOf(items));
+  ctx_.rt().lists().SetListOptions(1, 0, 0, 1);
+  const int r = ctx_.rt().lists().MenuRun(Items(items, itemWidth_), title_, "");
+  ctx_.SetHelp({});
   return r;
 }
 
 std::optional<std::string> EditText(MenuContext& ctx, int column, int row, int width, std::string text,
                                     std::string_view title) {
-  ctx.rt.windows().UseHostColors(co::kInput);
-  if (!ctx.rt.editor().EditLine(column, row, width, text, Sj(title), "")) return std::nullopt;
+  ctx.rt().windows().UseHostColors(co::kInput);
+  if (!ctx.rt().editor().EditLine(column, row, width, text, Sj(title), "")) return std::nullopt;
   return text;
 }
 
@@ -136,10 +136,10 @@ std::optional<double> EditRealNumber(MenuContext& ctx, int column, int row, std:
 
 bool AskYesNo(MenuContext& ctx, int column, int row, std::string_view question) {
   const HintRow hint(ctx, Focus::kQuestion);
-  const uint8_t answer = ctx.rt.reports().ConfirmYesNo(column, row, Sj(question));
+  const uint8_t answer = ctx.rt().reports().ConfirmYesNo(column, row, Sj(question));
   return answer == 'Y' || answer == 'y';
 }
 
-void ShowError(MenuContext& ctx, std::string_view message) { ctx.rt.reports().ShowError(Sj(message)); }
+void ShowError(MenuContext& ctx, std::string_view message) { ctx.rt().reports().ShowError(Sj(message)); }
 
 }  // namespace host

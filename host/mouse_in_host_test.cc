@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/add_ins.h"
-#include "host/host_commands.h"
+#include "host/batch_reader.h"
 #include "host/host_program.h"
 #include "state/host_segment.h"
 #include "mouse/text_cursor.h"
@@ -48,9 +48,8 @@ class HostBatchTest : public ::testing::Test {
     machine_.files().MapDrive(0, dir_);
     host::RegisterAddIns(machine_.processes());
     machine_.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs,
-                                  [this] { return std::make_unique<host::HostProgram>(config_, outcome_); });
+                                  [this] { return std::make_unique<host::HostProgram>(config_, frontEnd_, out_, outcome_); });
     config_.workDirectory = "A:\\";
-    config_.out = &out_;
   }
   ~HostBatchTest() override { fs::remove_all(dir_); }
 
@@ -102,6 +101,7 @@ class HostBatchTest : public ::testing::Test {
   pc98::Machine machine_;
   pc98::Memory scratch_;
   host::HostConfig config_;
+  host::FrontEnd frontEnd_;
   host::HostOutcome outcome_;
   std::ostringstream out_;
   std::vector<std::string> lines_;

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "addinrt/file_names.h"
+#include "host/dos_error_text.h"
 #include "host/param_layout.h"
 #include "pc98/dos_files.h"
 #include "host/write_faults.h"
@@ -20,6 +23,7 @@
 #include "util/safe_file.h"
 #include "util/shift_jis.h"
 #include "util/utf8.h"
+#include "util/whole_file.h"
 
 namespace host {
 namespace {
@@ -92,16 +96,17 @@ util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const La
   return {};
 }
 
-std::string DosErrorText(int code) {
-  switch (code) {
-    case pc98::kDosFileNotFound: return "file not found";
-    case pc98::kDosPathNotFound: return "path not found";
-    case pc98::kDosAccessDenied: return "access denied";
-    case pc98::kDosInvalidDrive: return "no such drive";
-    case pc98::kIoDiskWrite: return "disk write error";
-    case pc98::kIoDiskRead: return "disk read error";
-    default: return "DOS error " + std::to_string(code);
-  }
+// The bytes of a data file a DPM carries (`host`, DOS path `path`), up to
+// kCarriedFileLimit: "the data file A:\BIG.DAT is longer than 64 MiB".
+util::Result<std::string> ReadCarriedFile(const fs::path& host, const std::string& path) {
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(host.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return util::Status::Error("cannot read " + path + " (" + DosErrorText(pc98::kIoDiskRead) + ")");
+  return util::ReadBoundedInput(file.fd, kCarriedFileLimit, "the data file " + path);
 }
 
 // The carried files of a DPM, each once, in the order of the table.
@@ -127,14 +132,11 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
     if (const int error = files.PrepareOpen(path, false, host); error != 0) {
       return util::Status::Error("cannot read " + path + " (" + DosErrorText(error) + ")");
     }
-    std::ifstream in(host, std::ios::binary);
-    std::string bytes;
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
-    if (!in.eof() || in.bad()) return util::Status::Error("cannot read " + path + " (" + DosErrorText(pc98::kIoDiskRead) + ")");
+    util::Result<std::string> bytes = ReadCarriedFile(host, path);
+    if (!bytes) return bytes.status();
     uint16_t date = 0, time = 0;
     files.GetFileTime(path, date, time);
-    util::Result<std::string> file = CarriedFile(name, StampText(date, time), bytes);
+    util::Result<std::string> file = CarriedFile(name, StampText(date, time), *bytes);
     if (!file) return file.status().Context(path);
     out += *file;
   }

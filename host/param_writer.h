@@ -42,6 +42,10 @@ util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm);
 // A DOS date and time as an embedded file's stamp: "1995-06-01 12:00:00".
 std::string StampText(uint16_t date, uint16_t time);
 
+// The most a DPM carries of one data file: every file is read whole into
+// the DPM's text before it is written.
+constexpr size_t kCarriedFileLimit = size_t{64} << 20;
+
 // A file carried in a DPM: "[NAME] stamp", the bytes, the end marker.
 // Fails on bytes the reader would not give back as they are (a ^Z, or an
 // end marker within them).

@@ -258,6 +258,14 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
   const Case cases[] = {
       {"a missing data file", "OLD.DPM", [&] { h.dataFiles.entry(1).set_path("A:\\NONE.DAT"); }, "NONE.DAT"},
       {"a ^Z in a data file", "OLD.DPM", [&] { h.dataFiles.entry(1).set_path("A:\\Z.DAT"); }, "^Z"},
+      // A sparse file: a byte over the limit costs no disk.
+      {"a data file over the limit", "OLD.DPM",
+       [&] {
+         h.dataFiles.entry(1).set_path("A:\\BIG.DAT");
+         std::ofstream(dir_ / "BIG.DAT").close();
+         fs::resize_file(dir_ / "BIG.DAT", kCarriedFileLimit + 1);
+       },
+       "cannot save A:\\OLD.DPM: the data file A:\\BIG.DAT is longer than 64 MiB"},
       {"two files of one name", "OLD.DPM",
        [&] {
          h.dataFiles.set_count(2);

@@ -29,6 +29,9 @@ bool StatusLineProgress::Report(double fraction) {
   show_(ProgressStatusText(label_, fraction, width_));
   // No wait: the terminal paints what changed and hands over what came.
   machine_.clock().Wait(0);
+  if (pc98::InputSource* input = machine_.inputSource(); input != nullptr && input->TakeInterrupt()) {
+    interrupted_ = stopped_ = true;
+  }
   pc98::Keyboard& keyboard = machine_.keyboard();
   while (!keyboard.empty()) {
     uint16_t key = keyboard.ReadByte();

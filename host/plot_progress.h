@@ -17,8 +17,9 @@ std::string ProgressStatusText(const std::string& label, double fraction, int wi
 // A long read's progress in the interactive host's status line. Each
 // report shows the bar, lets the terminal paint it and take what was
 // typed, and answers false once the close-window key of the host's key
-// table (ESC) is among the keys; other keys are dropped, as a drawing
-// screen ignores them.
+// table (ESC) is among the keys, or once the machine's input source has
+// an interrupt (Ctrl+C), which it takes for the host to answer; other
+// keys are dropped, as a drawing screen ignores them.
 class StatusLineProgress : public graph::Progress {
  public:
   using Show = std::function<void(const std::string& status)>;  // Shift-JIS
@@ -28,6 +29,8 @@ class StatusLineProgress : public graph::Progress {
   bool Report(double fraction) override;
   void Finish() override;
   bool stopped() const { return stopped_; }
+  // Stopped by the interrupt.
+  bool interrupted() const { return interrupted_; }
 
  private:
   pc98::Machine& machine_;
@@ -36,6 +39,7 @@ class StatusLineProgress : public graph::Progress {
   Show show_;
   int width_;
   bool stopped_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace host

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addinrt/key_table.h"
+#include "pc98/input_source.h"
 #include "pc98/sjis.h"
 
 namespace host {
@@ -40,6 +42,35 @@ TEST(PlotProgressTest, TheCloseWindowKeyStopsTheReadAndOtherKeysAreDropped) {
   StatusLineProgress rebound(machine, keys, "Plot:", [](const std::string&) {}, 79);
   machine.keyboard().Push({0x11, 0, 0});
   EXPECT_FALSE(rebound.Report(0.5));
+}
+
+// A terminal at which Ctrl+C was typed once.
+class InterruptedOnce : public pc98::InputSource {
+ public:
+  void Idle(pc98::Machine&) override {}
+  bool TakeInterrupt() override { return std::exchange(pending_, false); }
+
+ private:
+  bool pending_ = true;
+};
+
+TEST(PlotProgressTest, CtrlCStopsTheReadAndIsTakenForTheHostToAsk) {
+  pc98::Machine machine;
+  StatusLineProgress bar(machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
+  EXPECT_TRUE(bar.Report(0.1));  // no input source: nothing to take
+  InterruptedOnce terminal;
+  machine.SetInputSource(&terminal);
+  EXPECT_FALSE(bar.Report(0.2));
+  EXPECT_TRUE(bar.interrupted());
+  EXPECT_TRUE(bar.stopped());
+  EXPECT_FALSE(terminal.TakeInterrupt()) << "taken once, by the bar";
+  machine.SetInputSource(nullptr);
+
+  // Esc is no interrupt.
+  StatusLineProgress escaped(machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
+  machine.keyboard().Push({0x1B, 0, 0});
+  EXPECT_FALSE(escaped.Report(0.5));
+  EXPECT_FALSE(escaped.interrupted());
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ util::Result<int> OpenLockFile(const fs::path& lockPath, const fs::path& path) {
     fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
       if (LooksLikeLockFile(fd)) return fd;
+      // Its holder let go between the two opens: the file is gone, try again.
+      if (struct stat st; ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+        ::close(fd);
+        return -1;
+      }
       ::close(fd);
       return util::Status::Error("the lock file " + Quoted(lockPath) +
                                  " of the state is no lock file of kxhost; it is left alone (remove it if "

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "apps/kxhost/messages.h"
 #include "apps/kxhost/shell_word.h"
 #include "host/demo.h"
 
@@ -34,27 +33,24 @@ fs::path SamplesFolder() {
 
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-int RunInteractiveHost(const host::HostSetup& setup) {
+host::HostEnd RunInteractiveHost(const host::HostSetup& setup, const host::FrontEnd& frontEnd) {
 #ifdef KX_HAVE_TERM
-  return term::RunInteractive(setup, std::cout, Messages());
+  return term::RunInteractive(setup, frontEnd, std::cout);
 #else
   (void)setup;
-  Messages() << "kxhost: this kxhost was built without the terminal front-end\n";
-  return host::kFailureStatus;
+  (void)frontEnd;
+  return {host::kFailureStatus, util::Status::Error("this kxhost was built without the terminal front-end")};
 #endif
 }
 
-int RunDemo(const host::HostSetup& options, const std::string& self) {
+host::HostEnd RunDemo(const host::HostSetup& options, const std::string& self) {
   if (options.statePath || !options.drives.empty()) {
-    Messages() << "kxhost: demo makes its own folder and state; --state and --drive do not apply\n";
-    return host::kFailureStatus;
+    return {host::kFailureStatus,
+            util::Status::Error("demo makes its own folder and state; --state and --drive do not apply")};
   }
   std::error_code ec;
   util::Result<host::DemoFolder> made = host::MakeDemoFolder(SamplesFolder(), fs::current_path(ec));
-  if (!made) {
-    Messages() << "kxhost: demo: " << made.error() << "\n";
-    return host::kFailureStatus;
-  }
+  if (!made) return {host::kFailureStatus, made.status().Context("demo")};
   const host::DemoFolder& folder = *made;
   const std::string where = folder.dir.filename().string() + "/";
   host::HostSetup setup = host::DemoSetup(folder);
@@ -63,13 +59,15 @@ int RunDemo(const host::HostSetup& options, const std::string& self) {
   if (!HaveTerminal()) {
     std::cout << "kxhost demo: no terminal, so a scripted tour; the files are in " << where
               << " (drive A:), the state in " << where << folder.state.filename().string() << "\n";
-    return host::RunDemoTour(folder, std::cout, Messages());
+    util::Status toured = host::RunDemoTour(folder, std::cout);
+    if (!toured.ok()) return {host::kFailureStatus, toured};
+    return {};
   }
-  int status = RunInteractiveHost(setup);
+  host::HostEnd end = RunInteractiveHost(setup, {});
   std::cout << "kxhost demo: the files are in " << where << "; again with: " << ShellWord(self)
             << " --drive A=" << where << " --state " << where << folder.state.filename().string()
             << "\n";
-  return status;
+  return end;
 }
 
 }  // namespace kxhost

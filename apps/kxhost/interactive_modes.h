@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "host/front_end.h"
 #include "host/host_runner.h"
 
 namespace kxhost {
 
 // No command: the interactive host in this terminal. With commands (a
 // "run" without a script), those commands with this terminal's keys.
-int RunInteractiveHost(const host::HostSetup& setup);
+host::HostEnd RunInteractiveHost(const host::HostSetup& setup, const host::FrontEnd& frontEnd);
 
 // Both standard input and standard output are terminals.
 bool HaveTerminal();
@@ -18,7 +19,7 @@ bool HaveTerminal();
 // without a terminal the scripted tour. Of the options only --hires and
 // --no-mouse-driver apply. `self` is kxhost as the user typed it (argv[0]),
 // so the closing line's command runs as shown.
-int RunDemo(const host::HostSetup& options, const std::string& self);
+host::HostEnd RunDemo(const host::HostSetup& options, const std::string& self);
 
 }  // namespace kxhost
 

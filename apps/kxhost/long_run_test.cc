@@ -115,7 +115,6 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
 
   host::HostConfig config;
   config.workDirectory = "A:\\";
-  config.out = &watch.out;
   config.commands.push_back(host::SetCommand{{"fitResult.fitKind=0", "fitResult.coefficientCount=2",
                                               "fitResult.coefficients[0]=1", "fitResult.coefficients[1]=2",
                                               "fitResult.correlation=0.5"}});
@@ -127,8 +126,9 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
   config.commands.push_back(check);
 
   host::HostOutcome outcome;
+  const host::FrontEnd frontEnd;
   machine.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs,
-                               [&] { return std::make_unique<host::HostProgram>(config, outcome); });
+                               [&] { return std::make_unique<host::HostProgram>(config, frontEnd, watch.out, outcome); });
   const pc98::ExecResult r = machine.processes().Exec(host::HostProgram::kName, "");
   EXPECT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome.failure.ok()) << outcome.failure.message();

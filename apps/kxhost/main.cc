@@ -1,6 +1,7 @@
 // kxhost: the stand-in for the plotting host on the command line.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -15,17 +16,33 @@
 #include "apps/kxhost/messages.h"
 #include "apps/kxhost/shell_word.h"
 #include "graph/progress.h"
+#include "host/batch_reader.h"
 #include "host/command_grammar.h"
-#include "host/host_commands.h"
 #include "host/host_runner.h"
 #include "pc98/text_screen.h"
 #include "util/number_syntax.h"
 
 namespace {
 
+// One line of kxhost's own on standard error.
+void Say(const std::string& line) { kxhost::Messages() << "kxhost: " << line << "\n" << std::flush; }
+
 int Failure(const std::string& why) {
-  kxhost::Messages() << "kxhost: " << why << "\n" << std::flush;
+  Say(why);
   return host::kFailureStatus;
+}
+
+// The end of kxhost as the host life ended: its one line, if any, and its
+// status. A life a person interrupted ends as SIGINT ends a process, so a
+// shell's loop around kxhost stops as it would for Ctrl+C anywhere else.
+int Finish(const host::HostEnd& end) {
+  if (!end.failure.ok()) Say(end.failure.message());
+  if (end.interrupted) {
+    std::cout.flush();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+  return end.status;
 }
 
 // A usage error's line; its hint names kxhost as it was typed, and the
@@ -99,8 +116,11 @@ int Main(int argc, char** argv) {
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;
+  host::FrontEnd frontEnd;
   // Whom kxhost waits for, or whose last saved state it shows: said to a person only.
-  if (::isatty(STDERR_FILENO)) setup.notices = &std::cerr;
+  if (::isatty(STDERR_FILENO)) {
+    frontEnd.notice = Say;
+  }
   for (const std::string& d : drives) {
     if (d.size() < 3 || d[1] != '=') return UsageError(self, "--drive " + d + ": X=DIR expected", app);
     setup.drives.emplace_back(d[0], d.substr(2));
@@ -112,7 +132,7 @@ int Main(int argc, char** argv) {
   const pc98::ScreenGeometry& g = setup.hiRes ? pc98::kHiResScreen : pc98::kNormalScreen;
   util::Result<host::CommandGrammar::Chosen> chosen = grammar.Take(g);
   if (!chosen) return UsageError(self, chosen.error(), app);
-  if (chosen->demo) return kxhost::RunDemo(setup, self);
+  if (chosen->demo) return Finish(kxhost::RunDemo(setup, self));
   if (chosen->batchFile) {
     util::Result<std::string> text = host::ReadBatchText(*chosen->batchFile);
     if (!text) return Failure(text.error());
@@ -125,18 +145,18 @@ int Main(int argc, char** argv) {
     if (auto* run = std::get_if<host::RunCommand>(&*chosen->command); run != nullptr && run->interactive) {
       if (kxhost::HaveTerminal()) {
         setup.commands.push_back(std::move(*chosen->command));
-        return kxhost::RunInteractiveHost(setup);
+        return Finish(kxhost::RunInteractiveHost(setup, frontEnd));
       }
       run->interactive = false;
     }
     // It does its work, but a user who left out --state would lose it
     // without a word.
     if (const char* name = OnlyChangesTheTables(*chosen->command); name != nullptr && state.empty()) {
-      kxhost::Messages() << "kxhost: " << name << ": no --state, so the change is not kept\n";
+      Say(std::string(name) + ": no --state, so the change is not kept");
     }
     setup.commands.push_back(std::move(*chosen->command));
   } else {
-    return kxhost::RunInteractiveHost(setup);
+    return Finish(kxhost::RunInteractiveHost(setup, frontEnd));
   }
   // A long plot or fit shows how far it has read, on a terminal only.
   std::optional<graph::ProgressLine> line;
@@ -144,9 +164,9 @@ int Main(int argc, char** argv) {
   if (::isatty(STDERR_FILENO)) {
     line.emplace(std::cerr, "kxhost: reading");
     progress.emplace(*line);
-    setup.progress = &*progress;
+    frontEnd.progress = &*progress;
   }
-  return host::RunHost(setup, std::cout, kxhost::Messages());
+  return Finish(host::RunHost(setup, frontEnd, std::cout));
 }
 
 }  // namespace

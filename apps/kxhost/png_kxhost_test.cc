@@ -52,6 +52,16 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
   r = withoutLibraries("fit 1 poly1");
   EXPECT_EQ(r.status, 0) << r.out;
 
+  // Said before any file is read: here, before the file that went.
+  fs::rename(folder.file("LINE.DAT"), folder.file("LINE.OLD"));
+  r = withoutLibraries("plot --out " + KxhostFolder::Quoted(png.string()));
+  EXPECT_EQ(r.status, 125) << r.out;
+  EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2", 0), 0u) << r.out;
+  fs::rename(folder.file("LINE.OLD"), folder.file("LINE.DAT"));
+  // And before a parameter file's tables are read.
+  r = withoutLibraries("plot NOPE.DPM --out " + KxhostFolder::Quoted(png.string()));
+  EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2", 0), 0u) << r.out;
+
   // With them, the same command draws it.
   r = folder.Run({"plot", "--out", png.string()});
   EXPECT_EQ(r.status, 0) << r.out;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,11 +41,12 @@ std::string ReadFile(const fs::path& p) {
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // kxhost in a tmux session of its own, on a folder with the noisy sample;
-// `prepare` puts more into the folder before kxhost starts.
+// `prepare` puts more into the folder before kxhost starts, and
+// `launcher` (a command and its words) starts kxhost.
 class TmuxHost {
  public:
   TmuxHost(int columns, int lines, bool withSample = true,
-           const std::function<void(const fs::path&)>& prepare = nullptr) {
+           const std::function<void(const fs::path&)>& prepare = nullptr, const std::string& launcher = "") {
     std::random_device rd;
     const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
     socket_ = "kxterm_" + id;
@@ -56,7 +58,7 @@ class TmuxHost {
     // and outlives a Ctrl+C that ends kxhost.
     const std::string d = Quote(dir_.string());
     const std::string command =
-        "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " +
+        "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " + launcher + " " +
         Quote(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
         "/state.bin; echo $? > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
         "/status; stty -g > " + d + "/stty.after; exec sleep 600";
@@ -477,8 +479,9 @@ TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
       EXPECT_EQ(t.Status(), "0");
       EXPECT_EQ(count, 2);
     } else {
-      // At once, in one line, and the state file as it was.
-      EXPECT_EQ(t.Status(), "125");
+      // At once, in one line, the state file as it was, and as SIGINT ends
+      // a process (kill -INT's status).
+      EXPECT_EQ(t.Status(), "130");
       EXPECT_TRUE(t.WaitFor("kxhost: Ctrl+C at the quit question: the host ended without saving")) << t.Screen();
       EXPECT_EQ(count, 1);
       EXPECT_TRUE(untouched) << "the state file was written";
@@ -578,10 +581,9 @@ TEST_P(TmuxTest, PlotAndCurveOfAFileThatWentSayWhyAndTheHostGoesOn) {
   ASSERT_TRUE(t.AnswerFileName("NOISE.DAT")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("File: entry 1 A:\\NOISE.DAT")) << t.Screen();
   fs::remove(t.dir() / "NOISE.DAT");
+  // Nothing to draw: no graph, and the line says why.
   t.Keys({"p"});
-  ASSERT_TRUE(t.WaitFor("NOISE.DAT: cannot be read")) << t.Screen();
-  t.Keys({"Escape"});
-  ASSERT_TRUE(t.WaitFor("Plot: 1 data file(s), entry 1: A:\\NOISE.DAT: cannot be read")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Plot: nothing to draw: entry 1: A:\\NOISE.DAT: cannot be read")) << t.Screen();
   t.Keys({"c", "2"});
   ASSERT_TRUE(t.WaitFor("fit 1 poly2: A:\\NOISE.DAT: cannot be read")) << t.Screen();
   t.Keys({"q", "y"});
@@ -708,6 +710,61 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
       EXPECT_NE(e.path().filename().string().rfind(".state.bin", 0), 0u) << "left: " << e.path();
     }
   }
+}
+
+// Twenty entries of one file of 500,000 lines, each drawing the 40th sine
+// of the sine of its Y: a read of seconds on one CPU.
+void AddLongReadToState(const fs::path& dir) {
+  {
+    std::ofstream f(dir / "LONG.DAT", std::ios::binary);
+    for (int i = 0; i < 500000; ++i) f << i << ' ' << (i % 1000) << '\n';
+  }
+  std::string sine = "%02";
+  for (int i = 0; i < 40; ++i) sine = "SIN(" + sine + ")";
+  std::string args = "set dataFileTable.count=20";
+  for (int k = 1; k <= 20; ++k) {
+    const std::string e = " dataFileTable.entries[" + std::to_string(k) + "].";
+    args += e + "path=A:\\LONG.DAT" + e + "xColumn=1" + e + "yColumn=2" + e + "entryStepLines=1" + e +
+            "entryFinalLine=-1" + e + "yExpression=" + Quote(sine);
+  }
+  const auto [status, out] = RunBeside("--drive A=" + Quote(dir.string()) + " --state " +
+                                       Quote((dir / "state.bin").string()) + " " + args);
+  ASSERT_EQ(status, 0) << out;
+}
+
+// One CPU this process may use, for a child held to it.
+int OneAllowedCpu() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  }
+  return 0;
+}
+
+TEST_F(TmuxTerminalTest, CtrlCStopsALongPlotReadAndAsksAtOnce) {
+  TmuxHost t(80, 24, false, AddLongReadToState, "taskset -c " + std::to_string(OneAllowedCpu()));
+  ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
+  // N: the host goes on, nothing drawn.
+  t.Keys({"p"});
+  ASSERT_TRUE(t.WaitFor("Esc stops")) << t.Screen();
+  t.Keys({"C-c"});
+  ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+  EXPECT_NE(t.Screen().find("Plot: stopped by Ctrl+C, nothing drawn"), std::string::npos) << t.Screen();
+  t.Keys({"n"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Quit Kurvex?") == std::string::npos; })) << t.Screen();
+  EXPECT_NE(t.Screen().find("Plot: stopped by Ctrl+C, nothing drawn"), std::string::npos) << t.Screen();
+  EXPECT_FALSE(t.Ended());
+  // Y: as Quit.
+  t.Keys({"p"});
+  ASSERT_TRUE(t.WaitFor("Esc stops")) << t.Screen();
+  t.Keys({"C-c"});
+  ASSERT_TRUE(t.WaitFor("Quit Kurvex? (Y/N)")) << t.Screen();
+  t.Keys({"y"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
+  EXPECT_EQ(t.Status(), "0");
+  t.ExpectRestored();
 }
 
 }  // namespace

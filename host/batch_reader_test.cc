@@ -1,4 +1,4 @@
-#include "host/host_commands.h"
+#include "host/batch_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,40 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
     util::Result<Batch> b = ParseBatch(c.text, pc98::kNormalScreen);
     EXPECT_FALSE(b.ok());
     EXPECT_EQ(b.error(), c.says);
+  }
+}
+
+TEST(BatchTest, NumbersAreReadAsTheCommandLineWritesThemAndBoundedWhereTheCommandSays) {
+  util::Result<Batch> b = ParseBatch("add A.DAT --x +3 --y \" 4\" --skip 0\nfit 20 poly1\nremove 25\n",
+                                     pc98::kNormalScreen);
+  ASSERT_TRUE(b.ok()) << b.error();
+  const auto& add = std::get<AddCommand>(b->commands[0]);
+  EXPECT_EQ(add.xColumn, 3);
+  EXPECT_EQ(add.yColumn, 4);
+  EXPECT_EQ(add.skipLines, 0);
+  EXPECT_EQ(add.plotKind, std::nullopt);
+  EXPECT_EQ(std::get<graph::FitCommand>(b->commands[1]).entry, 20);
+  // Whether the table holds entry 25 is the table's to say.
+  EXPECT_EQ(std::get<RemoveCommand>(b->commands[2]).entry, 25);
+
+  const struct {
+    const char* line;
+    const char* says;
+  } refused[] = {
+      {"add A.DAT --x 3.5", "add: --x is a number, not \"3.5\""},
+      {"add A.DAT --y \"\"", "add: --y is a number, not \"\""},
+      {"add A.DAT --skip z --x q", "add: --x is a number, not \"q\""},
+      {"add A.DAT --plot-kind 99999999999", "add: --plot-kind is a number, not \"99999999999\""},
+      {"fit 0 poly1", "fit: the entry is a number from 1 to 20, not \"0\""},
+      {"fit 21 poly1", "fit: the entry is a number from 1 to 20, not \"21\""},
+      {"fit \"\" poly1", "fit needs ENTRY and MODEL (poly1..poly5, power, exp, log)"},
+      {"remove", "remove: the entry is a number from 1 to 20, not \"\""},
+      {"remove 1e1", "remove: the entry is a number from 1 to 20, not \"1e1\""},
+  };
+  for (const auto& c : refused) {
+    util::Result<Batch> r = ParseBatch(c.line, pc98::kNormalScreen);
+    EXPECT_FALSE(r.ok()) << c.line;
+    EXPECT_EQ(r.error(), std::string("batch line 1: ") + c.says);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "host/host_commands.h"
+#include "host/batch_reader.h"
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
