@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "addinrt/fit_equation.h"
 #include "addinrt/runtime.h"
-#include "fitlegend/equation.h"
 #include "fitlegend/legend_placement.h"
 
 namespace fitlegend {
@@ -17,6 +17,14 @@ constexpr int kMenuItemWidth = 23;
 constexpr size_t kItemLabelBytes = 13;  // "フィット結果:"
 enum MenuItem : int { kEditItem = 0, kPlaceItem = 1, kAbortItem = 2 };
 
+// The start of the equation that the menu shows: 10 bytes, without a
+// double-width character cut in two.
+std::string MenuPreview(const std::string& equation) {
+  size_t n = equation.size() < 10 ? equation.size() : 10;
+  if (n == 10 && addinrt::IsTrailByte(equation, 11)) --n;
+  return equation.substr(0, n);
+}
+
 class FitLegendProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
@@ -25,9 +33,9 @@ class FitLegendProgram : public pc98::Program {
     rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
 
-    FitValues fit = ReadFitValues(rt.link().fitResult());
-    if (fit.fitKind == kNoFit) return 0;
-    std::string equation = BuildEquation(fit);
+    addinrt::FitValues fit = addinrt::ReadFitValues(rt.link().fitResult());
+    if (fit.fitKind == addinrt::kNoFit) return 0;
+    std::string equation = addinrt::BuildEquation(fit);
 
     rt.lists().SetListOptions(1, 0, 0, 1);
     rt.windows().UseHostColors(colors::kSettingA);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "fitlegend/equation.h"
+#include "addinrt/fit_equation.h"
 #include "graph/expression.h"
 #include "graph/least_squares.h"
 #include "pc98/sjis.h"
@@ -20,7 +20,7 @@ std::optional<double> Defined(double v) {
 }  // namespace
 
 std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, std::string* why) {
-  const fitlegend::FitValues values = fitlegend::ReadFitValues(result);
+  const addinrt::FitValues values = addinrt::ReadFitValues(result);
   auto c = [&values](int k) { return values.coefficients[static_cast<size_t>(k)]; };
   FitFunction f;
   switch (values.fitKind) {
@@ -47,7 +47,7 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
         return x > 0 ? Defined(p0 + p1 * std::log(x)) : std::nullopt;
       };
       break;
-    case fitlegend::kUserFunction: {
+    case addinrt::kUserFunction: {
       // %00 .. %06 are the parameters: the expression's line number and
       // its first six columns.
       util::Result<Expression> parsed = Expression::Parse(values.userFunction);
@@ -65,7 +65,7 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
     default:
       return std::nullopt;
   }
-  f.label = pc98::SjisToUtf8(fitlegend::BuildEquation(values));
+  f.label = pc98::SjisToUtf8(addinrt::BuildEquation(values));
   return f;
 }
 

@@ -1,5 +1,5 @@
-#ifndef FITLEGEND_EQUATION_H_
-#define FITLEGEND_EQUATION_H_
+#ifndef ADDINRT_FIT_EQUATION_H_
+#define ADDINRT_FIT_EQUATION_H_
 
 #include <cstdint>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "addinrt/fit_result.h"
 
-namespace fitlegend {
+namespace addinrt {
 
 // The host's last fit as the equation needs it.
 struct FitValues {
@@ -19,7 +19,7 @@ struct FitValues {
 };
 
 // What the host's FitResult holds, as the equation reads it.
-FitValues ReadFitValues(const addinrt::FitResultView& fit);
+FitValues ReadFitValues(const FitResultView& fit);
 
 constexpr int16_t kNoFit = -1;
 constexpr int16_t kUserFunction = 9;
@@ -29,18 +29,14 @@ constexpr size_t kMaxText = 255;
 // zeros, and without an exponent of zero at all (" 1.234500E+3", "-3.500000").
 std::string CompactNumber(double x);
 // CompactNumber without its leading blank (a minus stays).
-std::string First(double x);
+std::string FirstTerm(double x);
 // CompactNumber with a plus in place of the leading blank.
-std::string Next(double x);
+std::string NextTerm(double x);
 
 // "Y=" and the fitted function; " r=" and the correlation except for a user
 // function. Cut at 255 bytes.
 std::string BuildEquation(const FitValues& fit);
 
-// The start of the equation that the menu shows: 10 bytes, without a
-// double-width character cut in two.
-std::string MenuPreview(const std::string& equation);
+}  // namespace addinrt
 
-}  // namespace fitlegend
-
-#endif  // FITLEGEND_EQUATION_H_
+#endif  // ADDINRT_FIT_EQUATION_H_
