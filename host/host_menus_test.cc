@@ -143,7 +143,7 @@ TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   fresh.hostInfo().set_workDirectory("A:\\");
   addinrt::HostArea area;
   area.SetSegment(0x3000);
-  ASSERT_TRUE(prmconv::LoadVersion5x({other, prmconv::HostTables::In(m, area), frame}, "WORK.DPM"));
+  ASSERT_TRUE(prmconv::LoadVersion5x({other, param_format::HostTables::In(m, area), frame}, "WORK.DPM"));
   EXPECT_TRUE(frame.shown.empty());
   EXPECT_EQ(fresh.dataFileTable().count(), 1);
   EXPECT_EQ(fresh.dataFileTable().entry(1).path(), "A:\\SINE.DAT");

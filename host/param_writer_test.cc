@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using addinrt::DataFileEntryView;
-using prmconv::HostTables;
+using param_format::HostTables;
 
 TEST(RealTextTest, HardDoublesReadBackToTheSameBytes) {
   const double cases[] = {

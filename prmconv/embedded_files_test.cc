@@ -9,9 +9,11 @@
 #include <string>
 
 #include "pc98/machine.h"
-#include "prmconv/end_marker.h"
+#include "param_format/end_marker.h"
 
 namespace prmconv {
+
+using param_format::kEndMarker;
 namespace {
 
 namespace fs = std::filesystem;
