@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "addinrt/code_places.h"
 #include "addinrt/runtime.h"
 #include "calc/calc_file.h"
 #include "calc/calc_settings.h"
-#include "calc/code_places.h"
 #include "calc/fit_expression.h"
 #include "calc/host_update.h"
 #include "calc/item_texts.h"
@@ -20,6 +20,7 @@ namespace calc {
 namespace {
 
 namespace co = addinrt::color_offset;
+using addinrt::CodePlace;
 
 constexpr int kMenuColumn = 17, kMenuRow = 5;
 constexpr int kFieldColumn = 30;
@@ -39,7 +40,7 @@ class CalcDialog {
     rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
     s_.outputFile = CutText(
         rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName), kMaxPathText);
-    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kReadBack));
+    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcReadBack));
 
     addinrt::ItemList items(kItemWidth, kItemCount);
     for (;;) {
@@ -103,7 +104,7 @@ class CalcDialog {
     if (path.empty()) return;
     s_.outputFile = path;
     // An earlier CALC file brings its settings along.
-    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kReadBack));
+    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcReadBack));
   }
 
   void EditExpression() {
@@ -157,7 +158,7 @@ class CalcDialog {
         !Confirmed(item)) {
       return false;
     }
-    WriteCalcFile(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kWriteOutput));
+    WriteCalcFile(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcWriteOutput));
     RegisterCalcFile(rt_.link().dataFileTable(), s_.outputFile, s_);
     if (s_.scaleClear) ClearAxisScales(rt_.link().axisTable());
     rt_.lists().MenuClose();

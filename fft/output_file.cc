@@ -1,7 +1,7 @@
 #include "fft/output_file.h"
 
+#include "addinrt/code_places.h"
 #include "addinrt/runtime.h"
-#include "fft/code_places.h"
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
 
@@ -45,7 +45,7 @@ void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath,
                    std::string_view inputPath, const PointArray& realOut,
                    const PointArray& imagOut, int pointCount) {
   pc98::TextFile file(machine, pc98::IoChecking::kStop,
-                      PlaceOf(machine, CodePlace::kWriteOutput));
+                      addinrt::PlaceOf(machine, addinrt::CodePlace::kFftWriteOutput));
   file.Assign(outputPath);
   file.Rewrite();
   file.WriteLn(HeadLine(inputPath));
