@@ -13,6 +13,7 @@
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   pc98::ScriptEvent screen;
   screen.kind = pc98::ScriptEvent::Kind::kScreen;
   WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr}, [&] {
-    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
+    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, util::Utf8ToCp932(kSelectorHelp));
   });
   EXPECT_EQ(answer, "A:\\DATA.DAT");  // SUB\, then ..\, then the fourth entry
   EXPECT_EQ(mask, "A:\\*.DAT");

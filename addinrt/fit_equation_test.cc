@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -78,7 +79,7 @@ TEST(BuildEquationTest, PowersFromTenOnKeepAllTheirDigits) {
 
 TEST(BuildEquationTest, DoubleWidthCharactersInAUserFunctionStayWhole) {
   // "タ" is 83h 5Eh: its second byte is the caret's code.
-  const std::string ta = Sj("タ");
+  const std::string ta = util::Utf8ToCp932("タ");
   ASSERT_EQ(ta, "\x83\x5E");
   EXPECT_EQ(BuildEquation(Fit(9, {1}, 1, 0, ta + "^")), "Y=" + ta + "\\^");
 }

@@ -9,6 +9,7 @@
 
 #include "addinrt/runtime.h"
 #include "addinrt/test_harness.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -45,7 +46,7 @@ TEST(ShowErrorTest, RingsShowsAVerifyBoxAndClosesOnlyOnACharacter) {
   // The cut never leaves half a double-width character.
   Harness h2;
   h2.Run({testing::Screen(), Key('x')},
-         [&](Runtime& rt) { rt.reports().ShowError(std::string(75, 'a') + Sj("あい")); });
+         [&](Runtime& rt) { rt.reports().ShowError(std::string(75, 'a') + util::Utf8ToCp932("あい")); });
   ASSERT_EQ(h2.screens.size(), 1u);
   EXPECT_EQ(h2.screens[0][22], "│ " + std::string(75, 'a') + " │");
 }

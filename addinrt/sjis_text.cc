@@ -1,7 +1,5 @@
 #include "addinrt/sjis_text.h"
 
-#include "pc98/sjis.h"
-
 namespace addinrt {
 
 bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || c >= 0xE0; }
@@ -21,7 +19,5 @@ std::string CutWhole(std::string_view s, size_t n) {
   if (IsTrailByte(s, static_cast<int>(n) + 1)) --n;
   return std::string(s.substr(0, n));
 }
-
-std::string Sj(std::string_view utf8) { return pc98::Utf8ToSjis(utf8); }
 
 }  // namespace addinrt

@@ -14,10 +14,6 @@ bool IsTrailByte(std::string_view s, int pos);
 // The first `n` bytes of a text, without a double-byte character cut in two.
 std::string CutWhole(std::string_view s, size_t n);
 
-// A UTF-8 text of the source as the Shift-JIS bytes the screen and the
-// files hold.
-std::string Sj(std::string_view utf8);
-
 }  // namespace addinrt
 
 #endif  // ADDINRT_SJIS_TEXT_H_

@@ -8,6 +8,7 @@
 #include "addinrt/number_text.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 
@@ -110,7 +111,7 @@ void FftDialog::AskLines(int16_t& lines, int row, std::string_view prompt, int16
 void FftDialog::AskRange() {
   std::string text = settings_.rangeGiven ? addinrt::SciText(settings_.range, 15) : "";
   if (rt_.editor().EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text,
-                            addinrt::Sj(kRangePrompt), "")) {
+                            util::Utf8ToCp932(kRangePrompt), "")) {
     double v = 0;
     if (text.empty()) {
       settings_.rangeGiven = false;

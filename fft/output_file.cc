@@ -4,6 +4,7 @@
 #include "addinrt/runtime.h"
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 
@@ -72,7 +73,7 @@ bool RegisterSpectrum(const addinrt::DataFileTableView& table, std::string_view 
     e.SetI16(addinrt::DataFileEntryView::kWord104, 0);
     e.set_entrySkipLines(1);
     e.set_entryFinalLine(-1);
-    e.set_legend(addinrt::Sj(kind.legend));
+    e.set_legend(util::Utf8ToCp932(kind.legend));
     e.set_xExpression(xExpression);
     if (!kind.yExpression.empty()) e.set_yExpression(kind.yExpression);
   }

@@ -6,6 +6,7 @@
 #include "addinrt/fit_equation.h"
 #include "addinrt/runtime.h"
 #include "fitlegend/legend_placement.h"
+#include "util/shift_jis.h"
 
 namespace fitlegend {
 
@@ -41,9 +42,9 @@ class FitLegendProgram : public pc98::Program {
     rt.windows().UseHostColors(colors::kSettingA);
     rt.lists().MenuOpen(17, 5, 1, 3, kMenuItemWidth, kPlaceItem, 3);
     addinrt::ItemList items(kMenuItemWidth);
-    items.Add(addinrt::Sj("フィット結果:"));
-    items.Add(addinrt::Sj(" ◎設定終了"));
-    items.Add(addinrt::Sj(" ×中　　止"));
+    items.Add(util::Utf8ToCp932("フィット結果:"));
+    items.Add(util::Utf8ToCp932(" ◎設定終了"));
+    items.Add(util::Utf8ToCp932(" ×中　　止"));
 
     int choice;
     do {

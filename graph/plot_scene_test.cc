@@ -13,7 +13,7 @@
 #include "graph/svg_plot.h"
 #include "graph/svg_test_reader.h"
 #include "pc98/dos_files.h"
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace graph {
 namespace {
@@ -69,7 +69,7 @@ class PlotSceneTest : public ::testing::Test {
     addinrt::DataFileEntryView e = table.entry(k);
     e.CopyFrom(table.entry(0), addinrt::DataFileEntryView::kSize);
     e.set_path(path);
-    e.set_legend(pc98::Utf8ToSjis(legendUtf8));
+    e.set_legend(util::Utf8ToCp932(legendUtf8));
     return e;
   }
 
@@ -257,7 +257,7 @@ TEST_F(PlotSceneTest, AxisRecordsFixRangesAndStepsAndUAndRCarryTheirOwnPlots) {
 TEST_F(PlotSceneTest, LegendStringsAndTheFitCurveWithItsEquationAreOnTheGraph) {
   std::ofstream(dir_ / "A.DAT", std::ios::binary) << "1 3\r\n2 5\r\n4 9\r\n";
   Add("A:\\A.DAT", "a");
-  segment_.legendStringTable().entry(2).set_stringText(pc98::Utf8ToSjis("面積 X^2@ \\^ end"));
+  segment_.legendStringTable().entry(2).set_stringText(util::Utf8ToCp932("面積 X^2@ \\^ end"));
   addinrt::FitResultView fit = segment_.fitResult();
   fit.set_fitKind(1);
   fit.set_coefficientCount(2);

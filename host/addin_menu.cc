@@ -6,11 +6,12 @@
 #include "calc/calc_dialog.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 struct KnownAddIn {
   const char* name;
@@ -32,10 +33,11 @@ constexpr KnownAddIn kKnownAddIns[] = {
 void AfterAddIn(MenuContext& ctx, const std::string& name, const AddInEnd& end) {
   if (name == "CALC" && (end.exitCode == calc::kExitDrawClear || end.exitCode == calc::kExitDrawKeep)) {
     ctx.drawNow = true;
-    ctx.status = Sj("CALC: draw");
+    ctx.status = Utf8ToCp932("CALC: draw");
     return;
   }
-  ctx.status = name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Sj(" (resident 常駐)") : "");
+  ctx.status = name + ": exit code " + std::to_string(end.exitCode) +
+               (end.resident ? Utf8ToCp932(" (resident 常駐)") : "");
 }
 
 MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>& registered) {
@@ -44,10 +46,10 @@ MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>
   for (const KnownAddIn& k : kKnownAddIns) {
     if (std::find(registered.begin(), registered.end(), k.name) == registered.end()) continue;
     there.push_back(&k);
-    items.push_back({Sj(k.label), k.help});
+    items.push_back({Utf8ToCp932(k.label), k.help});
   }
   if (items.empty()) {
-    ctx.status = Sj("No add-in is there  アドインがありません");
+    ctx.status = Utf8ToCp932("No add-in is there  アドインがありません");
     return MenuEnd::kClosed;
   }
   const int r = PullDown(ctx, kBarAddIn, " Add-in アドイン ", items, last, false);

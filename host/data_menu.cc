@@ -8,12 +8,13 @@
 #include "host/host_screen.h"
 #include "host/menu_parts.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
 
 using addinrt::DataFileEntryView;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 enum Item {
   kPath = 0, kXColumn, kYColumn, kXExpression, kYExpression, kLegend, kPlotKind, kSkip, kStep, kFinal,
@@ -43,11 +44,11 @@ const char* const kHelp[kItems] = {
 };
 
 std::string Label(std::string_view name, const std::string& sjisValue) {
-  return FitText(Sj(name) + sjisValue, kItemWidth);
+  return FitText(Utf8ToCp932(name) + sjisValue, kItemWidth);
 }
 
 std::vector<PullDownItem> Items(const DataFileEntryView& e, int entry) {
-  auto text = [](const std::string& s) { return s.empty() ? Sj("(none)") : s; };
+  auto text = [](const std::string& s) { return s.empty() ? Utf8ToCp932("(none)") : s; };
   std::string kind = calc::PlotKindName(e.plotType());
   while (!kind.empty() && kind.back() == ' ') kind.pop_back();
   const std::string labels[kItems] = {
@@ -104,7 +105,7 @@ void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
 
 MenuEnd RunDataDialog(MenuContext& ctx) {
   if (ctx.ChosenEntry() == 0) {
-    ctx.status = Sj("Data: no data file; File opens one");
+    ctx.status = Utf8ToCp932("Data: no data file; File opens one");
     return MenuEnd::kClosed;
   }
   Dialog dialog(ctx, kColumn, kRow, kItemWidth, kItems, " Data file ");
@@ -163,7 +164,7 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
         break;
       }
       default:  // Done, or the close-window key
-        ctx.status = Sj("Data: entry " + std::to_string(entry) + " ") + e.path();
+        ctx.status = Utf8ToCp932("Data: entry " + std::to_string(entry) + " ") + e.path();
         return MenuEnd::kDone;
     }
   }

@@ -4,11 +4,12 @@
 #include "graph/draw_commands.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 struct Model {
   graph::FitRequest request;
@@ -34,13 +35,13 @@ std::vector<Model> Models() {
 MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.status = Sj("Curve: no data file to fit");
+    ctx.status = Utf8ToCp932("Curve: no data file to fit");
     return MenuEnd::kClosed;
   }
   const std::vector<Model> models = Models();
   std::vector<PullDownItem> items;
   for (const Model& m : models) {
-    items.push_back({Sj(m.label), std::string("Fit entry ") + std::to_string(entry) + " by " + (m.label + 10) +
+    items.push_back({Utf8ToCp932(m.label), std::string("Fit entry ") + std::to_string(entry) + " by " + (m.label + 10) +
                                       "; the result goes to the fit result (FITLEGEND, CALC)"});
   }
   const int r = PullDown(ctx, kBarFit, " Fit entry " + std::to_string(entry) + " ", items, last, true);
@@ -50,7 +51,7 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const graph::FitRequest& request = models[static_cast<size_t>(r)].request;
   const util::Result<graph::EntryFit> fit = graph::FitEntry(ctx.segment, ctx.machine.files(), entry, request);
   // Digits enough to read in the status line; FITLEGEND shows them all.
-  ctx.status = Sj(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
+  ctx.status = Utf8ToCp932(fit.ok() ? graph::FitSummary(entry, request, *fit, 6) : fit.error());
   return MenuEnd::kDone;
 }
 

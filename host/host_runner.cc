@@ -12,10 +12,10 @@
 #include "state/state_file.h"
 #include "state/state_lock.h"
 #include "pc98/machine.h"
-#include "pc98/sjis.h"
 #include "util/escape_text.h"
 #include "util/deferred_signals.h"
 #include "util/safe_file.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -60,7 +60,7 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
     std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec || !files.MapDrive(0, here)) return util::Status::Error("cannot map drive A: to the current folder");
   }
-  std::string cwd = pc98::Utf8ToSjis(setup.cwd.empty() ? "A:\\" : setup.cwd);
+  std::string cwd = util::Utf8ToCp932(setup.cwd.empty() ? "A:\\" : setup.cwd);
   int drive = DriveOf(cwd, files.CurrentDrive());
   if (drive < 0 || !files.IsMapped(drive)) {
     return util::Status::Error("--cwd " + util::SpelledForTerminal(setup.cwd) + ": no such drive");
@@ -156,7 +156,7 @@ int RunHost(pc98::Machine& machine, const HostSetup& setup, std::ostream& out, s
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {
-    config.workDirectory = machine.files().FullPath(pc98::Utf8ToSjis(setup.workDir));
+    config.workDirectory = machine.files().FullPath(util::Utf8ToCp932(setup.workDir));
   }
   if (config.workDirectory.empty() || config.workDirectory.back() != '\\') {
     config.workDirectory += '\\';

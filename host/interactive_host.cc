@@ -16,11 +16,12 @@
 #include "host/menu_parts.h"
 #include "host/plot_progress.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 // KeyCodes that come from a mouse handler rather than a key.
 constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100;
@@ -99,7 +100,7 @@ void InteractiveHost::OnInterrupt() {
 }
 
 bool InteractiveHost::AfterStop() {
-  ctx_->status = Sj(stopped_ + ": stopped by Ctrl+C  中止しました");
+  ctx_->status = Utf8ToCp932(stopped_ + ": stopped by Ctrl+C  中止しました");
   stopped_.clear();
   view_.focus = Focus::kFiles;
   Draw();
@@ -109,12 +110,12 @@ bool InteractiveHost::AfterStop() {
 InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   view_.focus = Focus::kFiles;
   if (ctx_->FileCount() == 0) {
-    ctx_->status = Sj(who + ": no data file  データファイルがありません");
+    ctx_->status = Utf8ToCp932(who + ": no data file  データファイルがありません");
     return Next::kGoOn;
   }
   if (graph_ == nullptr) {
     // A scripted run has nothing to draw on.
-    ctx_->status = Sj(who + ": the graph needs a terminal  グラフには端末が必要です");
+    ctx_->status = Utf8ToCp932(who + ": the graph needs a terminal  グラフには端末が必要です");
     return Next::kGoOn;
   }
   // A read that takes longer than half a second shows its bar in the
@@ -130,18 +131,18 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   options.progress = &delayed;
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
   if (scene.cancelled || bar.stopped()) {
-    ctx_->status = Sj(who + ": stopped, nothing drawn  中止しました");
+    ctx_->status = Utf8ToCp932(who + ": stopped, nothing drawn  中止しました");
     return Next::kGoOn;
   }
   if (!scene.failed.ok()) {
-    ctx_->status = Sj(who + ": " + scene.failed.message());
+    ctx_->status = Utf8ToCp932(who + ": " + scene.failed.message());
     return Next::kGoOn;
   }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
-  ctx_->status = Sj(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
+  ctx_->status = Utf8ToCp932(who + ": " + std::to_string(scene.series.size()) + " data file(s)");
   for (const graph::PlotSeries& s : scene.series) {
     if (s.note.empty()) continue;
-    ctx_->status += Sj(", entry " + std::to_string(s.entry) + ": " + s.note);
+    ctx_->status += Utf8ToCp932(", entry " + std::to_string(s.entry) + ": " + s.note);
     break;
   }
   return Next::kGoOn;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "pc98/keyboard.h"
-#include "pc98/sjis.h"
 #include "util/escape_text.h"
+#include "util/shift_jis.h"
 #include "util/utf8.h"
 
 namespace pc98 {
@@ -149,7 +149,7 @@ class Parser {
       return 0;
     }
     std::string_view ch = s_.substr(i, n);
-    std::string sj = n == 1 ? std::string(ch) : pc98::Utf8ToSjis(ch);
+    std::string sj = n == 1 ? std::string(ch) : util::Utf8ToCp932(ch);
     if (sj.empty() || (sj == "?" && ch != "?")) {
       error_ = At(i) + "\"" + util::SpelledForTerminal(ch) + "\" has no Shift-JIS code";
       return 0;

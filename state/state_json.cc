@@ -13,6 +13,7 @@
 #include "addinrt/memory_view.h"
 #include "pc98/sjis.h"
 #include "state/state_file.h"
+#include "util/shift_jis.h"
 
 namespace state {
 namespace {
@@ -286,7 +287,7 @@ std::optional<double> RealValue(std::string_view s) {
 // Shift-JIS bytes of a UTF-8 value; nullopt when a character has no code
 // (the converter answers "?" for those).
 std::optional<std::string> Sjis(std::string_view utf8) {
-  std::string sj = pc98::Utf8ToSjis(utf8);
+  std::string sj = util::Utf8ToCp932(utf8);
   if (std::count(sj.begin(), sj.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace kxhost {
 namespace {
@@ -38,12 +38,12 @@ util::Status AddFault(std::string_view option, host::HostSetup& setup) {
     const size_t colon = value.rfind(':');
     const auto code = colon == std::string_view::npos ? std::nullopt : Number(value.substr(colon + 1));
     if (!code || *code < 1 || *code > 255 || colon == 0) return util::Status::Error(shown + "PATTERN:CODE expected (CODE 1-255)");
-    setup.faults.FailOpen(pc98::Utf8ToSjis(value.substr(0, colon)), static_cast<int>(*code));
+    setup.faults.FailOpen(util::Utf8ToCp932(value.substr(0, colon)), static_cast<int>(*code));
     return {};
   }
   if (kind == "vanish") {
     if (value.empty()) return util::Status::Error(shown + "a pattern expected");
-    setup.faults.VanishOnOpen(pc98::Utf8ToSjis(value));
+    setup.faults.VanishOnOpen(util::Utf8ToCp932(value));
     return {};
   }
   if (kind == "state-save") {
