@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 
@@ -263,7 +264,8 @@ uint8_t Lists::PromptChoice(int x, int y, std::string_view prompt, std::string_v
   // No wider than its framed box on the screen: a longer text (a long path
   // in a question) would run on into the lines below, outside what the
   // window puts back.
-  const std::string text = CutWhole(prompt, static_cast<size_t>(std::max(windows_.geometry().columns - 4, 0)));
+  const std::string text(
+      util::CutWhole(prompt, static_cast<size_t>(std::max(windows_.geometry().columns - 4, 0)), util::LeadBytes::kLineEditor));
   windows_.OpenWindow(x, y, static_cast<int>(text.size()) + 2, 1);
   windows_.DrawWindowFrame(upper, lower);
   std::string row = " " + text + " ";

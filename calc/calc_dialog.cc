@@ -11,9 +11,9 @@
 #include "calc/item_texts.h"
 #include "calc/plot_kinds.h"
 #include "calc/settings_reader.h"
-#include "calc/text_cut.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 
@@ -38,8 +38,8 @@ class CalcDialog {
     rt_.windows().UseHostColors(co::kSettingA);
     SetMenuListOptions();
     rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
-    s_.outputFile = CutText(
-        rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName), kMaxPathText);
+    s_.outputFile = util::CutWhole(rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName),
+                                   kMaxPathText, util::LeadBytes::kLineEditor);
     ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcReadBack));
 
     addinrt::ItemList items(kItemWidth, kItemCount);

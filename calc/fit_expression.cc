@@ -2,7 +2,7 @@
 
 #include "addinrt/runtime.h"
 #include "calc/calc_settings.h"
-#include "calc/text_cut.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 
@@ -86,7 +86,7 @@ std::optional<std::string> BuildFitText(const FitInput& fit, std::string_view ke
   } else {
     return std::string(kept);
   }
-  return CutText(t, kMaxText);
+  return std::string(util::CutWhole(t, kMaxText, util::LeadBytes::kLineEditor));
 }
 
 }  // namespace calc

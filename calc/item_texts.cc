@@ -4,7 +4,6 @@
 
 #include "addinrt/runtime.h"
 #include "calc/plot_kinds.h"
-#include "calc/text_cut.h"
 #include "util/shift_jis.h"
 
 namespace calc {
@@ -27,7 +26,7 @@ std::array<std::string, kItemCount> BuildItemTexts(const CalcSettings& s) {
   // Labels are 12, 11 or 22 bytes so that the values of a group line up.
   std::array<std::string, kItemCount> t = {
       Utf8ToCp932("ファイル名: ") + addinrt::NameWithoutDirectory(s.outputFile),
-      Utf8ToCp932("関　数  式: ") + CutText(s.expression, kExpressionShown),
+      Utf8ToCp932("関　数  式: ") + std::string(util::CutWhole(s.expression, kExpressionShown, util::LeadBytes::kLineEditor)),
       Utf8ToCp932("始      点:") + addinrt::SciText(s.startX, 15),
       Utf8ToCp932("終      点:") + addinrt::SciText(s.endX, 15),
       Utf8ToCp932("範      囲:") + addinrt::SciText(s.widthX, 15),
@@ -42,7 +41,7 @@ std::array<std::string, kItemCount> BuildItemTexts(const CalcSettings& s) {
       Utf8ToCp932(" ◎設定終了           "),
       Utf8ToCp932(" ×中　　止           "),
   };
-  for (auto& text : t) text = CutText(text, kItemWidth);
+  for (auto& text : t) text.resize(util::CutWhole(text, kItemWidth, util::LeadBytes::kLineEditor).size());
   return t;
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "addinrt/item_list.h"
+#include "addinrt/number_text.h"
 #include "fft/column_reader.h"
 #include "fft/output_file.h"
-#include "addinrt/number_text.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
 #include "util/shift_jis.h"
@@ -29,7 +29,9 @@ constexpr std::string_view kOverwriteQuestion = "Over Write OK? (Y/N)";
 int FieldRow(int item) { return kFirstFieldRow + item; }
 
 // At most a path's length, without leaving half a kanji at the end.
-std::string Cut(const std::string& s) { return pc98::CutPairwise(s, pc98::kMaxPath); }
+std::string Cut(const std::string& s) {
+  return std::string(util::CutWhole(s, pc98::kMaxPath, util::LeadBytes::kConsole));
+}
 
 }  // namespace
 

@@ -18,13 +18,8 @@ constexpr int kMenuItemWidth = 23;
 constexpr size_t kItemLabelBytes = 13;  // "フィット結果:"
 enum MenuItem : int { kEditItem = 0, kPlaceItem = 1, kAbortItem = 2 };
 
-// The start of the equation that the menu shows: 10 bytes, without a
-// double-width character cut in two.
-std::string MenuPreview(const std::string& equation) {
-  size_t n = equation.size() < 10 ? equation.size() : 10;
-  if (n == 10 && addinrt::IsTrailByte(equation, 11)) --n;
-  return equation.substr(0, n);
-}
+// The start of the equation that the menu shows.
+constexpr size_t kPreviewBytes = 10;
 
 class FitLegendProgram : public pc98::Program {
  public:
@@ -48,7 +43,8 @@ class FitLegendProgram : public pc98::Program {
 
     int choice;
     do {
-      items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) + MenuPreview(equation));
+      items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) +
+                               std::string(util::CutWhole(equation, kPreviewBytes, util::LeadBytes::kLineEditor)));
       choice = rt.lists().MenuRun(items, "", "");
       if (choice == kEditItem) {
         rt.windows().UseHostColors(colors::kInput);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "addinrt/file_names.h"
-#include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -33,21 +33,13 @@ void Put(const DataFileEntryView& e, const std::vector<uint8_t>& b) {
   for (int i = 0; i < DataFileEntryView::kSize; ++i) e.SetU8(i, b[static_cast<size_t>(i)]);
 }
 
-std::string CutBytes(std::string s, size_t n) {
-  if (s.size() <= n) return s;
-  size_t i = 0;
-  while (i < n) {
-    const size_t len = addinrt::IsLeadByte(static_cast<uint8_t>(s[i])) ? 2 : 1;
-    if (i + len > n) break;
-    i += len;
-  }
-  s.resize(i);
-  return s;
-}
-
 }  // namespace
 
-std::string CutLegend(std::string legend) { return CutBytes(std::move(legend), kLegendBytes); }
+std::string CutLegend(std::string legend) {
+  // The runtime's lead bytes: a legend is what its line editor would keep.
+  legend.resize(util::CutWhole(legend, kLegendBytes, util::LeadBytes::kLineEditor).size());
+  return legend;
+}
 
 util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
                               const NewDataFile& file) {
