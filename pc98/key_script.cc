@@ -1,11 +1,12 @@
 #include "pc98/key_script.h"
 
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "pc98/keyboard.h"
 #include "util/escape_text.h"
+#include "util/number_syntax.h"
 #include "util/shift_jis.h"
 #include "util/utf8.h"
 
@@ -87,11 +88,12 @@ class Builder {
 
 std::string At(size_t pos) { return "key script, position " + std::to_string(pos + 1) + ": "; }
 
-std::optional<long> Number(std::string_view s) {
-  long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
+// A number of a token: decimal digits, no sign; a larger one than an int
+// holds is out of every token's range anyway.
+std::optional<int> Number(std::string_view s) {
+  const std::optional<uint64_t> v = util::ReadCount(s);
+  if (!v || *v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 int HexDigit(char c) {

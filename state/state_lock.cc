@@ -7,14 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "util/escape_text.h"
+#include "util/number_syntax.h"
 
 namespace state {
 namespace {
@@ -31,9 +33,9 @@ constexpr size_t kMaxLockBytes = 20;
 long HolderOf(int fd) {
   char buf[24];
   const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-  long pid = 0;
-  if (n <= 0 || std::from_chars(buf, buf + n, pid).ec != std::errc()) return 0;
-  return pid;
+  const std::optional<uint64_t> pid = n > 0 ? util::ReadCount({buf, static_cast<size_t>(n)}) : std::nullopt;
+  if (!pid || *pid > static_cast<uint64_t>(std::numeric_limits<long>::max())) return 0;
+  return static_cast<long>(*pid);
 }
 
 // Whether the open file is one a kxhost made as a lock: a plain file of
