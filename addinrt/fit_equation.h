@@ -11,7 +11,7 @@ namespace addinrt {
 
 // The host's last fit as the equation needs it.
 struct FitValues {
-  int16_t fitKind = -1;  // -1 none, 0..5 polynomial, 6 power, 7 exponential, 8 log, 9 user
+  int16_t fitKind = fit_kind::kNone;
   int16_t coefficientCount = 0;
   std::vector<double> coefficients;  // missing ones read as 0
   double correlation = 0;
@@ -21,8 +21,6 @@ struct FitValues {
 // What the host's FitResult holds, as the equation reads it.
 FitValues ReadFitValues(const FitResultView& fit);
 
-constexpr int16_t kNoFit = -1;
-constexpr int16_t kUserFunction = 9;
 constexpr size_t kMaxText = 255;
 
 // The short scientific text: SciText(x, 15) without the exponent's leading

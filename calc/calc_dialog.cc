@@ -116,12 +116,12 @@ class CalcDialog {
   }
 
   void ChoosePlotKind() {
-    addinrt::ItemList names(kPlotKindNameWidth, kPlotKindCount);
-    for (int i = 0; i < kPlotKindCount; ++i) names.Set(i, PlotKindNames()[i]);
+    addinrt::ItemList names(kPlotKindNameWidth, addinrt::DataFileEntryView::kPlotKinds);
+    for (int i = 0; i < addinrt::DataFileEntryView::kPlotKinds; ++i) names.Set(i, PlotKindNames()[i]);
     rt_.windows().UseHostColors(co::kSettingB);
     rt_.lists().SetListOptions(0, 0, 0, 1);
     const int r = rt_.lists().MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows,
-                                         kPlotKindNameWidth, s_.plotKind, kPlotKindCount, names,
+                                         kPlotKindNameWidth, s_.plotKind, addinrt::DataFileEntryView::kPlotKinds, names,
                                          "", "");
     if (r >= 0) s_.plotKind = static_cast<int16_t>(r);
     SetMenuListOptions();

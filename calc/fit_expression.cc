@@ -72,16 +72,17 @@ FitInput ReadFitInput(const addinrt::FitResultView& fit) {
 
 std::optional<std::string> BuildFitText(const FitInput& fit, std::string_view kept) {
   std::string t;
-  if (fit.fitKind == kNoFit) return std::nullopt;
-  if (fit.fitKind >= 0 && fit.fitKind <= kLastPolynomial) {
+  namespace kind = addinrt::fit_kind;
+  if (fit.fitKind == kind::kNone) return std::nullopt;
+  if (fit.fitKind >= 0 && fit.fitKind <= kind::kLastPolynomial) {
     t = Polynomial(fit);
-  } else if (fit.fitKind == kPowerFit) {
+  } else if (fit.fitKind == kind::kPower) {
     t = "EXP(" + C(fit, 0) + S(fit, 1) + "*LN(X))";
-  } else if (fit.fitKind == kExponentialFit) {
+  } else if (fit.fitKind == kind::kExponential) {
     t = "EXP(" + C(fit, 0) + S(fit, 1) + "*X)";
-  } else if (fit.fitKind == kLogarithmicFit) {
+  } else if (fit.fitKind == kind::kLogarithmic) {
     t = C(fit, 0) + S(fit, 1) + "*LN(X)";
-  } else if (fit.fitKind == kUserFit) {
+  } else if (fit.fitKind == kind::kUserFunction) {
     t = UserFunction(fit);
   } else {
     return std::string(kept);

@@ -60,7 +60,7 @@ TEST(ItemTexts, ExpressionShowsFourteenBytesWithoutSplittingAPair) {
 
 TEST(PlotKinds, ThirtySixNamesOfFourteenBytes) {
   const auto& names = PlotKindNames();
-  for (int i = 0; i < kPlotKindCount; ++i) {
+  for (int i = 0; i < addinrt::DataFileEntryView::kPlotKinds; ++i) {
     EXPECT_EQ(names[i].size(), static_cast<size_t>(kPlotKindNameWidth)) << "kind " << i;
     EXPECT_EQ(names[i][0], i < 26 ? 'A' + i : 'a' + (i - 26)) << "kind " << i;
     // Every character made it into code page 932.

@@ -11,7 +11,7 @@ namespace {
 
 using util::Utf8ToCp932;
 
-std::array<std::string, kPlotKindCount> BuildNames() {
+std::array<std::string, addinrt::DataFileEntryView::kPlotKinds> BuildNames() {
   // 86A5h and 86A3h are PC-98 characters that code page 932 lacks, so they
   // go in as bytes.
   return {
@@ -32,13 +32,13 @@ std::array<std::string, kPlotKindCount> BuildNames() {
 
 }  // namespace
 
-const std::array<std::string, kPlotKindCount>& PlotKindNames() {
-  static const std::array<std::string, kPlotKindCount> names = BuildNames();
+const std::array<std::string, addinrt::DataFileEntryView::kPlotKinds>& PlotKindNames() {
+  static const std::array<std::string, addinrt::DataFileEntryView::kPlotKinds> names = BuildNames();
   return names;
 }
 
 const std::string& PlotKindName(int kind) {
-  return PlotKindNames()[std::clamp(kind, 0, kPlotKindCount - 1)];
+  return PlotKindNames()[std::clamp(kind, 0, addinrt::DataFileEntryView::kPlotKinds - 1)];
 }
 
 }  // namespace calc

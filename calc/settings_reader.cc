@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addinrt/data_file_table.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
@@ -108,7 +109,7 @@ std::optional<std::string> ExpressionFromHeadLine(std::string_view line) {
 
 void ClampSettings(CalcSettings& s) {
   s.divisions = std::clamp(s.divisions, kMinDivisions, kMaxDivisions);
-  s.plotKind = std::clamp<int16_t>(s.plotKind, 0, kPlotKindCount - 1);
+  s.plotKind = std::clamp<int16_t>(s.plotKind, 0, addinrt::DataFileEntryView::kPlotKinds - 1);
 }
 
 void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s,

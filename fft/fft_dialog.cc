@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "addinrt/data_file_table.h"
 #include "addinrt/item_list.h"
 #include "addinrt/number_text.h"
 #include "fft/column_reader.h"
@@ -20,7 +21,6 @@ constexpr int kFieldColumn = 36, kFirstFieldRow = 7;
 constexpr int kFileFieldWidth = 30, kFieldWidth = 25;
 constexpr int kSelectorColumns = 3, kSelectorRows = 10;
 constexpr int kVerifyRow = 16;
-constexpr int kMaxColumn = 99;
 
 constexpr std::string_view kColumnPrompt = "(0:Numbering 1-99:Column)";
 constexpr std::string_view kRangePrompt = "[x1,x2) での x2-x1";
@@ -101,7 +101,7 @@ void FftDialog::AskOutputFile() {
 void FftDialog::AskColumn(int16_t& column, int row) {
   int16_t v = rt_.editor().EditInteger(kFieldColumn, row, kColumnPrompt, column);
   if (v < 0) v = 0;
-  if (v > kMaxColumn) v = kMaxColumn;
+  if (v > addinrt::DataFileEntryView::kMaxColumn) v = addinrt::DataFileEntryView::kMaxColumn;
   column = v;
 }
 

@@ -30,7 +30,7 @@ class FitLegendProgram : public pc98::Program {
     // The built-in key map stays: this add-in does not take the host's.
 
     addinrt::FitValues fit = addinrt::ReadFitValues(rt.link().fitResult());
-    if (fit.fitKind == addinrt::kNoFit) return 0;
+    if (fit.fitKind == addinrt::fit_kind::kNone) return 0;
     std::string equation = addinrt::BuildEquation(fit);
 
     rt.lists().SetListOptions(1, 0, 0, 1);

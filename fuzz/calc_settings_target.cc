@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "addinrt/code_places.h"
+#include "addinrt/data_file_table.h"
 #include "calc/calc_file.h"
 #include "calc/item_texts.h"
 #include "calc/settings_reader.h"
@@ -20,7 +21,7 @@ constexpr const char* kRewritten = "A:\\AGAIN.DAT";
 util::Status CheckLimits(const calc::CalcSettings& s) {
   using util::Status;
   if (s.divisions < calc::kMinDivisions) return Status::Error("divisions " + std::to_string(s.divisions));
-  if (s.plotKind < 0 || s.plotKind >= calc::kPlotKindCount) {
+  if (s.plotKind < 0 || s.plotKind >= addinrt::DataFileEntryView::kPlotKinds) {
     return Status::Error("plotKind " + std::to_string(s.plotKind));
   }
   if (s.expression.size() > calc::kMaxText) {

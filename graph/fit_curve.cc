@@ -6,7 +6,6 @@
 
 #include "addinrt/fit_equation.h"
 #include "graph/expression.h"
-#include "graph/least_squares.h"
 #include "pc98/sjis.h"
 
 namespace graph {
@@ -24,7 +23,7 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
   auto c = [&values](int k) { return values.coefficients[static_cast<size_t>(k)]; };
   FitFunction f;
   switch (values.fitKind) {
-    case 0: case 1: case 2: case 3: case 4: case 5: {
+    case 0: case 1: case 2: case 3: case 4: case addinrt::fit_kind::kLastPolynomial: {
       const int n = std::clamp<int>(values.coefficientCount, 0, addinrt::FitResultView::kMaxCoefficients);
       std::vector<double> p(values.coefficients.begin(), values.coefficients.begin() + n);
       f.at = [p](double x) {
@@ -34,20 +33,20 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
       };
       break;
     }
-    case kFitKindPower:
+    case addinrt::fit_kind::kPower:
       f.at = [p0 = c(0), p1 = c(1)](double x) {
         return x > 0 ? Defined(std::exp(p0 + p1 * std::log(x))) : std::nullopt;
       };
       break;
-    case kFitKindExponential:
+    case addinrt::fit_kind::kExponential:
       f.at = [p0 = c(0), p1 = c(1)](double x) { return Defined(std::exp(p0 + p1 * x)); };
       break;
-    case kFitKindLogarithmic:
+    case addinrt::fit_kind::kLogarithmic:
       f.at = [p0 = c(0), p1 = c(1)](double x) {
         return x > 0 ? Defined(p0 + p1 * std::log(x)) : std::nullopt;
       };
       break;
-    case addinrt::kUserFunction: {
+    case addinrt::fit_kind::kUserFunction: {
       // %00 .. %06 are the parameters: the expression's line number and
       // its first six columns.
       util::Result<Expression> parsed = Expression::Parse(values.userFunction);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "addinrt/data_file_table.h"
 #include "addinrt/file_names.h"
 #include "util/shift_jis.h"
 
@@ -49,11 +50,11 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
     return util::Status::Error("the data-file table is full (20 files); remove one first");
   }
   for (const std::optional<int>& c : {file.xColumn, file.yColumn}) {
-    if (c && (*c < 0 || *c > kMaxColumn)) {
+    if (c && (*c < 0 || *c > DataFileEntryView::kMaxColumn)) {
       return util::Status::Error("a column is 0..99, not " + std::to_string(*c));
     }
   }
-  if (file.plotKind && (*file.plotKind < 0 || *file.plotKind >= kPlotKinds)) {
+  if (file.plotKind && (*file.plotKind < 0 || *file.plotKind >= DataFileEntryView::kPlotKinds)) {
     return util::Status::Error("a plot kind is 0..35, not " + std::to_string(*file.plotKind));
   }
   if (file.skipLines && *file.skipLines < 0) {

@@ -91,13 +91,13 @@ void EditExpression(MenuContext& ctx, const DataFileEntryView& e, int row, bool 
 }
 
 void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
-  addinrt::ItemList names(calc::kPlotKindNameWidth, calc::kPlotKindCount);
-  for (int i = 0; i < calc::kPlotKindCount; ++i) names.Set(i, calc::PlotKindNames()[static_cast<size_t>(i)]);
+  addinrt::ItemList names(calc::kPlotKindNameWidth, DataFileEntryView::kPlotKinds);
+  for (int i = 0; i < DataFileEntryView::kPlotKinds; ++i) names.Set(i, calc::PlotKindNames()[static_cast<size_t>(i)]);
   ctx.rt.windows().UseHostColors(addinrt::color_offset::kSettingB);
   ctx.rt.lists().SetListOptions(0, 0, 0, 1);
-  const int first = std::clamp<int>(e.plotType(), 0, calc::kPlotKindCount - 1);
+  const int first = std::clamp<int>(e.plotType(), 0, DataFileEntryView::kPlotKinds - 1);
   const int r = ctx.rt.lists().MenuSelect(kFieldColumn, row, 1, 10, calc::kPlotKindNameWidth, first,
-                                          calc::kPlotKindCount, names, "", "");
+                                          DataFileEntryView::kPlotKinds, names, "", "");
   if (r >= 0) e.set_plotType(static_cast<int16_t>(r));
 }
 
@@ -126,7 +126,7 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
       case kYColumn: {
         const bool x = r == kXColumn;
         if (auto v = EditNumber(ctx, kFieldColumn, row, x ? "X COLUMN" : "Y COLUMN", x ? e.xColumn() : e.yColumn(),
-                                0, kMaxColumn)) {
+                                0, DataFileEntryView::kMaxColumn)) {
           if (x) e.set_xColumn(static_cast<int16_t>(*v));
           else e.set_yColumn(static_cast<int16_t>(*v));
         }

@@ -128,7 +128,7 @@ std::string HintText(Focus focus) {
 std::string DataFileDetails(const addinrt::DataFileEntryView& e, int width) {
   const int kind = e.plotType();
   std::string name;
-  if (kind >= 0 && kind < calc::kPlotKindCount) {
+  if (kind >= 0 && kind < addinrt::DataFileEntryView::kPlotKinds) {
     name = calc::PlotKindName(kind);
     while (!name.empty() && name.back() == ' ') name.pop_back();
   }
