@@ -33,9 +33,6 @@ class CalcDialog {
   explicit CalcDialog(addinrt::Runtime& rt) : rt_(rt), machine_(rt.machine()) {}
 
   int Run() {
-    rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
-    rt_.keys().LoadHostKeyTable();
-    rt_.windows().UseHostColors(co::kSettingA);
     SetMenuListOptions();
     rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
     s_.outputFile = util::CutWhole(rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName),

@@ -36,11 +36,9 @@ std::string Cut(const std::string& s) {
 }  // namespace
 
 int FftDialog::Run(const std::vector<std::string>& args) {
-  if (!rt_.HostHandshake(args)) return 0;
-  rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
-  rt_.keys().LoadHostKeyTable();
-  rt_.windows().UseHostColors(addinrt::color_offset::kSettingA);
-  rt_.lists().SetListOptions(1, 0, 0, 1);
+  if (!rt_.StartAddIn(args, addinrt::AddInStart().Colors(addinrt::color_offset::kSettingA).Lists({1, 0, 0, 1}))) {
+    return 0;
+  }
   settings_ = Settings{};
   settings_.outputFile = Cut(rt_.link().hostInfo().workDirectory() + std::string(kOutputName));
 

@@ -25,9 +25,8 @@ class FitLegendProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
-    if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
+    if (!rt.StartAddIn(args, addinrt::AddInStart().BuiltInKeyMap())) return 0;
 
     addinrt::FitValues fit = addinrt::ReadFitValues(rt.link().fitResult());
     if (fit.fitKind == addinrt::fit_kind::kNone) return 0;
