@@ -13,6 +13,7 @@
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "testing/temp_folder.h"
 #include "util/shift_jis.h"
 
 namespace addinrt {
@@ -31,10 +32,6 @@ const pc98::ScriptEvent kCr = Key(0x0D), kEsc = Key(0x1B), kRight = Key(0, pc98:
 class FileSelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kx_selector_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "a" / "SUB" / "ALPHA");
     fs::create_directories(root_ / "a" / "ZED");
     fs::create_directories(root_ / "a" / ".git");
@@ -45,10 +42,7 @@ class FileSelectorTest : public ::testing::Test {
     ASSERT_TRUE(machine_.files().MapDrive(0, root_ / "a"));
     ASSERT_TRUE(machine_.files().MapDrive(1, root_ / "b"));
   }
-  void TearDown() override {
-    machine_.SetInputSource(nullptr);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { machine_.SetInputSource(nullptr); }
 
   std::vector<std::string> Entries(std::string mask, int bufferSize = kDirEntryBufferSize) {
     ItemList entries(kDirEntryWidth);
@@ -86,7 +80,8 @@ class FileSelectorTest : public ::testing::Test {
     return bytes;
   }
 
-  fs::path root_;
+  kxtest::TempFolder temp_{"selector"};
+  const fs::path root_ = temp_.path();
   pc98::Machine machine_;
   Runtime rt_{machine_};
   std::vector<std::string> screens_;

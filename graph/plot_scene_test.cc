@@ -13,6 +13,7 @@
 #include "graph/svg_plot.h"
 #include "graph/svg_test_reader.h"
 #include "pc98/dos_files.h"
+#include "testing/temp_folder.h"
 #include "util/shift_jis.h"
 
 namespace graph {
@@ -54,13 +55,9 @@ TEST(AxisScaleTest, RangesEndOnTicksAndLabelsReadBack) {
 class PlotSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_plot_scene_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     ASSERT_TRUE(files_.MapDrive(0, dir_));
     segment_.FillDefaults();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   addinrt::DataFileEntryView Add(const std::string& path, const std::string& legendUtf8) {
     addinrt::DataFileTableView table = segment_.dataFileTable();
@@ -73,7 +70,8 @@ class PlotSceneTest : public ::testing::Test {
     return e;
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"plot_scene"};
+  const fs::path dir_ = temp_.path();
   pc98::DosFiles files_;
   pc98::Memory memory_;
   state::HostSegment segment_{memory_, 0x2000};

@@ -1,4 +1,4 @@
-#include "host/hosttest_program.h"
+#include "testing/hosttest_program.h"
 
 #include <optional>
 #include <string>
@@ -9,10 +9,11 @@
 #include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
 #include "addinrt/legend_string_table.h"
+#include "host/add_ins.h"
 #include "pc98/machine.h"
 #include "util/number_syntax.h"
 
-namespace host {
+namespace kxtest {
 namespace {
 
 using addinrt::HostPointer;
@@ -113,4 +114,12 @@ class HostTestProgram : public pc98::Program {
 
 std::unique_ptr<pc98::Program> MakeHostTestProgram() { return std::make_unique<HostTestProgram>(); }
 
-}  // namespace host
+void RegisterHostTest() {
+  static const bool registered = [] {
+    host::AddTestProgram({kHostTestName, kHostTestParagraphs, &MakeHostTestProgram});
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace kxtest
