@@ -51,7 +51,7 @@ void EditBuffer::Insert(int pos, uint8_t c) {
 
 // ---- LineEdit ---------------------------------------------------------------------
 
-const LineEdit::KeyEdit LineEdit::kKeyEdits[] = {
+const KeyAction<LineEdit> LineEdit::kKeyEdits[] = {
     {kMoveLeft, &LineEdit::MoveLeft},   {kMoveRight, &LineEdit::MoveRight},
     {kBackSpace, &LineEdit::BackSpace}, {kDelete, &LineEdit::Delete},
     {kHomePosition, &LineEdit::ToStart}, {kMoveUp, &LineEdit::ToStart},
@@ -86,7 +86,7 @@ bool LineEdit::Run() {
     const WaitedKey waited = keys_.KeyAfterService();
     ch = waited.ch;
 
-    if (!EditFor(ch) && ch >= kFirstTextByte) Insert(ch);
+    if (!RunKeyAction(keys_, kKeyEdits, ch, *this) && ch >= kFirstTextByte) Insert(ch);
     if (waited.key != 0) Settle();
     if (ch == selectKey || ch == closeKey) break;
   }
@@ -125,16 +125,6 @@ void LineEdit::Redraw() {
   console_.Write(" ");
   windows_.WriteAt(col + w + 1, row, std::string(1, buf_.len - first_ >= w ? kMoreRightMark : ' '), bg);
   console_.GotoXY(col + 1 + cur_ - first_, row);
-}
-
-bool LineEdit::EditFor(uint8_t ch) {
-  for (const KeyEdit& e : kKeyEdits) {
-    if (ch == keys_.Key(e.slot)) {
-      (this->*e.edit)();
-      return true;
-    }
-  }
-  return false;
 }
 
 void LineEdit::MoveLeft() {

@@ -51,9 +51,6 @@ class LineEdit {
 
  private:
   void Redraw();
-  // The change a key of the key map makes; false for a character that is
-  // none of them.
-  bool EditFor(uint8_t ch);
   void MoveLeft();
   void MoveRight();
   void BackSpace();
@@ -66,12 +63,8 @@ class LineEdit {
   // After a key: the cursor back in the text, off a second byte, in sight.
   void Settle();
 
-  struct KeyEdit {
-    KeySlot slot;
-    void (LineEdit::*edit)();
-  };
-  // In the order they are tried: the first slot that holds the key edits.
-  static const KeyEdit kKeyEdits[];
+  // The edits the keys of the key map make, in the order they are tried.
+  static const KeyAction<LineEdit> kKeyEdits[];
 
   pc98::Console& console_;
   HostLink& link_;

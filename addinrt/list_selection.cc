@@ -18,7 +18,7 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c 
 
 }  // namespace
 
-const ListSelection::KeyMove ListSelection::kKeyMoves[] = {
+const KeyAction<ListSelection> ListSelection::kKeyMoves[] = {
     {kMoveUp, &ListSelection::MoveUp},         {kMoveDown, &ListSelection::MoveDown},
     {kMoveLeft, &ListSelection::MoveLeft},     {kMoveRight, &ListSelection::MoveRight},
     {kHomePosition, &ListSelection::MoveHome}, {kFinalPosition, &ListSelection::MoveEnd},
@@ -66,7 +66,7 @@ int16_t ListSelection::Run(bool displayOnly, uint8_t& doubleClick) {
     doubleClick = waited.shift ? 1 : 0;
     ch = Upper(waited.ch);
 
-    if (count_ > 0 && !MoveFor(ch) && ch >= kFirstLetterLow && ch <= kFirstLetterHigh &&
+    if (count_ > 0 && !RunKeyAction(keys_, kKeyMoves, ch, *this) && ch >= kFirstLetterLow && ch <= kFirstLetterHigh &&
         FindInitial(ch) && options_.firstLetterSelect) {
       ch = selectKey;
     }
@@ -138,16 +138,6 @@ void ListSelection::DrawScrollMarks() {
 }
 
 // ---- Moving -----------------------------------------------------------------------
-
-bool ListSelection::MoveFor(uint8_t ch) {
-  for (const KeyMove& m : kKeyMoves) {
-    if (ch == keys_.Key(m.slot)) {
-      (this->*m.move)();
-      return true;
-    }
-  }
-  return false;
-}
 
 void ListSelection::MoveUp() {
   if (pos_.current >= pos_.columns) {

@@ -34,9 +34,6 @@ class ListSelection {
   void DrawItem(int index, int position, bool highlighted);
   void DrawScrollMarks();
 
-  // The move a key of the key map makes; false for a character that is
-  // none of them.
-  bool MoveFor(uint8_t ch);
   void MoveUp();
   void MoveDown();
   void MoveLeft();
@@ -50,12 +47,8 @@ class ListSelection {
   // After a key: the position back in the list and in sight, redrawn.
   void Settle(int rememberedCurrent, int rememberedTop);
 
-  struct KeyMove {
-    KeySlot slot;
-    void (ListSelection::*move)();
-  };
-  // In the order they are tried: the first slot that holds the key moves.
-  static const KeyMove kKeyMoves[];
+  // The moves the keys of the key map make, in the order they are tried.
+  static const KeyAction<ListSelection> kKeyMoves[];
 
   pc98::Console& console_;
   HostLink& link_;
