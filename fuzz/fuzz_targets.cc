@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "testing/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 namespace fuzz {
 

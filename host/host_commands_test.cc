@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 namespace host {
 namespace {

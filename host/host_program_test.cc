@@ -9,7 +9,7 @@
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "state/host_segment.h"
-#include "testing/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 namespace host {
 namespace {

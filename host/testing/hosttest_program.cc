@@ -1,4 +1,4 @@
-#include "testing/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 #include <optional>
 #include <string>

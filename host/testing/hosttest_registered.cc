@@ -1,6 +1,6 @@
 // Linked whole into the tests' kxhost only: HOSTTEST is there from the
 // start, as the add-ins are.
-#include "testing/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 namespace {
 

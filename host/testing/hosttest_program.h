@@ -1,5 +1,5 @@
-#ifndef TESTING_HOSTTEST_PROGRAM_H_
-#define TESTING_HOSTTEST_PROGRAM_H_
+#ifndef HOST_TESTING_HOSTTEST_PROGRAM_H_
+#define HOST_TESTING_HOSTTEST_PROGRAM_H_
 
 #include <cstdint>
 #include <memory>
@@ -33,4 +33,4 @@ void RegisterHostTest();
 
 }  // namespace kxtest
 
-#endif  // TESTING_HOSTTEST_PROGRAM_H_
+#endif  // HOST_TESTING_HOSTTEST_PROGRAM_H_
