@@ -75,7 +75,11 @@ util::Result<int> OpenLockFile(const fs::path& lockPath, const fs::path& path) {
     fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
       if (LooksLikeLockFile(fd)) return fd;
+      // Its holder let it go and removed it between the two opens.
+      struct stat st;
+      const bool gone = ::fstat(fd, &st) == 0 && st.st_nlink == 0;
       ::close(fd);
+      if (gone) return -1;
       return util::Status::Error("the lock file " + Quoted(lockPath) +
                                  " of the state is no lock file of kxhost; it is left alone (remove it if "
                                  "nothing else uses it)");
