@@ -5,8 +5,6 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"

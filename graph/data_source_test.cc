@@ -1,7 +1,6 @@
 #include "graph/data_source.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,5 @@
 #include "graph/plot_scene.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,6 @@
 // person at the interactive screen works them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

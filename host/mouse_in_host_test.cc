@@ -1,10 +1,8 @@
 // MOUSE inside the host stand-in, driven by a batch as kxhost runs one.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 

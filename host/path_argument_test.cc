@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "pc98/sjis.h"
 #include "testing/temp_folder.h"

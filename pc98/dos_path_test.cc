@@ -1,7 +1,6 @@
 #include "pc98/dos_path.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 

@@ -1,14 +1,11 @@
 #include "pc98/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"

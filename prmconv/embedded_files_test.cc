@@ -1,11 +1,9 @@
 #include "prmconv/embedded_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pc98/machine.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "prmconv/load_version50.h"
 #include "prmconv/loader_test_support.h"
 #include "testing/file_text.h"

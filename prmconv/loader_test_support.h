@@ -8,11 +8,8 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "addinrt/host_area.h"
 #include "pc98/machine.h"

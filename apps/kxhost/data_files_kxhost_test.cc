@@ -5,7 +5,6 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

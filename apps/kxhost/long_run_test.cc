@@ -2,7 +2,6 @@
 // and every add-in leaves the host's screen as it found it, so every
 // window it opened was closed again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,6 @@
 // kxhost as a user drives it.
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
