@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addinrt/memory_view.h"
+#include "util/data_file_lines.h"
 
 namespace addinrt {
 
@@ -18,6 +19,11 @@ class DataFileEntryView : public MemoryView {
                        kLong106 = 106, kSkipLines = 110, kFinalLine = 114, kLegend = 118,
                        kByte148 = 148, kWord149 = 149, kReal151 = 151, kReal159 = 159,
                        kXExpression = 167, kYExpression = 423;
+  // xColumn and yColumn: 0 the line number, 1 .. kMaxColumn a field of the
+  // line (as many as the data-file reader splits).
+  static constexpr int kMaxColumn = util::DataColumns::kMax;
+  // plotType: 0 .. kPlotKinds - 1, the host's plot kinds (CALC's list).
+  static constexpr int kPlotKinds = 36;
 
   std::string path() const { return Text(kPath, 79); }
   void set_path(std::string_view s) const { SetText(kPath, 79, s); }

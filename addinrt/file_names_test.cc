@@ -1,12 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "addinrt/file_names.h"
 #include "pc98/machine.h"
+#include "testing/temp_folder.h"
 
 namespace addinrt {
 namespace {
@@ -31,18 +30,13 @@ TEST(NameWithoutDirectory, KeepsNameAndExtension) {
 class CompleteFileNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("kx_complete_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "SUB");
     std::ofstream(root_ / "DATA.DAT") << "1\r\n";
     std::ofstream(root_ / "README") << "x";
     ASSERT_TRUE(machine_.files().MapDrive(0, root_));
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
+  kxtest::TempFolder temp_{"complete"};
+  const fs::path root_ = temp_.path();
   pc98::Machine machine_;
 };
 

@@ -5,6 +5,7 @@
 #include "addinrt/sort_items.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 
@@ -111,14 +112,14 @@ std::string FileSelector::AskFileName(int x, int y, int width, std::string& text
                                       int selectorRows) {
   windows_.UseHostColors(color_offset::kInput);
   std::string value = text;
-  if (!editor_.EditLine(x, y, width, value, Sj(kFileNameTitle), "")) return std::string();
+  if (!editor_.EditLine(x, y, width, value, util::Utf8ToCp932(kFileNameTitle), "")) return std::string();
   text = value;
   std::string path = value;
   std::string dir, name, ext;
   CompleteFileName(machine_.files(), path, dir, name, ext, defaultExt);
   if (pc98::HasWildcard(path)) {
     windows_.UseHostColors(color_offset::kDirectory);
-    path = FileSelect(x, y, selectorColumns, selectorRows, path, Sj(kSelectorHelp));
+    path = FileSelect(x, y, selectorColumns, selectorRows, path, util::Utf8ToCp932(kSelectorHelp));
   }
   return path;
 }

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "testing/temp_folder.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -30,10 +30,6 @@ const pc98::ScriptEvent kCr = Key(0x0D), kEsc = Key(0x1B), kRight = Key(0, pc98:
 class FileSelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("kx_selector_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "a" / "SUB" / "ALPHA");
     fs::create_directories(root_ / "a" / "ZED");
     fs::create_directories(root_ / "a" / ".git");
@@ -44,10 +40,7 @@ class FileSelectorTest : public ::testing::Test {
     ASSERT_TRUE(machine_.files().MapDrive(0, root_ / "a"));
     ASSERT_TRUE(machine_.files().MapDrive(1, root_ / "b"));
   }
-  void TearDown() override {
-    machine_.SetInputSource(nullptr);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { machine_.SetInputSource(nullptr); }
 
   std::vector<std::string> Entries(std::string mask, int bufferSize = kDirEntryBufferSize) {
     ItemList entries(kDirEntryWidth);
@@ -85,7 +78,8 @@ class FileSelectorTest : public ::testing::Test {
     return bytes;
   }
 
-  fs::path root_;
+  kxtest::TempFolder temp_{"selector"};
+  const fs::path root_ = temp_.path();
   pc98::Machine machine_;
   Runtime rt_{machine_};
   std::vector<std::string> screens_;
@@ -137,7 +131,7 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   pc98::ScriptEvent screen;
   screen.kind = pc98::ScriptEvent::Kind::kScreen;
   WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr}, [&] {
-    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, Sj(kSelectorHelp));
+    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, util::Utf8ToCp932(kSelectorHelp));
   });
   EXPECT_EQ(answer, "A:\\DATA.DAT");  // SUB\, then ..\, then the fourth entry
   EXPECT_EQ(mask, "A:\\*.DAT");

@@ -1,11 +1,20 @@
 #ifndef ADDINRT_FIT_RESULT_H_
 #define ADDINRT_FIT_RESULT_H_
 
+#include <cstdint>
 #include <string>
 
 #include "addinrt/memory_view.h"
 
 namespace addinrt {
+
+// The fit kinds FitResult holds: none, a polynomial by its degree, and the
+// four named ones.
+namespace fit_kind {
+inline constexpr int16_t kNone = -1;
+inline constexpr int16_t kLastPolynomial = 5;  // 0 .. 5: a polynomial of that degree
+inline constexpr int16_t kPower = 6, kExponential = 7, kLogarithmic = 8, kUserFunction = 9;
+}  // namespace fit_kind
 
 // The host's record of its last least-squares fit and the fit settings.
 class FitResultView : public MemoryView {

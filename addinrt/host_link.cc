@@ -1,6 +1,6 @@
 #include "addinrt/host_link.h"
 
-#include "addinrt/number_text.h"
+#include "addinrt/handshake.h"
 
 namespace addinrt {
 
@@ -21,13 +21,6 @@ enum LinkWord : int {
 // handshake binds the host's (the 48-byte argument block lies at
 // HostLink::kServiceArgsOffset).
 constexpr uint16_t kEmptyServiceOffset = 0x0100;
-
-bool ParseSegment(const std::string& arg, uint16_t& seg) {
-  int32_t v;
-  if (!ParseLongInteger(arg, v)) return false;
-  seg = static_cast<uint16_t>(v);
-  return true;
-}
 
 }  // namespace
 
@@ -53,14 +46,12 @@ pc98::FarPtr HostLink::Word(int index) const {
 }
 
 bool HostLink::Handshake(const std::vector<std::string>& args) {
-  if (args.size() < 2) return false;
-  uint16_t hostSeg, hostPsp;
-  if (!ParseSegment(args[1], hostSeg)) return false;
-  if (!ParseSegment(args[0], hostPsp)) return false;
-  host_.SetSegment(hostSeg);
+  const std::optional<HostSegments> segments = ReadHostSegments(args);
+  if (!segments) return false;
+  host_.SetSegment(segments->data);
 
   HostInfoView info = hostInfo();
-  if (HandshakeText(info) != ExpectedHandshakeText()) return false;
+  if (!IsExpectedHost(info)) return false;
 
   machine_.console().SelectTextMode(info.textMode());
   hostService_ = memory().Pointer(host_[HostPointer::kHostServiceSlot]);

@@ -1,6 +1,7 @@
 #ifndef ADDINRT_KEY_INPUT_H_
 #define ADDINRT_KEY_INPUT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -60,6 +61,27 @@ class KeyInput {
   KeyCodes keyMap_ = kBuiltInKeys;
   std::function<void()> specialKeyHook_ = [] {};
 };
+
+// One arm of a waiting routine's key chain: a slot of the key map and what
+// its key does to the routine's part.
+template <class Part>
+struct KeyAction {
+  KeySlot slot;
+  void (Part::*act)();
+};
+
+// Runs the first action whose slot holds `ch`, in the table's order (a key
+// the map gives two slots acts as the first); false when none does.
+template <class Part, size_t N>
+bool RunKeyAction(const KeyInput& keys, const KeyAction<Part> (&actions)[N], uint8_t ch, Part& part) {
+  for (const KeyAction<Part>& a : actions) {
+    if (ch == keys.Key(a.slot)) {
+      (part.*a.act)();
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace addinrt
 

@@ -13,13 +13,11 @@
 namespace addinrt {
 
 // The one-row editor in a framed window that all text input goes through,
-// and the number fields built on it. Always inserting; a double-byte
-// character is never split; the first key typed replaces the initial text.
+// and the number fields built on it. Always inserting, up to 255 bytes
+// (EditBuffer::kCapacity); a double-byte character is never split; the
+// first key typed replaces the initial text.
 class LineEditor {
  public:
-  // The most bytes a text can hold.
-  static constexpr int kCapacity = 255;
-
   LineEditor(pc98::Machine& machine, HostLink& link, KeyInput& keys, WindowStack& windows);
 
   // Edits `value` through a visible part of w cells. True when confirmed

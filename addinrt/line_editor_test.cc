@@ -7,6 +7,7 @@
 
 #include "addinrt/runtime.h"
 #include "addinrt/test_harness.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -59,15 +60,15 @@ TEST(EditLineTest, KeyRules) {
       {"cursor move keeps the text", "ABC", 10, K({Ext(ext::kLeft), Key('X'), Key(kCR)}), true,
        "ABXC"},
       {"cancel leaves the value", "abc", 10, K({Key('x'), Key(kESC)}), false, "abc"},
-      {"back space takes a pair", Sj("aあ"), 10, K({Key(kBS), Key(kCR)}), true, "a"},
-      {"delete on a first byte takes the pair", Sj("あb"), 10,
+      {"back space takes a pair", util::Utf8ToCp932("aあ"), 10, K({Key(kBS), Key(kCR)}), true, "a"},
+      {"delete on a first byte takes the pair", util::Utf8ToCp932("あb"), 10,
        K({Ext(ext::kHomeClr), Ext(ext::kDelete), Key(kCR)}), true, "b"},
-      {"cursor right steps over a pair", Sj("aあb"), 10,
+      {"cursor right steps over a pair", util::Utf8ToCp932("aあb"), 10,
        K({Ext(ext::kHomeClr), Ext(ext::kRight), Ext(ext::kRight), Key('X'), Key(kCR)}), true,
-       Sj("aあXb")},
-      {"cursor left steps over a pair", Sj("aあb"), 10,
-       K({Ext(ext::kLeft), Ext(ext::kLeft), Key('X'), Key(kCR)}), true, Sj("aXあb")},
-      {"typed pairs", "", 10, Join({testing::Typed("日本"), K({Key(kCR)})}), true, Sj("日本")},
+       util::Utf8ToCp932("aあXb")},
+      {"cursor left steps over a pair", util::Utf8ToCp932("aあb"), 10,
+       K({Ext(ext::kLeft), Ext(ext::kLeft), Key('X'), Key(kCR)}), true, util::Utf8ToCp932("aXあb")},
+      {"typed pairs", "", 10, Join({testing::Typed("日本"), K({Key(kCR)})}), true, util::Utf8ToCp932("日本")},
       {"edges do nothing", "ab", 10,
        K({Ext(ext::kDelete), Ext(ext::kHomeClr), Key(kBS), Ext(ext::kDown), Key(kCR)}), true, "ab"},
       {"trailing blanks are dropped", "ab", 10,
@@ -106,9 +107,9 @@ TEST(EditLineTest, MousePlacementOnASecondByteMovesBack) {
     a.memory().SetWord(a.current(), 2);  // on the second byte of あ
     a.memory().SetWord(a.key(), 0x0100);
   };
-  EditResult r = Edit(h, Sj("あい"), 10, K({testing::Idle(), Key('X'), Key(kCR)}));
+  EditResult r = Edit(h, util::Utf8ToCp932("あい"), 10, K({testing::Idle(), Key('X'), Key(kCR)}));
   EXPECT_TRUE(r.confirmed);
-  EXPECT_EQ(r.value, Sj("Xあい"));
+  EXPECT_EQ(r.value, util::Utf8ToCp932("Xあい"));
 }
 
 // The field of EditLine(10, 10, 10, ...): a framed window whose inner area
@@ -159,7 +160,7 @@ TEST_F(EditScreenTest, LongInitialValueShowsItsEndUnedited) {
 
 TEST_F(EditScreenTest, HalfCharactersAtTheEdgesShowAsBlanks) {
   // A pair across the right edge, then the first shown byte a second byte.
-  RunEdit(Sj("abcdefghiあ"), K({Ext(ext::kHomeClr), testing::Screen(), Ext(ext::kDown),
+  RunEdit(util::Utf8ToCp932("abcdefghiあ"), K({Ext(ext::kHomeClr), testing::Screen(), Ext(ext::kDown),
                                 testing::Screen(), Key(kCR)}));
   EXPECT_EQ(Cells(0), " abcdefghi →│");
   EXPECT_EQ(Attrs(0, kText, 10), Repeat(0x0007, 10));
@@ -169,7 +170,7 @@ TEST_F(EditScreenTest, HalfCharactersAtTheEdgesShowAsBlanks) {
   Harness& h = h_;
   h.screens.clear();
   h.attributes.clear();
-  RunEdit(Sj("aあbbbbbbbb"), K({testing::Screen(), Key(kESC)}));
+  RunEdit(util::Utf8ToCp932("aあbbbbbbbb"), K({testing::Screen(), Key(kESC)}));
   EXPECT_EQ(Cells(0), "← bbbbbbbb  │");
 }
 
@@ -210,7 +211,7 @@ TEST(NumberFieldTest, EditIntegerAndEditReal) {
 }
 
 TEST(ShiftJisTest, TrailBytesByParity) {
-  const std::string s = Sj("aあ") + "\x88\x9f" + "b";  // 88 9F: a pair whose second byte is a lead byte
+  const std::string s = util::Utf8ToCp932("aあ") + "\x88\x9f" + "b";  // 88 9F: a pair whose second byte is a lead byte
   struct Case { int pos; bool trail; };
   const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false},
                         {5, true},  {6, false}, {7, false}};

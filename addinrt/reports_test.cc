@@ -9,6 +9,8 @@
 
 #include "addinrt/runtime.h"
 #include "addinrt/test_harness.h"
+#include "testing/temp_folder.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -45,7 +47,7 @@ TEST(ShowErrorTest, RingsShowsAVerifyBoxAndClosesOnlyOnACharacter) {
   // The cut never leaves half a double-width character.
   Harness h2;
   h2.Run({testing::Screen(), Key('x')},
-         [&](Runtime& rt) { rt.reports().ShowError(std::string(75, 'a') + Sj("あい")); });
+         [&](Runtime& rt) { rt.reports().ShowError(std::string(75, 'a') + util::Utf8ToCp932("あい")); });
   ASSERT_EQ(h2.screens.size(), 1u);
   EXPECT_EQ(h2.screens[0][22], "│ " + std::string(75, 'a') + " │");
 }
@@ -92,8 +94,8 @@ TEST(ConfirmYesNoTest, AcceptsOnlyYesNoAndTheCloseKey) {
 }
 
 TEST(CheckFileExistsTest, FindsPlainFilesOnly) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "addinrt_check_exists";
-  std::filesystem::remove_all(dir);
+  const kxtest::TempFolder folder("check_exists");
+  const std::filesystem::path dir = folder.path();
   std::filesystem::create_directories(dir / "SUB");
   std::ofstream(dir / "DATA.TXT") << "1\r\n";
   Harness h;
@@ -105,7 +107,6 @@ TEST(CheckFileExistsTest, FindsPlainFilesOnly) {
   });
   ASSERT_EQ(h.screens.size(), 1u);
   EXPECT_NE(h.screens[0][22].find("Error: File (A:\\NONE.TXT) not found"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -18,4 +18,15 @@ bool Runtime::HostHandshake(const std::vector<std::string>& args) {
   return true;
 }
 
+bool Runtime::StartAddIn(const std::vector<std::string>& args, const AddInStart& start) {
+  if (!HostHandshake(args)) return false;
+  keys_.SetCursorOptions(kCursorHidden);
+  if (start.hostKeyMap) keys_.LoadHostKeyTable();
+  if (start.colors) windows_.UseHostColors(*start.colors);
+  if (const std::optional<ListOptions>& o = start.listOptions) {
+    lists_.SetListOptions(o->wrapAround, o->firstLetterSelect, o->pullDown, o->framed);
+  }
+  return true;
+}
+
 }  // namespace addinrt

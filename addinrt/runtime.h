@@ -1,6 +1,7 @@
 #ifndef ADDINRT_RUNTIME_H_
 #define ADDINRT_RUNTIME_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,28 @@
 #include "pc98/machine.h"
 
 namespace addinrt {
+
+// What an add-in's start sets up beyond the handshake and the hidden text
+// cursor: the host's key map, unless it keeps the built-in one, and
+// optionally the colours and list options it opens in.
+struct AddInStart {
+  bool hostKeyMap = true;
+  std::optional<int> colors;  // a color_offset of the host's ColorTable
+  std::optional<ListOptions> listOptions;
+
+  AddInStart& BuiltInKeyMap() {
+    hostKeyMap = false;
+    return *this;
+  }
+  AddInStart& Colors(int colorSet) {
+    colors = colorSet;
+    return *this;
+  }
+  AddInStart& Lists(ListOptions options) {
+    listOptions = options;
+    return *this;
+  }
+};
 
 // The add-in runtime of one running program: one of each part, built at
 // the program's start in its initial state (the empty HostService, empty
@@ -35,6 +58,10 @@ class Runtime {
   // The link's handshake, and on success the host's screen geometry for
   // the windows. False: the program ends with exit code 0.
   bool HostHandshake(const std::vector<std::string>& args);
+  // The start every add-in makes: the handshake, then the text cursor
+  // hidden, the host's key map and what `start` asks. False when the host
+  // did not start the program: it ends at once.
+  bool StartAddIn(const std::vector<std::string>& args, const AddInStart& start = {});
 
   HostLink& link() { return link_; }
   const HostLink& link() const { return link_; }

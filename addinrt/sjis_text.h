@@ -2,21 +2,15 @@
 #define ADDINRT_SJIS_TEXT_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace addinrt {
 
-// Shift-JIS rules of the line editor and the frame titles (positions from
-// 1, as in a length-prefixed string).
+// The line editor's and the frame titles' Shift-JIS tests, on util's
+// rules with the runtime's lead bytes (util::LeadBytes::kLineEditor), at
+// positions from 1 as in a length-prefixed string.
 bool IsLeadByte(uint8_t c);
 bool IsTrailByte(std::string_view s, int pos);
-// The first `n` bytes of a text, without a double-byte character cut in two.
-std::string CutWhole(std::string_view s, size_t n);
-
-// A UTF-8 text of the source as the Shift-JIS bytes the screen and the
-// files hold.
-std::string Sj(std::string_view utf8);
 
 }  // namespace addinrt
 

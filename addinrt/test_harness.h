@@ -16,6 +16,7 @@
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "util/shift_jis.h"
 
 namespace addinrt::testing {
 
@@ -43,7 +44,7 @@ inline pc98::ScriptEvent Screen() {
 // One key step per byte of the Shift-JIS form of `utf8`.
 inline std::vector<pc98::ScriptEvent> Typed(std::string_view utf8) {
   std::vector<pc98::ScriptEvent> keys;
-  for (char c : Sj(utf8)) keys.push_back(Key(static_cast<uint8_t>(c)));
+  for (char c : util::Utf8ToCp932(utf8)) keys.push_back(Key(static_cast<uint8_t>(c)));
   return keys;
 }
 inline constexpr uint8_t kCR = 0x0D, kESC = 0x1B, kBS = 0x08;
@@ -137,7 +138,7 @@ class Harness {
   // column parity, and a different attribute on every row.
   void FillScreen() {
     pc98::Console& con = machine_.console();
-    const std::string pattern = Sj("a漢b字cかなカナ12表示ABC");
+    const std::string pattern = util::Utf8ToCp932("a漢b字cかなカナ12表示ABC");
     for (int row = 1; row <= machine_.screen().lines; ++row) {
       con.GotoXY(1, row);
       con.SetAttribute(static_cast<uint16_t>(0x0001 + (row % 7) + ((row % 3) << 8)));

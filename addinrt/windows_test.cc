@@ -7,6 +7,7 @@
 
 #include "addinrt/runtime.h"
 #include "addinrt/test_harness.h"
+#include "util/shift_jis.h"
 
 namespace addinrt {
 namespace {
@@ -124,7 +125,7 @@ TEST(WindowTest, NestedWindowsRestoreTheScreenByteForByte) {
         rt.windows().DrawWindowFrame("上の題名", "下");
         rt.windows().ClearWindow();
         const ScreenArea& area = rt.windows().currentArea();
-        rt.windows().WriteAt(area.column, area.row, Sj("中身の文字"), 0x0005);
+        rt.windows().WriteAt(area.column, area.row, util::Utf8ToCp932("中身の文字"), 0x0005);
       }
       for (size_t i = 0; i < std::size(places); ++i) rt.windows().CloseWindow();
     });
@@ -136,7 +137,7 @@ TEST(WindowTest, NestedWindowsRestoreTheScreenByteForByte) {
 TEST(WindowTest, DoubleWidthCharacterCutByTheEdgeComesBackWhole) {
   Harness h;
   h.Run({}, [&](Runtime& rt) {
-    rt.windows().WriteAt(9, 5, Sj("あいう"), 0x0007);  // cells 9-10, 11-12, 13-14
+    rt.windows().WriteAt(9, 5, util::Utf8ToCp932("あいう"), 0x0007);  // cells 9-10, 11-12, 13-14
     const std::vector<uint8_t> before = h.TextMemory();
     rt.lists().SetListOptions(1, 1, 0, 0);
     rt.windows().OpenWindow(10, 5, 4, 1);  // covers the right half of あ and the left half of う
@@ -152,7 +153,7 @@ TEST(DrawFrameTest, LongTitlesKeepTheirEnd) {
   Harness h;
   h.Run({}, [&](Runtime& rt) {
     // 40 bytes; byte 24 is the second half of "あ", so it turns blank.
-    std::string title = std::string(22, 'x') + Sj("あ") + "ABCDEFGHIJKLMNOP";
+    std::string title = std::string(22, 'x') + util::Utf8ToCp932("あ") + "ABCDEFGHIJKLMNOP";
     ASSERT_EQ(title.size(), 40u);
     rt.windows().DrawFrame(10, 3, 20, 1, 0x0003, 0x0003, 0x0003, false, title,
                            "abcdefghijklmnopqrstuvwxyz");

@@ -87,7 +87,7 @@ void DpmOurs(benchmark::State& state) {
   machine.files().MapDrive(0, dir.path());
   addinrt::HostArea area;
   area.SetSegment(kHostSegment);
-  prmconv::HostTables host = prmconv::HostTables::In(machine.memory(), area);
+  param_format::HostTables host = param_format::HostTables::In(machine.memory(), area);
   host.info.set_signature(" Kurvex ");
   host.info.set_prmTag("PRM file");
   host.info.set_dpmTag("DPM file");

@@ -2,24 +2,25 @@
 
 #include <string>
 
+#include "addinrt/code_places.h"
 #include "addinrt/runtime.h"
 #include "calc/calc_file.h"
 #include "calc/calc_settings.h"
-#include "calc/code_places.h"
 #include "calc/fit_expression.h"
 #include "calc/host_update.h"
 #include "calc/item_texts.h"
 #include "calc/plot_kinds.h"
 #include "calc/settings_reader.h"
-#include "calc/text_cut.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 
 namespace {
 
 namespace co = addinrt::color_offset;
+using addinrt::CodePlace;
 
 constexpr int kMenuColumn = 17, kMenuRow = 5;
 constexpr int kFieldColumn = 30;
@@ -32,14 +33,11 @@ class CalcDialog {
   explicit CalcDialog(addinrt::Runtime& rt) : rt_(rt), machine_(rt.machine()) {}
 
   int Run() {
-    rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
-    rt_.keys().LoadHostKeyTable();
-    rt_.windows().UseHostColors(co::kSettingA);
     SetMenuListOptions();
     rt_.lists().MenuOpen(kMenuColumn, kMenuRow, 1, kItemCount, kItemWidth, kItemDone, kItemCount);
-    s_.outputFile = CutText(
-        rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName), kMaxPathText);
-    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kReadBack));
+    s_.outputFile = util::CutWhole(rt_.link().hostInfo().workDirectory() + std::string(kDefaultOutputName),
+                                   kMaxPathText, util::LeadBytes::kLineEditor);
+    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcReadBack));
 
     addinrt::ItemList items(kItemWidth, kItemCount);
     for (;;) {
@@ -103,7 +101,7 @@ class CalcDialog {
     if (path.empty()) return;
     s_.outputFile = path;
     // An earlier CALC file brings its settings along.
-    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kReadBack));
+    ReadCalcSettings(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcReadBack));
   }
 
   void EditExpression() {
@@ -115,12 +113,12 @@ class CalcDialog {
   }
 
   void ChoosePlotKind() {
-    addinrt::ItemList names(kPlotKindNameWidth, kPlotKindCount);
-    for (int i = 0; i < kPlotKindCount; ++i) names.Set(i, PlotKindNames()[i]);
+    addinrt::ItemList names(kPlotKindNameWidth, addinrt::DataFileEntryView::kPlotKinds);
+    for (int i = 0; i < addinrt::DataFileEntryView::kPlotKinds; ++i) names.Set(i, PlotKindNames()[i]);
     rt_.windows().UseHostColors(co::kSettingB);
     rt_.lists().SetListOptions(0, 0, 0, 1);
     const int r = rt_.lists().MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows,
-                                         kPlotKindNameWidth, s_.plotKind, kPlotKindCount, names,
+                                         kPlotKindNameWidth, s_.plotKind, addinrt::DataFileEntryView::kPlotKinds, names,
                                          "", "");
     if (r >= 0) s_.plotKind = static_cast<int16_t>(r);
     SetMenuListOptions();
@@ -157,7 +155,7 @@ class CalcDialog {
         !Confirmed(item)) {
       return false;
     }
-    WriteCalcFile(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kWriteOutput));
+    WriteCalcFile(machine_, s_.outputFile, s_, PlaceOf(machine_, CodePlace::kCalcWriteOutput));
     RegisterCalcFile(rt_.link().dataFileTable(), s_.outputFile, s_);
     if (s_.scaleClear) ClearAxisScales(rt_.link().axisTable());
     rt_.lists().MenuClose();

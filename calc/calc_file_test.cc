@@ -8,12 +8,12 @@
 
 #include "addinrt/runtime.h"
 #include "calc/test_support.h"
+#include "testing/file_text.h"
 
 namespace calc {
 namespace {
 
 using testing::MachineOnTempDrive;
-using testing::ReadHostFile;
 using testing::RunAsProgram;
 
 TEST(HeadLines, CarryExpressionAndSettings) {
@@ -82,7 +82,7 @@ TEST(WriteCalcFile, HeadLinesThenOneLinePerPoint) {
     WriteCalcFile(m, "A:\\$CALC$.DAT", s, {});
     return 0;
   });
-  EXPECT_EQ(ReadHostFile(t.dir.path() / "$CALC$.DAT"),
+  EXPECT_EQ(kxtest::ReadFile(t.dir.path() / "$CALC$.DAT"),
             "-mxX -myX^2\r\n" + HeadLine2(s) +
                 "\r\n"
                 " 0.00000000000000E+0000,  0.00000000000000E+0000\r\n"
@@ -104,7 +104,7 @@ TEST(WriteCalcFile, LargestGridEndsAtTheEndPoint) {
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin);
   std::printf("writing 32768 data lines took %.1f ms\n", ms.count());
 
-  const std::string text = ReadHostFile(t.dir.path() / "BIG.DAT");
+  const std::string text = kxtest::ReadFile(t.dir.path() / "BIG.DAT");
   const size_t dataLine = 50;
   const size_t heads = HeadLine1(s.expression).size() + HeadLine2(s).size() + 4;
   ASSERT_EQ(text.size(), heads + 32768 * dataLine);

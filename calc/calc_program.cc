@@ -13,7 +13,7 @@ class CalcProgram : public pc98::Program {
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
     // Started by anything but the host: end quietly.
-    if (!rt.HostHandshake(args)) return kExitNoDraw;
+    if (!rt.StartAddIn(args, addinrt::AddInStart().Colors(addinrt::color_offset::kSettingA))) return kExitNoDraw;
     return RunCalcDialog(rt);
   }
 };

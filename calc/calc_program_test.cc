@@ -10,13 +10,12 @@
 #include "calc/test_support.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "testing/file_text.h"
 
 namespace calc {
 namespace {
 
 using addinrt::HostPointer;
-using testing::ReadHostFile;
-using testing::WriteHostFile;
 
 // Keys of the built-in binding.
 constexpr char kUp = 0x05, kDown = 0x18, kHome = 0x01, kLast = 0x06, kEsc = 0x1B;
@@ -84,7 +83,7 @@ class CalcRun : public ::testing::Test {
     return pc98::DumpText(t_.machine.memory(), t_.machine.screen());
   }
   std::string File(const char* name = "$CALC$.DAT") const {
-    return ReadHostFile(t_.dir.path() / name);
+    return kxtest::ReadFile(t_.dir.path() / name);
   }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -156,7 +155,7 @@ TEST_F(CalcRun, SecondRunReadsTheSettingsBackAndUpdatesTheSameEntry) {
 }
 
 TEST_F(CalcRun, RefusedOverwriteGoesBackToTheDialog) {
-  WriteHostFile(t_.dir.path() / "$CALC$.DAT", "keep\r\n");
+  kxtest::WriteFile(t_.dir.path() / "$CALC$.DAT", "keep\r\n");
   // n, then the cancel key in the prompt, then quit.
   EXPECT_EQ(Run(std::string{'\r', 'n', '\r', kEsc, kDown, '\r'}), 0);
   EXPECT_EQ(File(), "keep\r\n");
@@ -190,7 +189,7 @@ TEST_F(CalcRun, FitItemBuildsTheExpressionAndDoesNothingWithoutAFit) {
 }
 
 TEST_F(CalcRun, FileItemSwitchesToAnEarlierFileWithItsSettings) {
-  WriteHostFile(t_.dir.path() / "OLD.DAT",
+  kxtest::WriteFile(t_.dir.path() / "OLD.DAT",
                 "-mxX -myCOS(X)\r\n%CALC.ADI 1 3 2 2 1 1 7 0\r\n");
   ASSERT_EQ(Run(std::string{kHome, '\r'} + "OLD.DAT\r" + std::string{kLast, kUp, '\r', 'Y'},
                 true),

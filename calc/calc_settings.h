@@ -8,7 +8,6 @@
 namespace calc {
 
 constexpr std::string_view kDefaultOutputName = "$CALC$.DAT";
-constexpr int kPlotKindCount = 36;
 constexpr int16_t kMinDivisions = 1;
 constexpr int16_t kMaxDivisions = 32767;
 // Texts are length-prefixed strings; paths have their own DOS limit.

@@ -2,7 +2,7 @@
 
 #include "addinrt/runtime.h"
 #include "calc/calc_settings.h"
-#include "calc/text_cut.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 
@@ -72,21 +72,22 @@ FitInput ReadFitInput(const addinrt::FitResultView& fit) {
 
 std::optional<std::string> BuildFitText(const FitInput& fit, std::string_view kept) {
   std::string t;
-  if (fit.fitKind == kNoFit) return std::nullopt;
-  if (fit.fitKind >= 0 && fit.fitKind <= kLastPolynomial) {
+  namespace kind = addinrt::fit_kind;
+  if (fit.fitKind == kind::kNone) return std::nullopt;
+  if (fit.fitKind >= 0 && fit.fitKind <= kind::kLastPolynomial) {
     t = Polynomial(fit);
-  } else if (fit.fitKind == kPowerFit) {
+  } else if (fit.fitKind == kind::kPower) {
     t = "EXP(" + C(fit, 0) + S(fit, 1) + "*LN(X))";
-  } else if (fit.fitKind == kExponentialFit) {
+  } else if (fit.fitKind == kind::kExponential) {
     t = "EXP(" + C(fit, 0) + S(fit, 1) + "*X)";
-  } else if (fit.fitKind == kLogarithmicFit) {
+  } else if (fit.fitKind == kind::kLogarithmic) {
     t = C(fit, 0) + S(fit, 1) + "*LN(X)";
-  } else if (fit.fitKind == kUserFit) {
+  } else if (fit.fitKind == kind::kUserFunction) {
     t = UserFunction(fit);
   } else {
     return std::string(kept);
   }
-  return CutText(t, kMaxText);
+  return std::string(util::CutWhole(t, kMaxText, util::LeadBytes::kLineEditor));
 }
 
 }  // namespace calc

@@ -11,13 +11,9 @@
 
 namespace calc {
 
-// Fit kinds of the host's fit result.
-constexpr int16_t kNoFit = -1, kLastPolynomial = 5, kPowerFit = 6, kExponentialFit = 7,
-                  kLogarithmicFit = 8, kUserFit = 9;
-
 // What the expression is built from: the host's last fit as plain values.
 struct FitInput {
-  int16_t fitKind = kNoFit;
+  int16_t fitKind = addinrt::fit_kind::kNone;
   int16_t coefficientCount = 0;
   std::vector<double> coefficients;
   std::string userFunction;  // %00 .. %06 stand for the parameters

@@ -42,7 +42,7 @@ TEST(BuildFitText, EveryKind) {
 }
 
 TEST(BuildFitText, NoFitBuildsNothingAndUnknownKindsAnswerTheKeptText) {
-  EXPECT_EQ(BuildFitText(Fit(kNoFit, {1}), "kept"), std::nullopt);
+  EXPECT_EQ(BuildFitText(Fit(addinrt::fit_kind::kNone, {1}), "kept"), std::nullopt);
   EXPECT_EQ(BuildFitText(Fit(10, {1}), "kept"), "kept");
   EXPECT_EQ(BuildFitText(Fit(-7, {1}), ""), "");
 }

@@ -4,11 +4,12 @@
 
 #include "addinrt/runtime.h"
 #include "calc/plot_kinds.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 CalcSettings Initial() {
   CalcSettings s;
@@ -18,19 +19,19 @@ CalcSettings Initial() {
 
 TEST(ItemTexts, InitialSettings) {
   const auto t = BuildItemTexts(Initial());
-  EXPECT_EQ(t[kItemFile], Sj("ファイル名: $CALC$.DAT"));
-  EXPECT_EQ(t[kItemExpression], Sj("関　数  式: X"));
-  EXPECT_EQ(t[kItemStart], Sj("始      点: 0.000000E+0000"));
-  EXPECT_EQ(t[kItemEnd], Sj("終      点: 1.000000E+0000"));
-  EXPECT_EQ(t[kItemWidthX], Sj("範      囲: 1.000000E+0000"));
-  EXPECT_EQ(t[kItemDivisions], Sj("分  割  数:            100"));
-  EXPECT_EQ(t[kItemIncludeStart], Sj("始  点　含:           Yes "));
-  EXPECT_EQ(t[kItemScaleClear], Sj("ｽｹ-ﾙ･ｸﾘｱ  :           Yes "));
-  EXPECT_EQ(t[kItemPlotKind], Sj("ﾄﾞｯﾄ･ﾀｲﾌﾟ : A:直    線 － "));
-  EXPECT_EQ(t[kItemFit], Sj("最小二乗フィット関数  "));
-  EXPECT_EQ(t[kItemDrawClear], Sj(" ○描　　画(画面消去) "));
-  EXPECT_EQ(t[kItemDone], Sj(" ◎設定終了           "));
-  EXPECT_EQ(t[kItemQuit], Sj(" ×中　　止           "));
+  EXPECT_EQ(t[kItemFile], Utf8ToCp932("ファイル名: $CALC$.DAT"));
+  EXPECT_EQ(t[kItemExpression], Utf8ToCp932("関　数  式: X"));
+  EXPECT_EQ(t[kItemStart], Utf8ToCp932("始      点: 0.000000E+0000"));
+  EXPECT_EQ(t[kItemEnd], Utf8ToCp932("終      点: 1.000000E+0000"));
+  EXPECT_EQ(t[kItemWidthX], Utf8ToCp932("範      囲: 1.000000E+0000"));
+  EXPECT_EQ(t[kItemDivisions], Utf8ToCp932("分  割  数:            100"));
+  EXPECT_EQ(t[kItemIncludeStart], Utf8ToCp932("始  点　含:           Yes "));
+  EXPECT_EQ(t[kItemScaleClear], Utf8ToCp932("ｽｹ-ﾙ･ｸﾘｱ  :           Yes "));
+  EXPECT_EQ(t[kItemPlotKind], Utf8ToCp932("ﾄﾞｯﾄ･ﾀｲﾌﾟ : A:直    線 － "));
+  EXPECT_EQ(t[kItemFit], Utf8ToCp932("最小二乗フィット関数  "));
+  EXPECT_EQ(t[kItemDrawClear], Utf8ToCp932(" ○描　　画(画面消去) "));
+  EXPECT_EQ(t[kItemDone], Utf8ToCp932(" ◎設定終了           "));
+  EXPECT_EQ(t[kItemQuit], Utf8ToCp932(" ×中　　止           "));
 }
 
 TEST(ItemTexts, ValuesOfAGroupStartInOneColumnAndFillTheWidth) {
@@ -43,33 +44,33 @@ TEST(ItemTexts, ValuesOfAGroupStartInOneColumnAndFillTheWidth) {
   for (int i = kItemStart; i <= kItemPlotKind; ++i) {
     EXPECT_EQ(t[i].size(), static_cast<size_t>(kItemWidth)) << "item " << i;
   }
-  EXPECT_EQ(t[kItemStart], Sj("始      点:-1.250000E+0001"));
-  EXPECT_EQ(t[kItemIncludeEnd], Sj("終　点　含:           No  "));
+  EXPECT_EQ(t[kItemStart], Utf8ToCp932("始      点:-1.250000E+0001"));
+  EXPECT_EQ(t[kItemIncludeEnd], Utf8ToCp932("終　点　含:           No  "));
   EXPECT_EQ(t[kItemPlotKind].substr(12), PlotKindName(28));
 }
 
 TEST(ItemTexts, ExpressionShowsFourteenBytesWithoutSplittingAPair) {
   CalcSettings s = Initial();
   s.expression = "SIN(X)*COS(X)+EXP(X)";
-  EXPECT_EQ(BuildItemTexts(s)[kItemExpression], Sj("関　数  式: ") + "SIN(X)*COS(X)+");
+  EXPECT_EQ(BuildItemTexts(s)[kItemExpression], Utf8ToCp932("関　数  式: ") + "SIN(X)*COS(X)+");
   // A pair at bytes 14 and 15 stays out whole.
-  s.expression = "1234567890123" + Sj("円");
-  EXPECT_EQ(BuildItemTexts(s)[kItemExpression], Sj("関　数  式: ") + "1234567890123");
+  s.expression = "1234567890123" + Utf8ToCp932("円");
+  EXPECT_EQ(BuildItemTexts(s)[kItemExpression], Utf8ToCp932("関　数  式: ") + "1234567890123");
 }
 
 TEST(PlotKinds, ThirtySixNamesOfFourteenBytes) {
   const auto& names = PlotKindNames();
-  for (int i = 0; i < kPlotKindCount; ++i) {
+  for (int i = 0; i < addinrt::DataFileEntryView::kPlotKinds; ++i) {
     EXPECT_EQ(names[i].size(), static_cast<size_t>(kPlotKindNameWidth)) << "kind " << i;
     EXPECT_EQ(names[i][0], i < 26 ? 'A' + i : 'a' + (i - 26)) << "kind " << i;
     // Every character made it into code page 932.
     EXPECT_EQ(names[i].find('?'), std::string::npos) << "kind " << i;
   }
-  EXPECT_EQ(names[0], Sj("A:直    線 － "));
-  EXPECT_EQ(names[35], Sj("j:横 階 段 」 "));
+  EXPECT_EQ(names[0], Utf8ToCp932("A:直    線 － "));
+  EXPECT_EQ(names[35], Utf8ToCp932("j:横 階 段 」 "));
   // The two PC-98 characters that code page 932 lacks.
-  EXPECT_EQ(names[28], Sj("c:実 縦 棒 ") + "\x86\xA5 ");
-  EXPECT_EQ(names[31], Sj("f:実 横 棒 ") + "\x86\xA3 ");
+  EXPECT_EQ(names[28], Utf8ToCp932("c:実 縦 棒 ") + "\x86\xA5 ");
+  EXPECT_EQ(names[31], Utf8ToCp932("f:実 横 棒 ") + "\x86\xA3 ");
 }
 
 }  // namespace

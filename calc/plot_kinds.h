@@ -4,15 +4,15 @@
 #include <array>
 #include <string>
 
-#include "calc/calc_settings.h"
+#include "addinrt/data_file_table.h"
 
 namespace calc {
 
 constexpr int kPlotKindNameWidth = 14;
 
-// The host's plot kinds as CALC offers them: 36 names of 14 Shift-JIS
-// bytes, index = the entry's plotType.
-const std::array<std::string, kPlotKindCount>& PlotKindNames();
+// The host's plot kinds as CALC offers them: a name of 14 Shift-JIS bytes
+// for each, index = the entry's plotType.
+const std::array<std::string, addinrt::DataFileEntryView::kPlotKinds>& PlotKindNames();
 
 // The name of a plot kind; indices outside the table take the nearest end.
 const std::string& PlotKindName(int kind);

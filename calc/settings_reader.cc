@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "calc/text_cut.h"
+#include "addinrt/data_file_table.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
+#include "util/shift_jis.h"
 
 namespace calc {
 
@@ -100,7 +101,7 @@ std::optional<std::string> ExpressionFromHeadLine(std::string_view line) {
     size_t end = line.find(' ', pos);
     if (end == std::string_view::npos) end = line.size();
     std::string_view word = line.substr(pos, end - pos);
-    if (IsExpressionWord(word)) expression = CutText(word.substr(3), kMaxText);
+    if (IsExpressionWord(word)) expression = util::CutWhole(word.substr(3), kMaxText, util::LeadBytes::kLineEditor);
     pos = end + 1;
   }
   return expression;
@@ -108,7 +109,7 @@ std::optional<std::string> ExpressionFromHeadLine(std::string_view line) {
 
 void ClampSettings(CalcSettings& s) {
   s.divisions = std::clamp(s.divisions, kMinDivisions, kMaxDivisions);
-  s.plotKind = std::clamp<int16_t>(s.plotKind, 0, kPlotKindCount - 1);
+  s.plotKind = std::clamp<int16_t>(s.plotKind, 0, addinrt::DataFileEntryView::kPlotKinds - 1);
 }
 
 void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s,

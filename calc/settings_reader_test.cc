@@ -4,13 +4,13 @@
 
 #include "calc/calc_file.h"
 #include "calc/test_support.h"
+#include "testing/file_text.h"
 
 namespace calc {
 namespace {
 
 using testing::MachineOnTempDrive;
 using testing::RunAsProgram;
-using testing::WriteHostFile;
 
 TEST(ExpressionFromHeadLine, TheMyWordRule) {
   struct Case {
@@ -32,7 +32,7 @@ TEST(ExpressionFromHeadLine, TheMyWordRule) {
 class ReadCalcSettingsTest : public ::testing::Test {
  protected:
   CalcSettings ReadBack(const std::string& fileBytes) {
-    WriteHostFile(t_.dir.path() / "CALC.DAT", fileBytes);
+    kxtest::WriteFile(t_.dir.path() / "CALC.DAT", fileBytes);
     CalcSettings s;
     ReadCalcSettings(t_.machine, "A:\\CALC.DAT", s, {});
     return s;
@@ -120,7 +120,7 @@ TEST_F(ReadCalcSettingsTest, MissingFileChangesNothing) {
 }
 
 TEST_F(ReadCalcSettingsTest, FileThatCannotBeOpenedIsTheRunTimeErrorStop) {
-  WriteHostFile(t_.dir.path() / "CALC.DAT", "-myX\r\n");
+  kxtest::WriteFile(t_.dir.path() / "CALC.DAT", "-myX\r\n");
   t_.machine.files().faults().FailOpen("A:\\CALC.DAT", 5);
   bool returned = false;
   const pc98::ExecResult r = RunAsProgram(t_.machine, [&](pc98::Machine& m) {

@@ -27,7 +27,8 @@ function(kx_test_options target)
 endfunction()
 
 # kx_tests(NAME [DEPS lib...])
-# One test binary NAME_tests from the *_test.cc files of the current folder.
+# One test binary NAME_tests from the *_test.cc files of the current folder,
+# with the tests' support library (testing/).
 function(kx_tests name)
   cmake_parse_arguments(KX "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
@@ -35,7 +36,7 @@ function(kx_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${KX_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${KX_DEPS} kx_testing GTest::gtest GTest::gtest_main)
   kx_test_options(${name}_tests)
   # Each parameterised suite names its cases; without NO_PRETTY_VALUES
   # CMake would tack the printed parameter (raw bytes for a struct) onto

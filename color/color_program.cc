@@ -10,9 +10,7 @@ class ColorProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
-    if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
-    rt.keys().LoadHostKeyTable();
+    if (!rt.StartAddIn(args)) return 0;
     ColorTableCopy working(rt.link().colorTable().bytes());
     if (Customise(rt, working)) rt.link().colorTable().set_bytes(working.bytes());
     return 0;

@@ -1,5 +1,7 @@
 #include "color/preview.h"
 
+#include "util/shift_jis.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -10,7 +12,7 @@ namespace {
 
 using addinrt::ColorSet;
 using addinrt::ItemList;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 namespace off = addinrt::color_offset;
 
 constexpr std::array<std::string_view, 4> kFileNames{"TEST1   .DAT", "TEST2   .DAT",
@@ -23,7 +25,7 @@ constexpr int kFileColumn = 22, kFirstFileRow = 4, kFileRows = 20, kFileWidth = 
 
 ItemList Items(int width, std::initializer_list<std::string_view> utf8) {
   ItemList items(width);
-  for (std::string_view text : utf8) items.Add(Sj(text));
+  for (std::string_view text : utf8) items.Add(Utf8ToCp932(text));
   return items;
 }
 
@@ -98,7 +100,7 @@ void Preview::DrawFileWindow(const ColorTableCopy& table) {
     console_.SetKanji(false);
     windows_.WriteAt(36, row, "\x1F\x1D", scale);
     console_.SetKanji(true);
-    windows_.WriteAt(38, row, RightAligned(1, 2) + RightAligned(2, 2) + Sj("▼") + " ", parameter);
+    windows_.WriteAt(38, row, RightAligned(1, 2) + RightAligned(2, 2) + Utf8ToCp932("▼") + " ", parameter);
     windows_.WriteAt(45, row, " ", static_cast<uint16_t>(n + 0x200));
     windows_.WriteAt(46, row,
                      RightAligned(0, 3) + RightAligned(0, 3) + RightAligned(0, 4) +
@@ -168,7 +170,7 @@ void Preview::DrawBoxGroup(const ColorTableCopy& table) {
   lists_.SetListOptions(1, 0, 0, 1);
   windows_.nextColors() = table.set(off::kDirectory);
   lists_.MenuOpen(27, 3, 3, 10, 12, 5, 30);
-  lists_.MenuShow(0, 5, DirectoryEntries(), "A:\\TEST\\*.DAT", Sj("ESC:中止"));
+  lists_.MenuShow(0, 5, DirectoryEntries(), "A:\\TEST\\*.DAT", Utf8ToCp932("ESC:中止"));
 
   const ColorSet fileSelect = table.set(off::kFileSelect);
   windows_.nextColors() = fileSelect;
@@ -176,7 +178,7 @@ void Preview::DrawBoxGroup(const ColorTableCopy& table) {
   ItemList files(12);
   for (std::string_view name : kFileNames) files.Add(name);
   files.Mark(3);
-  lists_.MenuShow(0, 0, files, "DRAW", Sj("   選択 CR  "));
+  lists_.MenuShow(0, 0, files, "DRAW", Utf8ToCp932("   選択 CR  "));
   files.Unmark(3);
 
   // The message boxes keep the other words of the set used last.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "addinrt/code_places.h"
 #include "addinrt/runtime.h"
-#include "fft/code_places.h"
 #include "fft/real48.h"
 #include "pc98/dos_files.h"
 #include "pc98/text_file.h"
@@ -94,7 +94,7 @@ int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName,
     runtime.reports().ShowError("Error: File (" + name + ") not found");
     return -1;
   }
-  pc98::TextFile file(machine, pc98::IoChecking::kStop, PlaceOf(machine, CodePlace::kReadInput));
+  pc98::TextFile file(machine, pc98::IoChecking::kStop, addinrt::PlaceOf(machine, addinrt::CodePlace::kFftReadInput));
   file.Assign(name);
   file.Reset();
   TextFileSource source(file);

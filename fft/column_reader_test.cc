@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
@@ -13,6 +11,7 @@
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
+#include "testing/temp_folder.h"
 
 namespace fft {
 namespace {
@@ -21,15 +20,7 @@ namespace fs = std::filesystem;
 
 class ReadColumnDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_reader_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ASSERT_TRUE(machine_.files().MapDrive(0, dir_));
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(machine_.files().MapDrive(0, dir_)); }
 
   // Reads `content` as A:\T.DAT; the arrays start out holding -9. An error
   // box is answered with a key and its text kept in message_.
@@ -55,7 +46,8 @@ class ReadColumnDataTest : public ::testing::Test {
   std::vector<double> Re(int n) const { return std::vector<double>(re_.begin(), re_.begin() + n); }
   std::vector<double> Im(int n) const { return std::vector<double>(im_.begin(), im_.begin() + n); }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"reader"};
+  const fs::path dir_ = temp_.path();
   pc98::Machine machine_;
   addinrt::Runtime rt_{machine_};
   PointArray re_, im_;

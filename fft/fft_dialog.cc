@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "addinrt/data_file_table.h"
 #include "addinrt/item_list.h"
+#include "addinrt/number_text.h"
 #include "fft/column_reader.h"
 #include "fft/output_file.h"
-#include "addinrt/number_text.h"
 #include "pc98/dos_files.h"
 #include "pc98/dos_path.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 
@@ -19,7 +21,6 @@ constexpr int kFieldColumn = 36, kFirstFieldRow = 7;
 constexpr int kFileFieldWidth = 30, kFieldWidth = 25;
 constexpr int kSelectorColumns = 3, kSelectorRows = 10;
 constexpr int kVerifyRow = 16;
-constexpr int kMaxColumn = 99;
 
 constexpr std::string_view kColumnPrompt = "(0:Numbering 1-99:Column)";
 constexpr std::string_view kRangePrompt = "[x1,x2) での x2-x1";
@@ -28,16 +29,16 @@ constexpr std::string_view kOverwriteQuestion = "Over Write OK? (Y/N)";
 int FieldRow(int item) { return kFirstFieldRow + item; }
 
 // At most a path's length, without leaving half a kanji at the end.
-std::string Cut(const std::string& s) { return pc98::CutPairwise(s, pc98::kMaxPath); }
+std::string Cut(const std::string& s) {
+  return std::string(util::CutWhole(s, pc98::kMaxPath, util::LeadBytes::kConsole));
+}
 
 }  // namespace
 
 int FftDialog::Run(const std::vector<std::string>& args) {
-  if (!rt_.HostHandshake(args)) return 0;
-  rt_.keys().SetCursorOptions(addinrt::kCursorHidden);
-  rt_.keys().LoadHostKeyTable();
-  rt_.windows().UseHostColors(addinrt::color_offset::kSettingA);
-  rt_.lists().SetListOptions(1, 0, 0, 1);
+  if (!rt_.StartAddIn(args, addinrt::AddInStart().Colors(addinrt::color_offset::kSettingA).Lists({1, 0, 0, 1}))) {
+    return 0;
+  }
   settings_ = Settings{};
   settings_.outputFile = Cut(rt_.link().hostInfo().workDirectory() + std::string(kOutputName));
 
@@ -98,7 +99,7 @@ void FftDialog::AskOutputFile() {
 void FftDialog::AskColumn(int16_t& column, int row) {
   int16_t v = rt_.editor().EditInteger(kFieldColumn, row, kColumnPrompt, column);
   if (v < 0) v = 0;
-  if (v > kMaxColumn) v = kMaxColumn;
+  if (v > addinrt::DataFileEntryView::kMaxColumn) v = addinrt::DataFileEntryView::kMaxColumn;
   column = v;
 }
 
@@ -110,7 +111,7 @@ void FftDialog::AskLines(int16_t& lines, int row, std::string_view prompt, int16
 void FftDialog::AskRange() {
   std::string text = settings_.rangeGiven ? addinrt::SciText(settings_.range, 15) : "";
   if (rt_.editor().EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text,
-                            addinrt::Sj(kRangePrompt), "")) {
+                            util::Utf8ToCp932(kRangePrompt), "")) {
     double v = 0;
     if (text.empty()) {
       settings_.rangeGiven = false;

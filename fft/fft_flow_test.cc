@@ -2,12 +2,12 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "fft/test_host.h"
 #include "pc98/sjis.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace fft {
 namespace {
@@ -21,33 +21,21 @@ constexpr const char* kQuit = "<S-HOME><CR>";
 
 class FftFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_fft_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    host_ = std::make_unique<TestHost>(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { host_ = std::make_unique<TestHost>(dir_); }
 
   void WriteData(const std::string& name, int points) {
     std::ofstream f(dir_ / name, std::ios::binary);
     f << "# x y\r\n";
     for (int i = 0; i < points; ++i) f << i % 5 << " " << (i % 3) - 1 << "\r\n";
   }
-  std::string ReadOutput() {
-    std::ifstream f(dir_ / "$FFT$.DAT", std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  std::string ReadOutput() { return kxtest::ReadFile(dir_ / "$FFT$.DAT"); }
   // Picks the input by name, then the given keys, then execute.
   std::string Script(const std::string& between = "") {
     return std::string("<HOME><CR>DATA.DAT<CR>") + between + kToExecute + "<CR>";
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"fft"};
+  const fs::path dir_ = temp_.path();
   std::unique_ptr<TestHost> host_;
 };
 

@@ -1,9 +1,10 @@
 #include "fft/output_file.h"
 
+#include "addinrt/code_places.h"
 #include "addinrt/runtime.h"
-#include "fft/code_places.h"
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 
@@ -45,7 +46,7 @@ void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath,
                    std::string_view inputPath, const PointArray& realOut,
                    const PointArray& imagOut, int pointCount) {
   pc98::TextFile file(machine, pc98::IoChecking::kStop,
-                      PlaceOf(machine, CodePlace::kWriteOutput));
+                      addinrt::PlaceOf(machine, addinrt::CodePlace::kFftWriteOutput));
   file.Assign(outputPath);
   file.Rewrite();
   file.WriteLn(HeadLine(inputPath));
@@ -72,7 +73,7 @@ bool RegisterSpectrum(const addinrt::DataFileTableView& table, std::string_view 
     e.SetI16(addinrt::DataFileEntryView::kWord104, 0);
     e.set_entrySkipLines(1);
     e.set_entryFinalLine(-1);
-    e.set_legend(addinrt::Sj(kind.legend));
+    e.set_legend(util::Utf8ToCp932(kind.legend));
     e.set_xExpression(xExpression);
     if (!kind.yExpression.empty()) e.set_yExpression(kind.yExpression);
   }

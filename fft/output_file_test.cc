@@ -6,6 +6,7 @@
 #include "fft/settings.h"
 #include "pc98/memory.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(RegisterSpectrumTest, ThreeEntriesFromTheTemplate) {
     EXPECT_EQ(e.I16(addinrt::DataFileEntryView::kWord104), 0);
     EXPECT_EQ(e.entrySkipLines(), 1);
     EXPECT_EQ(e.entryFinalLine(), -1);
-    EXPECT_EQ(e.legend(), pc98::Utf8ToSjis(legends[k]));
+    EXPECT_EQ(e.legend(), util::Utf8ToCp932(legends[k]));
     EXPECT_EQ(e.xExpression(), "%00-1");
     EXPECT_EQ(e.yExpression(), yExpressions[k]);
     // Every other byte is the template's.

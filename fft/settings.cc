@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "addinrt/runtime.h"
+#include "util/shift_jis.h"
 
 namespace fft {
 
@@ -27,18 +28,18 @@ std::array<std::string, kItemCount> ItemTexts(const Settings& s) {
       addinrt::NameWithoutDirectory(s.outputFile),
       ColumnText(s.columns.realColumn),
       ColumnText(s.columns.imagColumn),
-      s.rangeGiven ? addinrt::SciText(s.range, 15) : addinrt::Sj("         無指定"),
+      s.rangeGiven ? addinrt::SciText(s.range, 15) : util::Utf8ToCp932("         無指定"),
       RightAligned(s.columns.skipLines, 15),
       RightAligned(s.columns.stepLines, 15),
       RightAligned(s.columns.finalLine, 15),
       std::string(9, ' ') +
-          addinrt::Sj(s.dataKind == DataKind::kComplex ? kComplexText : kRealText),
+          util::Utf8ToCp932(s.dataKind == DataKind::kComplex ? kComplexText : kRealText),
       "",
       "",
   };
   std::array<std::string, kItemCount> texts;
   for (int i = 0; i < kItemCount; ++i) {
-    texts[i] = addinrt::Sj(kItemLabels[i]) + values[i];
+    texts[i] = util::Utf8ToCp932(kItemLabels[i]) + values[i];
     if (texts[i].size() > static_cast<size_t>(kItemWidth)) texts[i].resize(kItemWidth);
   }
   return texts;

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "addinrt/fit_equation.h"
 #include "addinrt/runtime.h"
-#include "fitlegend/equation.h"
 #include "fitlegend/legend_placement.h"
+#include "util/shift_jis.h"
 
 namespace fitlegend {
 
@@ -17,29 +18,32 @@ constexpr int kMenuItemWidth = 23;
 constexpr size_t kItemLabelBytes = 13;  // "フィット結果:"
 enum MenuItem : int { kEditItem = 0, kPlaceItem = 1, kAbortItem = 2 };
 
+// The start of the equation that the menu shows.
+constexpr size_t kPreviewBytes = 10;
+
 class FitLegendProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
-    if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The built-in key map stays: this add-in does not take the host's.
+    if (!rt.StartAddIn(args, addinrt::AddInStart().BuiltInKeyMap())) return 0;
 
-    FitValues fit = ReadFitValues(rt.link().fitResult());
-    if (fit.fitKind == kNoFit) return 0;
-    std::string equation = BuildEquation(fit);
+    addinrt::FitValues fit = addinrt::ReadFitValues(rt.link().fitResult());
+    if (fit.fitKind == addinrt::fit_kind::kNone) return 0;
+    std::string equation = addinrt::BuildEquation(fit);
 
     rt.lists().SetListOptions(1, 0, 0, 1);
     rt.windows().UseHostColors(colors::kSettingA);
     rt.lists().MenuOpen(17, 5, 1, 3, kMenuItemWidth, kPlaceItem, 3);
     addinrt::ItemList items(kMenuItemWidth);
-    items.Add(addinrt::Sj("フィット結果:"));
-    items.Add(addinrt::Sj(" ◎設定終了"));
-    items.Add(addinrt::Sj(" ×中　　止"));
+    items.Add(util::Utf8ToCp932("フィット結果:"));
+    items.Add(util::Utf8ToCp932(" ◎設定終了"));
+    items.Add(util::Utf8ToCp932(" ×中　　止"));
 
     int choice;
     do {
-      items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) + MenuPreview(equation));
+      items.Set(kEditItem, items.Text(kEditItem).substr(0, kItemLabelBytes) +
+                               std::string(util::CutWhole(equation, kPreviewBytes, util::LeadBytes::kLineEditor)));
       choice = rt.lists().MenuRun(items, "", "");
       if (choice == kEditItem) {
         rt.windows().UseHostColors(colors::kInput);

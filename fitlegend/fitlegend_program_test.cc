@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "addinrt/test_harness.h"
+#include "util/shift_jis.h"
 
 namespace fitlegend {
 namespace {
 
 using addinrt::HostPointer;
 using addinrt::LegendStringTableView;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 using addinrt::testing::Ext;
 using addinrt::testing::Key;
 using addinrt::testing::kCR;

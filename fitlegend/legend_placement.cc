@@ -1,6 +1,7 @@
 #include "fitlegend/legend_placement.h"
 
 #include "addinrt/runtime.h"
+#include "util/shift_jis.h"
 
 namespace fitlegend {
 
@@ -15,11 +16,11 @@ int FirstFreeLegendEntry(const LegendStringTableView& table) {
 
 std::string PlaceInLegendTable(const LegendStringTableView& table, const std::string& equation) {
   int k = FirstFreeLegendEntry(table);
-  if (k == 0) return addinrt::Sj("|Legend|String| がいっぱいです");
+  if (k == 0) return util::Utf8ToCp932("|Legend|String| がいっぱいです");
   LegendStringView entry = table.entry(k);
   entry.CopyFrom(table.entry(0), LegendStringView::kSize);
   entry.set_stringText(equation);
-  return "|Legend|String|" + std::to_string(k) + addinrt::Sj(":| に設定されました");
+  return "|Legend|String|" + std::to_string(k) + util::Utf8ToCp932(":| に設定されました");
 }
 
 }  // namespace fitlegend

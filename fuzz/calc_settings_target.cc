@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "addinrt/code_places.h"
+#include "addinrt/data_file_table.h"
 #include "calc/calc_file.h"
-#include "calc/code_places.h"
 #include "calc/item_texts.h"
 #include "calc/settings_reader.h"
 #include "fuzz/fuzz_host.h"
@@ -20,7 +21,7 @@ constexpr const char* kRewritten = "A:\\AGAIN.DAT";
 util::Status CheckLimits(const calc::CalcSettings& s) {
   using util::Status;
   if (s.divisions < calc::kMinDivisions) return Status::Error("divisions " + std::to_string(s.divisions));
-  if (s.plotKind < 0 || s.plotKind >= calc::kPlotKindCount) {
+  if (s.plotKind < 0 || s.plotKind >= addinrt::DataFileEntryView::kPlotKinds) {
     return Status::Error("plotKind " + std::to_string(s.plotKind));
   }
   if (s.expression.size() > calc::kMaxText) {
@@ -66,7 +67,7 @@ util::Status CalcSettingsTarget(Input input) {
   calc::CalcSettings s, back;
   util::Status problem = host.RunAddIn([&](addinrt::Runtime& rt) {
     pc98::Machine& m = rt.machine();
-    calc::ReadCalcSettings(m, kFile, s, calc::PlaceOf(m, calc::CodePlace::kReadBack));
+    calc::ReadCalcSettings(m, kFile, s, addinrt::PlaceOf(m, addinrt::CodePlace::kCalcReadBack));
     if (!CheckLimits(s).ok() || s.expression.empty()) return;
     // What the values reach in the dialog and the next output file.
     (void)calc::BuildItemTexts(s);
@@ -77,7 +78,7 @@ util::Status CalcSettingsTarget(Input input) {
     std::string& again = files["AGAIN.DAT"];
     again = calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n" + lines;
     scratch.Write("AGAIN.DAT", again);
-    calc::ReadCalcSettings(m, kRewritten, back, calc::PlaceOf(m, calc::CodePlace::kReadBack));
+    calc::ReadCalcSettings(m, kRewritten, back, addinrt::PlaceOf(m, addinrt::CodePlace::kCalcReadBack));
   });
   if (!problem.ok()) return problem;
   if (problem = CheckLimits(s); !problem.ok()) return problem;

@@ -2,13 +2,13 @@
 // same entries as the fuzzers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_targets.h"
+#include "testing/file_text.h"
 
 namespace fuzz {
 namespace {
@@ -34,8 +34,7 @@ TEST_P(CorpusTest, EveryInputRunsClean) {
   const std::vector<fs::path> inputs = InputsOf(GetParam().name);
   ASSERT_FALSE(inputs.empty()) << "no seeds for " << GetParam().name;
   for (const fs::path& p : inputs) {
-    std::ifstream in(p, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> bytes = kxtest::ReadFileBytes(p);
     const util::Status finding = GetParam().run(bytes);
     EXPECT_TRUE(finding.ok()) << p.lexically_relative(KX_SOURCE_DIR) << ": " << finding.message();
     // The next input must find the host as if it were new.

@@ -2,9 +2,14 @@
 
 #include <array>
 
+#include "host/testing/hosttest_program.h"
+
 namespace fuzz {
 
 std::span<const Target> Targets() {
+  // The state and batch inputs run the host's own test program HOSTTEST,
+  // which only tests register beside the add-ins.
+  kxtest::RegisterHostTest();
   static constexpr std::array<Target, 10> kTargets{{
       {"column_data", &ColumnDataTarget},
       {"calc_settings", &CalcSettingsTarget},

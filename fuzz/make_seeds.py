@@ -4,7 +4,8 @@
     python3 fuzz/make_seeds.py [KXHOST]
 
 The parameter-file seeds are the prmconv fixtures and the samples; the state
-seeds are made with KXHOST (default build/kxhost). Run again after a change
+seeds are made with KXHOST (default build/kxhost_hosttest, the tests' kxhost,
+since they run HOSTTEST). Run again after a change
 to a format and commit the files.
 """
 import os
@@ -185,7 +186,7 @@ def writer_round_trip():
 
 
 def main():
-    kxhost = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "kxhost")
+    kxhost = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "kxhost_hosttest")
     column_data()
     calc_settings()
     parameter_files()

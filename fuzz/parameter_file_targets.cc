@@ -64,7 +64,7 @@ util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, s
       [&](addinrt::Runtime& rt) {
         prmconv::RuntimeFrame frame(rt);
         const prmconv::LoadContext ctx{
-            rt.machine(), prmconv::HostTables::In(rt.memory(), rt.link().hostArea()), frame};
+            rt.machine(), param_format::HostTables::In(rt.memory(), rt.link().hostArea()), frame};
         loaded = load(ctx, "A:\\IN.PRM");
         if (int code = rt.machine().ioStatus().Take()) {
           pending = util::Status::Error("left the I/O result " + std::to_string(code) + " pending");

@@ -79,7 +79,7 @@ class Bytes {
 // and the file each entry names. Texts avoid CR and ^Z (which no text can
 // hold) and reals are finite, unless the flags ask for such a value, for
 // the writer to refuse.
-void FillTables(Bytes& in, const prmconv::HostTables& h) {
+void FillTables(Bytes& in, const param_format::HostTables& h) {
   const uint8_t flags = in.Byte();
   const bool badValues = (flags & 1) != 0;
   if (flags & 2) h.info.set_prmTag(in.Text(in.Byte() % 9));
@@ -129,13 +129,13 @@ Ranges Filled() {
 }
 
 // The tables as they were saved, in memory of their own.
-prmconv::HostTables SavedTables(std::span<const uint8_t> segment) {
+param_format::HostTables SavedTables(std::span<const uint8_t> segment) {
   static pc98::Memory memory;
   constexpr uint16_t kSeg = 0x1000;
   memory.Write({kSeg, 0}, segment.data(), segment.size());
   addinrt::HostArea area;
   area.SetSegment(kSeg);
-  return prmconv::HostTables::In(memory, area);
+  return param_format::HostTables::In(memory, area);
 }
 
 // Loads `path` into the host, every filled byte changed first so that a
@@ -151,21 +151,21 @@ util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, std::st
   const util::Status problem = host.RunAddIn(
       [&](addinrt::Runtime& rt) {
         prmconv::RuntimeFrame frame(rt);
-        const prmconv::LoadContext ctx{rt.machine(), prmconv::HostTables::In(rt.memory(), rt.link().hostArea()),
+        const prmconv::LoadContext ctx{rt.machine(), param_format::HostTables::In(rt.memory(), rt.link().hostArea()),
                                        frame};
         loaded = prmconv::LoadVersion5x(ctx, path);
       },
       "", 0);
   if (!problem.ok()) return problem.Context("PRMCONV waited for a key (a question or an error box)");
   if (!loaded) return util::Status::Error("PRMCONV does not know the file's header");
-  const prmconv::HostTables back = prmconv::HostTables::In(host.machine().memory(), host.area());
+  const param_format::HostTables back = param_format::HostTables::In(host.machine().memory(), host.area());
   if (util::Status same = host::SameCarriedFields(SavedTables(saved), back, dpm, kWork); !same.ok()) return same;
   return ChangedOutside(changed, host.Segment(), Filled()).Context("outside the tables a parameter file fills");
 }
 
 // A DPM's files, extracted into the work directory: the bytes and stamps
 // of the files saved, each file once.
-util::Status SameFiles(pc98::Machine& machine, const prmconv::HostTables& saved) {
+util::Status SameFiles(pc98::Machine& machine, const param_format::HostTables& saved) {
   const fs::path work = Scratch::Get().root() / "WORK";
   bool checked[kPlainFiles + 1] = {};
   const int count = saved.dataFiles.count();
@@ -206,9 +206,9 @@ util::Status WriterRoundTripTarget(Input input) {
   pc98::Machine& machine = host.machine();
   Bytes in(input);
   const bool dpm = (in.Byte() & 1) != 0;
-  FillTables(in, prmconv::HostTables::In(machine.memory(), host.area()));
+  FillTables(in, param_format::HostTables::In(machine.memory(), host.area()));
   const std::vector<uint8_t> saved(host.Segment().begin(), host.Segment().end());
-  const prmconv::HostTables tables = SavedTables(saved);
+  const param_format::HostTables tables = SavedTables(saved);
 
   const char* path = dpm ? "A:\\OUT\\OUT.DPM" : "A:\\OUT\\OUT.PRM";
   util::Status found;

@@ -1,7 +1,6 @@
 #include "graph/data_source.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "graph/plot_data.h"
+#include "testing/temp_folder.h"
 
 namespace graph {
 namespace {
@@ -24,12 +24,8 @@ class Count : public PointSink {
 
 class DataSourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_source_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  kxtest::TempFolder temp_{"source"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(DataSourceTest, WhatCannotBeOpenedSaysWhy) {

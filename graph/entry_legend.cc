@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace graph {
 namespace {
@@ -28,7 +28,7 @@ std::string EntryLegend(const addinrt::DataFileEntryView& entry) {
     return y.empty() ? "CALC" : "CALC: Y=" + y;
   }
   for (const Named& n : kFftPlots) {
-    if (legend == pc98::Utf8ToSjis(n.japanese)) return legend + " " + n.english;
+    if (legend == util::Utf8ToCp932(n.japanese)) return legend + " " + n.english;
   }
   return legend;
 }

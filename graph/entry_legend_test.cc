@@ -4,6 +4,7 @@
 
 #include "pc98/memory.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace graph {
 namespace {
@@ -26,7 +27,7 @@ TEST(EntryLegendTest, WhatTheAddInsLeaveIsNamedForAUser) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    e.set_legend(pc98::Utf8ToSjis(c.legend));
+    e.set_legend(util::Utf8ToCp932(c.legend));
     e.set_yExpression(c.yExpression);
     EXPECT_EQ(pc98::SjisToUtf8(EntryLegend(e)), c.shown) << c.legend;
   }

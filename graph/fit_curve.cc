@@ -4,10 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "fitlegend/equation.h"
+#include "addinrt/fit_equation.h"
 #include "graph/exact_polynomial.h"
 #include "graph/expression.h"
-#include "graph/least_squares.h"
 #include "pc98/sjis.h"
 
 namespace graph {
@@ -21,11 +20,11 @@ std::optional<double> Defined(double v) {
 }  // namespace
 
 std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, std::string* why) {
-  const fitlegend::FitValues values = fitlegend::ReadFitValues(result);
+  const addinrt::FitValues values = addinrt::ReadFitValues(result);
   auto c = [&values](int k) { return values.coefficients[static_cast<size_t>(k)]; };
   FitFunction f;
   switch (values.fitKind) {
-    case 0: case 1: case 2: case 3: case 4: case 5: {
+    case 0: case 1: case 2: case 3: case 4: case addinrt::fit_kind::kLastPolynomial: {
       const int n = std::clamp<int>(values.coefficientCount, 0, addinrt::FitResultView::kMaxCoefficients);
       std::vector<double> p(values.coefficients.begin(), values.coefficients.begin() + n);
       // Exactly: far from 0 (time stamps) the terms are huge and cancel.
@@ -35,25 +34,25 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
     // The exponent and the logarithm's multiple in extended precision, the
     // line inside an exponent exactly, so that large p1 X and p0 cancel
     // without loss.
-    case kFitKindPower:
+    case addinrt::fit_kind::kPower:
       f.at = [p0 = c(0), p1 = c(1)](double x) -> std::optional<double> {
         if (!(x > 0)) return std::nullopt;
         return Defined(static_cast<double>(std::exp(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x)))));
       };
       break;
-    case kFitKindExponential:
+    case addinrt::fit_kind::kExponential:
       f.at = [p0 = c(0), p1 = c(1)](double x) {
         const double line[] = {p0, p1};
         return Defined(static_cast<double>(std::exp(static_cast<long double>(ExactPolynomial(line, x)))));
       };
       break;
-    case kFitKindLogarithmic:
+    case addinrt::fit_kind::kLogarithmic:
       f.at = [p0 = c(0), p1 = c(1)](double x) -> std::optional<double> {
         if (!(x > 0)) return std::nullopt;
         return Defined(static_cast<double>(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x))));
       };
       break;
-    case fitlegend::kUserFunction: {
+    case addinrt::fit_kind::kUserFunction: {
       // %00 .. %06 are the parameters: the expression's line number and
       // its first six columns.
       util::Result<Expression> parsed = Expression::Parse(values.userFunction);
@@ -71,7 +70,7 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
     default:
       return std::nullopt;
   }
-  f.label = pc98::SjisToUtf8(fitlegend::BuildEquation(values));
+  f.label = pc98::SjisToUtf8(addinrt::BuildEquation(values));
   return f;
 }
 

@@ -68,24 +68,24 @@ TEST_F(FitCurveTest, ExponentialPowerAndLogarithmicFormsHoldFarFromZero) {
     int16_t kind;
     double p0, p1, x;
   } cases[] = {
-      {kFitKindExponential, -4700.123456789, 2.7647e-6, 1.7e9 + 12345},
-      {kFitKindExponential, 0.5, 2, 3},
-      {kFitKindPower, -74431.75, 3500.25, 1.7e9 + 777},
-      {kFitKindLogarithmic, -3.2e7, 1.5e6, 1.7e9 + 99},
+      {addinrt::fit_kind::kExponential, -4700.123456789, 2.7647e-6, 1.7e9 + 12345},
+      {addinrt::fit_kind::kExponential, 0.5, 2, 3},
+      {addinrt::fit_kind::kPower, -74431.75, 3500.25, 1.7e9 + 777},
+      {addinrt::fit_kind::kLogarithmic, -3.2e7, 1.5e6, 1.7e9 + 99},
   };
   for (const auto& c : cases) {
     const FitFunction f = Function(c.kind, {c.p0, c.p1});
     const std::optional<double> got = f.at(c.x);
     ASSERT_TRUE(got) << c.kind;
     const __float128 x = c.x, p0 = c.p0, p1 = c.p1;
-    const __float128 want = c.kind == kFitKindExponential ? expq(p0 + p1 * x)
-                            : c.kind == kFitKindPower     ? expq(p0 + p1 * logq(x))
+    const __float128 want = c.kind == addinrt::fit_kind::kExponential ? expq(p0 + p1 * x)
+                            : c.kind == addinrt::fit_kind::kPower     ? expq(p0 + p1 * logq(x))
                                                           : p0 + p1 * logq(x);
     EXPECT_LE(std::fabs(*got - static_cast<double>(want)), std::fabs(static_cast<double>(want)) * 1e-13)
         << c.kind << " at " << c.x;
   }
-  EXPECT_FALSE(Function(kFitKindLogarithmic, {1, 1}).at(0));
-  EXPECT_FALSE(Function(kFitKindPower, {1, 1}).at(-2));
+  EXPECT_FALSE(Function(addinrt::fit_kind::kLogarithmic, {1, 1}).at(0));
+  EXPECT_FALSE(Function(addinrt::fit_kind::kPower, {1, 1}).at(-2));
 }
 
 TEST_F(FitCurveTest, TheHostsLastFitHoldsWhileFitResultIsThatFit) {

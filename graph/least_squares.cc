@@ -302,9 +302,9 @@ util::Result<LeastSquaresFit> FitAccumulator::Solve() {
   out.xLo = s.loU, out.xHi = s.hiU, out.yLo = s.loV, out.yHi = s.hiV;
 
   out.fitKind = request.model == FitModel::kPolynomial    ? static_cast<int16_t>(degree)
-                : request.model == FitModel::kPower       ? kFitKindPower
-                : request.model == FitModel::kExponential ? kFitKindExponential
-                                                          : kFitKindLogarithmic;
+                : request.model == FitModel::kPower       ? addinrt::fit_kind::kPower
+                : request.model == FitModel::kExponential ? addinrt::fit_kind::kExponential
+                                                          : addinrt::fit_kind::kLogarithmic;
   for (double v : out.coefficients) {
     if (!std::isfinite(v)) return util::Status::Error("the coefficients are beyond the range of a real");
   }

@@ -14,11 +14,11 @@
 
 namespace graph {
 
-// The fit kinds as FitResult holds them. A polynomial's kind is its degree
-// (1..5); the add-ins read its terms from coefficientCount = degree + 1.
+// The models the host fits. A polynomial's fit kind (addinrt::fit_kind) is
+// its degree, 1 .. 5 here; the add-ins read its terms from
+// coefficientCount = degree + 1.
 enum class FitModel { kPolynomial, kPower, kExponential, kLogarithmic };
-constexpr int16_t kFitKindPower = 6, kFitKindExponential = 7, kFitKindLogarithmic = 8;
-constexpr int kMaxPolynomialDegree = 5;
+constexpr int kMaxPolynomialDegree = addinrt::fit_kind::kLastPolynomial;
 
 struct FitRequest {
   FitModel model = FitModel::kPolynomial;
@@ -30,7 +30,7 @@ std::optional<FitRequest> ParseFitModel(std::string_view name);
 std::string FitModelName(const FitRequest& request);
 
 struct LeastSquaresFit {
-  int16_t fitKind = -1;
+  int16_t fitKind = addinrt::fit_kind::kNone;
   std::vector<double> coefficients;  // p0, p1, ...
   double correlation = 0;
   int pointsUsed = 0;

@@ -60,9 +60,9 @@ TEST(LeastSquaresTest, TheLogarithmicFormsFitTheirCurves) {
     int16_t kind;
     double (*f)(double);
   } cases[] = {
-      {FitModel::kPower, kFitKindPower, [](double v) { return std::exp(0.5 + 2 * std::log(v)); }},
-      {FitModel::kExponential, kFitKindExponential, [](double v) { return std::exp(0.5 + 2 * v); }},
-      {FitModel::kLogarithmic, kFitKindLogarithmic, [](double v) { return 0.5 + 2 * std::log(v); }},
+      {FitModel::kPower, addinrt::fit_kind::kPower, [](double v) { return std::exp(0.5 + 2 * std::log(v)); }},
+      {FitModel::kExponential, addinrt::fit_kind::kExponential, [](double v) { return std::exp(0.5 + 2 * v); }},
+      {FitModel::kLogarithmic, addinrt::fit_kind::kLogarithmic, [](double v) { return 0.5 + 2 * std::log(v); }},
   };
   for (const auto& c : cases) {
     std::vector<double> y;

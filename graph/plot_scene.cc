@@ -362,7 +362,7 @@ PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles
     if (!text.empty()) scene.legendStrings.push_back(text);
   }
 
-  if (segment.fitResult().fitKind() != -1) {
+  if (segment.fitResult().fitKind() != addinrt::fit_kind::kNone) {
     std::string why;
     if (std::optional<FitFunction> f = FitFunctionOf(segment.fitResult(), &why)) {
       // Over the fitted entry's X range when the host knows which it was,

@@ -1,7 +1,5 @@
 #include "graph/plot_scene.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +17,8 @@
 #include "graph/svg_plot.h"
 #include "graph/svg_test_reader.h"
 #include "pc98/dos_files.h"
-#include "pc98/sjis.h"
+#include "testing/temp_folder.h"
+#include "util/shift_jis.h"
 
 namespace graph {
 namespace {
@@ -153,13 +152,9 @@ TEST(AxisScaleTest, LogAxesHaveMinorTicksAndLabelTheirFixedEnds) {
 class PlotSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_plot_scene_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     ASSERT_TRUE(files_.MapDrive(0, dir_));
     segment_.FillDefaults();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   addinrt::DataFileEntryView Add(const std::string& path, const std::string& legendUtf8) {
     addinrt::DataFileTableView table = segment_.dataFileTable();
@@ -168,11 +163,12 @@ class PlotSceneTest : public ::testing::Test {
     addinrt::DataFileEntryView e = table.entry(k);
     e.CopyFrom(table.entry(0), addinrt::DataFileEntryView::kSize);
     e.set_path(path);
-    e.set_legend(pc98::Utf8ToSjis(legendUtf8));
+    e.set_legend(util::Utf8ToCp932(legendUtf8));
     return e;
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"plot_scene"};
+  const fs::path dir_ = temp_.path();
   pc98::DosFiles files_;
   pc98::Memory memory_;
   state::HostSegment segment_{memory_, 0x2000};
@@ -356,7 +352,7 @@ TEST_F(PlotSceneTest, AxisRecordsFixRangesAndStepsAndUAndRCarryTheirOwnPlots) {
 TEST_F(PlotSceneTest, LegendStringsAndTheFitCurveWithItsEquationAreOnTheGraph) {
   std::ofstream(dir_ / "A.DAT", std::ios::binary) << "1 3\r\n2 5\r\n4 9\r\n";
   Add("A:\\A.DAT", "a");
-  segment_.legendStringTable().entry(2).set_stringText(pc98::Utf8ToSjis("面積 X^2@ \\^ end"));
+  segment_.legendStringTable().entry(2).set_stringText(util::Utf8ToCp932("面積 X^2@ \\^ end"));
   addinrt::FitResultView fit = segment_.fitResult();
   fit.set_fitKind(1);
   fit.set_coefficientCount(2);

@@ -18,13 +18,18 @@ struct AddIn {
   std::unique_ptr<pc98::Program> (*make)();
 };
 
-// The add-ins the host can start, and the host's own test program.
+// The add-ins kxhost ships.
 const std::vector<AddIn>& AddIns();
 
-// The registered name of an add-in (any case), or "" when there is none.
+// A program the tests start beside the add-ins (HOSTTEST): named and
+// registered like them from then on. Test code only, before a host starts.
+void AddTestProgram(AddIn program);
+
+// The registered name of an add-in or test program (any case), or "" when
+// there is none.
 std::string AddInName(std::string_view name);
 
-// Registers every add-in with the machine.
+// Registers every add-in, and every test program added, with the machine.
 void RegisterAddIns(pc98::Processes& processes);
 
 }  // namespace host

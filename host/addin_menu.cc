@@ -1,4 +1,5 @@
 #include "host/addin_menu.h"
+#include "util/shift_jis.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 struct KnownAddIn {
   const char* name;
@@ -32,10 +33,10 @@ constexpr KnownAddIn kKnownAddIns[] = {
 void AfterAddIn(MenuContext& ctx, const std::string& name, const AddInEnd& end) {
   if (name == "CALC" && (end.exitCode == calc::kExitDrawClear || end.exitCode == calc::kExitDrawKeep)) {
     ctx.AskForGraph();
-    ctx.SetStatus(Sj("CALC: draw"));
+    ctx.SetStatus(Utf8ToCp932("CALC: draw"));
     return;
   }
-  ctx.SetStatus(name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Sj(" (resident 常駐)") : ""));
+  ctx.SetStatus(name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Utf8ToCp932(" (resident 常駐)") : ""));
 }
 
 MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>& registered) {
@@ -44,10 +45,10 @@ MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>
   for (const KnownAddIn& k : kKnownAddIns) {
     if (std::find(registered.begin(), registered.end(), k.name) == registered.end()) continue;
     there.push_back(&k);
-    items.push_back({Sj(k.label), k.help});
+    items.push_back({Utf8ToCp932(k.label), k.help});
   }
   if (items.empty()) {
-    ctx.SetStatus(Sj("No add-in is there  アドインがありません"));
+    ctx.SetStatus(Utf8ToCp932("No add-in is there  アドインがありません"));
     return MenuEnd::kClosed;
   }
   const int r = PullDown(ctx, kBarAddIn, " Add-in アドイン ", items, last, false);

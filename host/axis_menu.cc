@@ -1,4 +1,5 @@
 #include "host/axis_menu.h"
+#include "util/shift_jis.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace host {
 namespace {
 
 using addinrt::AxisRecordView;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 enum Item { kScale = 0, kLow, kHigh, kStep, kLog, kDone, kItems };
 
@@ -22,14 +23,14 @@ constexpr int kColumn = 38, kRow = 3, kItemWidth = 30, kFieldColumn = 50;
 std::vector<PullDownItem> Items(const AxisRecordView& a) {
   const bool fixed = AxisFixed(a);
   return {
-      {Sj(std::string("Scale     : ") + (fixed ? "fixed" : "automatic")),
+      {Utf8ToCp932(std::string("Scale     : ") + (fixed ? "fixed" : "automatic")),
        "Scale: automatic (from the data) or fixed (the low end, high end and tick step below)"},
-      {Sj("Low end   :") + addinrt::SciText(a.axisReal0(), 15), "Low end: where a fixed axis starts"},
-      {Sj("High end  :") + addinrt::SciText(a.axisReal8(), 15), "High end: where a fixed axis ends"},
-      {Sj("Tick step :") + addinrt::SciText(a.axisReal16(), 15), "Tick step: the distance of a fixed axis's ticks"},
-      {Sj(std::string("Log scale : ") + (a.axisLog() == 1 ? "on" : "off")),
+      {Utf8ToCp932("Low end   :") + addinrt::SciText(a.axisReal0(), 15), "Low end: where a fixed axis starts"},
+      {Utf8ToCp932("High end  :") + addinrt::SciText(a.axisReal8(), 15), "High end: where a fixed axis ends"},
+      {Utf8ToCp932("Tick step :") + addinrt::SciText(a.axisReal16(), 15), "Tick step: the distance of a fixed axis's ticks"},
+      {Utf8ToCp932(std::string("Log scale : ") + (a.axisLog() == 1 ? "on" : "off")),
        "Log scale: a logarithmic axis (decades) or a linear one"},
-      {Sj("Done"), "Done: close the axis"},
+      {Utf8ToCp932("Done"), "Done: close the axis"},
   };
 }
 
@@ -93,7 +94,7 @@ MenuEnd RunAxisMenu(MenuContext& ctx, int& last) {
       if (a.axisLog() == 1) what += ", log";
       std::string label = kAxisNames[k];
       label.resize(16, ' ');
-      items.push_back({Sj(label + what), std::string(kAxisNames[k]) + ": its scale, range, ticks and log"});
+      items.push_back({Utf8ToCp932(label + what), std::string(kAxisNames[k]) + ": its scale, range, ticks and log"});
     }
     const int r = PullDown(ctx, kBarAxis, " Axis ", items, last, true);
     if (r == -2) return MenuEnd::kLeft;
@@ -101,7 +102,7 @@ MenuEnd RunAxisMenu(MenuContext& ctx, int& last) {
     if (r < 0) return MenuEnd::kClosed;
     const AxisRecordView a = ctx.segment().axisTable().record(r);
     const bool done = EditAxis(ctx, a, r);
-    ctx.SetStatus(Sj(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(a) ? " fixed" : " automatic")));
+    ctx.SetStatus(Utf8ToCp932(std::string("Axis: ") + kAxisNames[r] + (AxisFixed(a) ? " fixed" : " automatic")));
     if (done) return MenuEnd::kDone;
   }
 }

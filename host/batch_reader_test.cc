@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "host/testing/hosttest_program.h"
+
 namespace host {
 namespace {
 
 TEST(BatchTest, LinesBecomeCommands) {
+  kxtest::RegisterHostTest();
   util::Result<Batch> b = ParseBatch(
       "# a comment\r\n"
       "\n"
@@ -57,6 +60,7 @@ TEST(BatchTest, ALineTakesNothingFromTheLineBefore) {
 }
 
 TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
+  kxtest::RegisterHostTest();
   struct Case {
     const char* text;
     const char* says;

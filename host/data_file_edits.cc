@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "addinrt/data_file_table.h"
 #include "addinrt/file_names.h"
-#include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -33,21 +34,13 @@ void Put(const DataFileEntryView& e, const std::vector<uint8_t>& b) {
   for (int i = 0; i < DataFileEntryView::kSize; ++i) e.SetU8(i, b[static_cast<size_t>(i)]);
 }
 
-std::string CutBytes(std::string s, size_t n) {
-  if (s.size() <= n) return s;
-  size_t i = 0;
-  while (i < n) {
-    const size_t len = addinrt::IsLeadByte(static_cast<uint8_t>(s[i])) ? 2 : 1;
-    if (i + len > n) break;
-    i += len;
-  }
-  s.resize(i);
-  return s;
-}
-
 }  // namespace
 
-std::string CutLegend(std::string legend) { return CutBytes(std::move(legend), kLegendBytes); }
+std::string CutLegend(std::string legend) {
+  // The runtime's lead bytes: a legend is what its line editor would keep.
+  legend.resize(util::CutWhole(legend, kLegendBytes, util::LeadBytes::kLineEditor).size());
+  return legend;
+}
 
 util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
                               const NewDataFile& file) {
@@ -57,11 +50,11 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
     return util::Status::Error("the data-file table is full (20 files); remove one first");
   }
   for (const std::optional<int>& c : {file.xColumn, file.yColumn}) {
-    if (c && (*c < 0 || *c > kMaxColumn)) {
+    if (c && (*c < 0 || *c > DataFileEntryView::kMaxColumn)) {
       return util::Status::Error("a column is 0..99, not " + std::to_string(*c));
     }
   }
-  if (file.plotKind && (*file.plotKind < 0 || *file.plotKind >= kPlotKinds)) {
+  if (file.plotKind && (*file.plotKind < 0 || *file.plotKind >= DataFileEntryView::kPlotKinds)) {
     return util::Status::Error("a plot kind is 0..35, not " + std::to_string(*file.plotKind));
   }
   if (file.skipLines && *file.skipLines < 0) {

@@ -14,11 +14,6 @@ namespace host {
 // Data's Move, and the commands add and remove). Each either does all of
 // it or, with its one-line reason, nothing.
 
-// The columns a data file's entry can name.
-constexpr int kMaxColumn = 99;
-// The host's plot kinds (CALC's list).
-constexpr int kPlotKinds = 36;
-
 // A legend cut to the 29 bytes of its field, never half a double-byte
 // character.
 std::string CutLegend(std::string legend);

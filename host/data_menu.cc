@@ -1,4 +1,5 @@
 #include "host/data_menu.h"
+#include "util/shift_jis.h"
 
 #include "addinrt/item_list.h"
 #include "addinrt/sjis_text.h"
@@ -13,7 +14,7 @@ namespace host {
 namespace {
 
 using addinrt::DataFileEntryView;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 enum Item {
   kPath = 0, kXColumn, kYColumn, kXExpression, kYExpression, kLegend, kPlotKind, kSkip, kStep, kFinal,
@@ -43,11 +44,11 @@ const char* const kHelp[kItems] = {
 };
 
 std::string Label(std::string_view name, const std::string& sjisValue) {
-  return FitText(Sj(name) + sjisValue, kItemWidth);
+  return FitText(Utf8ToCp932(name) + sjisValue, kItemWidth);
 }
 
 std::vector<PullDownItem> Items(const DataFileEntryView& e, int entry) {
-  auto text = [](const std::string& s) { return s.empty() ? Sj("(none)") : s; };
+  auto text = [](const std::string& s) { return s.empty() ? Utf8ToCp932("(none)") : s; };
   std::string kind = calc::PlotKindName(e.plotType());
   while (!kind.empty() && kind.back() == ' ') kind.pop_back();
   const std::string labels[kItems] = {
@@ -90,13 +91,13 @@ void EditExpression(MenuContext& ctx, const DataFileEntryView& e, int row, bool 
 }
 
 void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
-  addinrt::ItemList names(calc::kPlotKindNameWidth, calc::kPlotKindCount);
-  for (int i = 0; i < calc::kPlotKindCount; ++i) names.Set(i, calc::PlotKindNames()[static_cast<size_t>(i)]);
+  addinrt::ItemList names(calc::kPlotKindNameWidth, DataFileEntryView::kPlotKinds);
+  for (int i = 0; i < DataFileEntryView::kPlotKinds; ++i) names.Set(i, calc::PlotKindNames()[static_cast<size_t>(i)]);
   ctx.rt().windows().UseHostColors(addinrt::color_offset::kSettingB);
   ctx.rt().lists().SetListOptions(0, 0, 0, 1);
-  const int first = std::clamp<int>(e.plotType(), 0, calc::kPlotKindCount - 1);
+  const int first = std::clamp<int>(e.plotType(), 0, DataFileEntryView::kPlotKinds - 1);
   const int r = ctx.rt().lists().MenuSelect(kFieldColumn, row, 1, 10, calc::kPlotKindNameWidth, first,
-                                          calc::kPlotKindCount, names, "", "");
+                                          DataFileEntryView::kPlotKinds, names, "", "");
   if (r >= 0) e.set_plotType(static_cast<int16_t>(r));
 }
 
@@ -104,7 +105,7 @@ void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
 
 MenuEnd RunDataDialog(MenuContext& ctx) {
   if (ctx.ChosenEntry() == 0) {
-    ctx.SetStatus(Sj("Data: no data file; File opens one"));
+    ctx.SetStatus(Utf8ToCp932("Data: no data file; File opens one"));
     return MenuEnd::kClosed;
   }
   Dialog dialog(ctx, kColumn, kRow, kItemWidth, kItems, " Data file ");
@@ -125,7 +126,7 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
       case kYColumn: {
         const bool x = r == kXColumn;
         if (auto v = EditNumber(ctx, kFieldColumn, row, x ? "X COLUMN" : "Y COLUMN", x ? e.xColumn() : e.yColumn(),
-                                0, kMaxColumn)) {
+                                 0, DataFileEntryView::kMaxColumn)) {
           if (x) e.set_xColumn(static_cast<int16_t>(*v));
           else e.set_yColumn(static_cast<int16_t>(*v));
         }
@@ -163,7 +164,7 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
         break;
       }
       default:  // Done, or the close-window key
-        ctx.SetStatus(Sj("Data: entry " + std::to_string(entry) + " ") + e.path());
+        ctx.SetStatus(Utf8ToCp932("Data: entry " + std::to_string(entry) + " ") + e.path());
         return MenuEnd::kDone;
     }
   }

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "state/state_file.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace host {
 namespace {
@@ -16,16 +17,8 @@ namespace fs = std::filesystem;
 
 class DemoTest : public ::testing::Test {
  protected:
-  DemoTest() {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("kx_demo_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  ~DemoTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  kxtest::TempFolder temp_{"demo"};
+  const fs::path dir_ = temp_.path();
   const fs::path samples_ = KX_SOURCE_DIR "/samples";
 };
 
@@ -42,9 +35,7 @@ TEST_F(DemoTest, EachDemoGetsAFreshFolderAndLeavesTheUsersFilesAlone) {
   ASSERT_TRUE(second.ok()) << second.error();
   EXPECT_EQ(second->dir, dir_ / "kx-demo-4");
 
-  std::ifstream mine(dir_ / "kx-demo" / "NOISE.DAT");
-  std::string text((std::istreambuf_iterator<char>(mine)), {});
-  EXPECT_EQ(text, "mine");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "kx-demo" / "NOISE.DAT"), "mine");
   for (const char* name : {"NOISE.DAT", "SAMPLE53.DPM", "SAMPLE53.PRM", "SINE.DAT"}) {
     EXPECT_EQ(fs::file_size(first.dir / name), fs::file_size(samples_ / name)) << name;
   }

@@ -1,4 +1,5 @@
 #include "host/file_menu.h"
+#include "util/shift_jis.h"
 
 #include <sstream>
 
@@ -17,17 +18,17 @@
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 enum Item { kOpen = 0, kLoad, kSave, kExport, kRemove };
 
 const std::vector<PullDownItem>& Items() {
   static const std::vector<PullDownItem> kItems = {
-      {Sj("Open data file"), "Open data file: add a data file to the table, columns 1 and 2 (*.DAT)"},
-      {Sj("Load parameter file"), "Load parameter file: PRMCONV reads a .PRM or .DPM file of version 5.0 to 5.3"},
-      {Sj("Save parameter file"), "Save parameter file: NAME.PRM (settings) or NAME.DPM (with the data files)"},
-      {Sj("Export graph (SVG)"), "Export graph: the graph of every data file as an SVG file"},
-      {Sj("Remove data file"), "Remove data file: the chosen entry leaves the table, the later ones move up"},
+      {Utf8ToCp932("Open data file"), "Open data file: add a data file to the table, columns 1 and 2 (*.DAT)"},
+      {Utf8ToCp932("Load parameter file"), "Load parameter file: PRMCONV reads a .PRM or .DPM file of version 5.0 to 5.3"},
+      {Utf8ToCp932("Save parameter file"), "Save parameter file: NAME.PRM (settings) or NAME.DPM (with the data files)"},
+      {Utf8ToCp932("Export graph (SVG)"), "Export graph: the graph of every data file as an SVG file"},
+      {Utf8ToCp932("Remove data file"), "Remove data file: the chosen entry leaves the table, the later ones move up"},
   };
   return kItems;
 }
@@ -78,7 +79,7 @@ MenuEnd Open(MenuContext& ctx) {
     return MenuEnd::kDone;
   }
   ctx.Select(*entry - 1);
-  ctx.SetStatus(Sj("File: entry " + std::to_string(*entry) + " ") + path);
+  ctx.SetStatus(Utf8ToCp932("File: entry " + std::to_string(*entry) + " ") + path);
   return MenuEnd::kDone;
 }
 
@@ -87,22 +88,22 @@ MenuEnd Save(MenuContext& ctx) {
   if (asked.empty()) return MenuEnd::kDone;
   const std::optional<DosPathArgument> target = NewFile(ctx, asked);
   if (!target) {
-    ctx.SetStatus(Sj("File: not saved"));
+    ctx.SetStatus(Utf8ToCp932("File: not saved"));
     return MenuEnd::kDone;
   }
   const std::string& path = target->dosPath;
   if (!MayWrite(ctx, kSave, path)) {
-    ctx.SetStatus(Sj("File: not saved, ") + path + Sj(" kept as it was"));
+    ctx.SetStatus(Utf8ToCp932("File: not saved, ") + path + Utf8ToCp932(" kept as it was"));
     return MenuEnd::kDone;
   }
   util::Status saved = SaveParamFile(ctx.machine(), TablesOf(ctx.segment()), path);
   if (!saved.ok()) {
     ShowError(ctx, "Error: " + Utf8(saved.message()));
-    ctx.SetStatus(Sj("File: not saved"));
+    ctx.SetStatus(Utf8ToCp932("File: not saved"));
     return MenuEnd::kDone;
   }
   const std::string left = NotInTheFile(ctx.segment());
-  ctx.SetStatus(Sj("File: saved ") + path + Sj(target->Note()) + (left.empty() ? "" : Sj(", " + left)));
+  ctx.SetStatus(Utf8ToCp932("File: saved ") + path + Utf8ToCp932(target->Note()) + (left.empty() ? "" : Utf8ToCp932(", " + left)));
   return MenuEnd::kDone;
 }
 
@@ -111,12 +112,12 @@ MenuEnd Export(MenuContext& ctx) {
   if (asked.empty()) return MenuEnd::kDone;
   const std::optional<DosPathArgument> target = NewFile(ctx, asked);
   if (!target) {
-    ctx.SetStatus(Sj("File: not exported"));
+    ctx.SetStatus(Utf8ToCp932("File: not exported"));
     return MenuEnd::kDone;
   }
   const std::string& path = target->dosPath;
   if (!MayWrite(ctx, kExport, path)) {
-    ctx.SetStatus(Sj("File: not exported, ") + path + Sj(" kept as it was"));
+    ctx.SetStatus(Utf8ToCp932("File: not exported, ") + path + Utf8ToCp932(" kept as it was"));
     return MenuEnd::kDone;
   }
   // The machine says why there is no file to write there: no folder, or
@@ -135,14 +136,14 @@ MenuEnd Export(MenuContext& ctx) {
     ShowError(ctx, "Error: " + drawn.message());
     return MenuEnd::kDone;
   }
-  ctx.SetStatus(Sj("File: graph exported to ") + path + Sj(target->Note()));
+  ctx.SetStatus(Utf8ToCp932("File: graph exported to ") + path + Utf8ToCp932(target->Note()));
   return MenuEnd::kDone;
 }
 
 MenuEnd Remove(MenuContext& ctx) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.SetStatus(Sj("File: no data file to remove"));
+    ctx.SetStatus(Utf8ToCp932("File: no data file to remove"));
     return MenuEnd::kDone;
   }
   const std::string path = ctx.segment().dataFileTable().entry(entry).path();
@@ -155,7 +156,7 @@ MenuEnd Remove(MenuContext& ctx) {
     ShowError(ctx, "Error: " + removed.status().message());
     return MenuEnd::kDone;
   }
-  ctx.SetStatus(Sj("File: entry " + std::to_string(entry) + " removed, ") + path);
+  ctx.SetStatus(Utf8ToCp932("File: entry " + std::to_string(entry) + " removed, ") + path);
   return MenuEnd::kDone;
 }
 

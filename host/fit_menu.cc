@@ -1,4 +1,5 @@
 #include "host/fit_menu.h"
+#include "util/shift_jis.h"
 
 #include "addinrt/sjis_text.h"
 #include "graph/draw_commands.h"
@@ -8,7 +9,7 @@
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 struct Model {
   graph::FitRequest request;
@@ -34,13 +35,13 @@ std::vector<Model> Models() {
 MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   const int entry = ctx.ChosenEntry();
   if (entry == 0) {
-    ctx.SetStatus(Sj("Curve: no data file to fit"));
+    ctx.SetStatus(Utf8ToCp932("Curve: no data file to fit"));
     return MenuEnd::kClosed;
   }
   const std::vector<Model> models = Models();
   std::vector<PullDownItem> items;
   for (const Model& m : models) {
-    items.push_back({Sj(m.label), std::string("Fit entry ") + std::to_string(entry) + " by " + (m.label + 10) +
+    items.push_back({Utf8ToCp932(m.label), std::string("Fit entry ") + std::to_string(entry) + " by " + (m.label + 10) +
                                       "; the result goes to the fit result (FITLEGEND, CALC)"});
   }
   const int r = PullDown(ctx, kBarFit, " Fit entry " + std::to_string(entry) + " ", items, last, true);
@@ -53,12 +54,12 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   // A fit whose stored doubles miss its curve says so instead.
   if (fit.ok()) ctx.SetLastFit(graph::FittedEntry::Of(entry, ctx.segment().fitResult()));
   if (!fit.ok()) {
-    ctx.SetStatus(Sj(fit.error()));
+    ctx.SetStatus(Utf8ToCp932(fit.error()));
   } else if (std::optional<std::string> warning =
                  graph::FitPrecisionWarning(ctx.segment(), entry, request, fit->fit, true)) {
-    ctx.SetStatus(Sj(*warning));
+    ctx.SetStatus(Utf8ToCp932(*warning));
   } else {
-    ctx.SetStatus(Sj(graph::FitSummary(entry, request, *fit, 6)));
+    ctx.SetStatus(Utf8ToCp932(graph::FitSummary(entry, request, *fit, 6)));
   }
   return MenuEnd::kDone;
 }

@@ -2,7 +2,6 @@
 // person at the interactive screen works them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,8 @@
 #include "pc98/text_screen.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/loader_test_support.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace host {
 namespace {
@@ -38,11 +39,6 @@ struct CountingDisplay : graph::GraphDisplay {
 class HostMenusTest : public ::testing::Test {
  protected:
   HostMenusTest() {
-    dir_ = fs::temp_directory_path() /
-           ("kx_menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     std::ofstream(dir_ / "SINE.DAT", std::ios::binary) << "0 0\r\n1 1\r\n2 0\r\n";
     std::ofstream(dir_ / "LINE.DAT", std::ios::binary) << "0 1\r\n1 3\r\n";
     machine_.files().MapDrive(0, dir_);
@@ -52,7 +48,6 @@ class HostMenusTest : public ::testing::Test {
     config_.workDirectory = "A:\\";
     segment_.FillDefaults();
   }
-  ~HostMenusTest() override { fs::remove_all(dir_); }
 
   pc98::ExecResult Live(const std::string& keys) {
     config_.state = segment_.Image();
@@ -84,7 +79,8 @@ class HostMenusTest : public ::testing::Test {
     return s;
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"menus"};
+  const fs::path dir_ = temp_.path();
   pc98::Machine machine_;
   HostConfig config_;
   FrontEnd frontEnd_;
@@ -143,7 +139,7 @@ TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   fresh.hostInfo().set_workDirectory("A:\\");
   addinrt::HostArea area;
   area.SetSegment(0x3000);
-  ASSERT_TRUE(prmconv::LoadVersion5x({other, prmconv::HostTables::In(m, area), frame}, "WORK.DPM"));
+  ASSERT_TRUE(prmconv::LoadVersion5x({other, param_format::HostTables::In(m, area), frame}, "WORK.DPM"));
   EXPECT_TRUE(frame.shown.empty());
   EXPECT_EQ(fresh.dataFileTable().count(), 1);
   EXPECT_EQ(fresh.dataFileTable().entry(1).path(), "A:\\SINE.DAT");
@@ -151,8 +147,7 @@ TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   EXPECT_EQ(fresh.dataFileTable().entry(1).plotType(), 2);
   EXPECT_TRUE(AxisFixed(fresh.axisTable().record(0)));
   EXPECT_EQ(fresh.axisTable().record(0).axisReal8(), 2.0);
-  std::ifstream carried(empty / "SINE.DAT", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(carried), {}), "0 0\r\n1 1\r\n2 0\r\n");
+  EXPECT_EQ(kxtest::ReadFile(empty / "SINE.DAT"), "0 0\r\n1 1\r\n2 0\r\n");
 }
 
 TEST_F(HostMenusTest, AnExpressionErrorNamesItsPlaceAndKeepsTheText) {
@@ -198,8 +193,7 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   fs::permissions(dir_ / "RO", fs::perms::owner_all);
   EXPECT_TRUE(Shows(0, "File(A:\\OLD.PRM) exist. Overwrite Ok? (Y/N)")) << All(0);
   EXPECT_TRUE(Shows(1, "Error: cannot write A:\\RO\\NEW.DPM (access denied)")) << All(1);
-  std::ifstream old(dir_ / "OLD.PRM");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "OLD.PRM"), "old");
   EXPECT_FALSE(fs::exists(dir_ / "RO" / "NEW.DPM"));
 }
 
@@ -266,8 +260,7 @@ TEST_F(HostMenusTest, ExportWritesTheGraphAsSvg) {
   segment_.dataFileTable().set_count(1);
   Live("fePLOT.SVG<CR><SCREEN>qy");
   EXPECT_TRUE(Shows(0, "File: graph exported to A:\\PLOT.SVG")) << All(0);
-  std::ifstream svg(dir_ / "PLOT.SVG");
-  const std::string text(std::istreambuf_iterator<char>(svg), {});
+  const std::string text = kxtest::ReadFile(dir_ / "PLOT.SVG");
   EXPECT_NE(text.find("<svg"), std::string::npos) << text.substr(0, 200);
 }
 

@@ -6,10 +6,10 @@
 
 #include "addinrt/service_args.h"
 #include "host/add_ins.h"
-#include "state/host_segment.h"
-#include "host/hosttest_program.h"
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
+#include "state/host_segment.h"
+#include "host/testing/hosttest_program.h"
 
 namespace host {
 namespace {
@@ -46,6 +46,7 @@ class HostProgramTest : public ::testing::Test {
  protected:
   HostProgramTest() {
     machine_.files().MapDrive(0, KX_SOURCE_DIR "/host");
+    kxtest::RegisterHostTest();
     RegisterAddIns(machine_.processes());
     machine_.processes().Register("SVCTEST", 0x40, [] { return std::make_unique<ServiceCaller>(); });
     machine_.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
@@ -72,7 +73,7 @@ class HostProgramTest : public ::testing::Test {
 };
 
 TEST_F(HostProgramTest, WhatOneProgramWritesTheNextOneReads) {
-  pc98::ExecResult r = Live({RunOf(kHostTestName, "<CR>"), RunOf(kHostTestName, "exit 7<CR>")});
+  pc98::ExecResult r = Live({RunOf(kxtest::kHostTestName, "<CR>"), RunOf(kxtest::kHostTestName, "exit 7<CR>")});
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   EXPECT_EQ(out_.str(), "HOSTTEST exit 0\nHOSTTEST exit 7\n");
@@ -88,8 +89,8 @@ TEST_F(HostProgramTest, WhatOneProgramWritesTheNextOneReads) {
 
 TEST_F(HostProgramTest, ExitCallsTheHookChainAndFreesEverything) {
   uint16_t freeBefore = machine_.dosMemory().LargestFree();
-  pc98::ExecResult r = Live({RunOf(kHostTestName, "resident<CR>"), ExitCommand{},
-                             RunOf(kHostTestName, "<CR>")});
+  pc98::ExecResult r = Live({RunOf(kxtest::kHostTestName, "resident<CR>"), ExitCommand{},
+                             RunOf(kxtest::kHostTestName, "<CR>")});
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_EQ(out_.str(), "HOSTTEST exit 0\n");  // nothing runs after exit
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
@@ -135,7 +136,7 @@ TEST_F(HostProgramTest, StateOfAnotherRunGetsThisRunsPointersAndSettings) {
 TEST_F(HostProgramTest, ExhaustedScriptEndsTheLifeWithTheScreenFirst) {
   // The machine reports the fault at every level above the program, the
   // host included, once the host has ended.
-  Live({RunOf(kHostTestName, "abc", /*screen=*/true), RunOf(kHostTestName, "<CR>")});
+  Live({RunOf(kxtest::kHostTestName, "abc", /*screen=*/true), RunOf(kxtest::kHostTestName, "<CR>")});
   ASSERT_FALSE(outcome_.image.empty());
   EXPECT_NE(outcome_.failure.message().find("input script exhausted"), std::string::npos) << outcome_.failure.message();
   std::string out = out_.str();
@@ -149,7 +150,7 @@ TEST_F(HostProgramTest, ExhaustedScriptEndsTheLifeWithTheScreenFirst) {
 }
 
 TEST_F(HostProgramTest, ScreenShowsWhatTheProgramLeftThenTheHostRedraws) {
-  pc98::ExecResult r = Live({RunOf(kHostTestName, "<CR>", /*screen=*/true), ScreenCommand{}});
+  pc98::ExecResult r = Live({RunOf(kxtest::kHostTestName, "<CR>", /*screen=*/true), ScreenCommand{}});
   ASSERT_FALSE(r.faulted) << r.fault;
   std::istringstream lines(out_.str());
   std::vector<std::string> rows;

@@ -1,4 +1,5 @@
 #include "host/host_runner.h"
+#include "util/shift_jis.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,7 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
     std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec || !files.MapDrive(0, here)) return util::Status::Error("cannot map drive A: to the current folder");
   }
-  std::string cwd = pc98::Utf8ToSjis(setup.cwd.empty() ? "A:\\" : setup.cwd);
+  std::string cwd = util::Utf8ToCp932(setup.cwd.empty() ? "A:\\" : setup.cwd);
   int drive = DriveOf(cwd, files.CurrentDrive());
   if (drive < 0 || !files.IsMapped(drive)) {
     return util::Status::Error("--cwd " + util::SpelledForTerminal(setup.cwd) + ": no such drive");
@@ -148,7 +149,7 @@ HostEnd RunHost(pc98::Machine& machine, const HostSetup& setup, const FrontEnd& 
   if (setup.workDir.empty()) {
     config.workDirectory = machine.files().FullPath("");
   } else {
-    config.workDirectory = machine.files().FullPath(pc98::Utf8ToSjis(setup.workDir));
+    config.workDirectory = machine.files().FullPath(util::Utf8ToCp932(setup.workDir));
   }
   if (config.workDirectory.empty() || config.workDirectory.back() != '\\') {
     config.workDirectory += '\\';

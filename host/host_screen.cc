@@ -51,20 +51,13 @@ void DrawBox(pc98::Console& c, int top, int bottom, int columns, const addinrt::
 }  // namespace
 
 std::string FitText(std::string_view sjis, int width) {
-  std::string out;
-  size_t i = 0;
-  while (i < sjis.size()) {
-    auto c = static_cast<unsigned char>(sjis[i]);
-    const size_t n = util::Cp932CharLength(sjis, i);
-    if (out.size() + n > static_cast<size_t>(width)) break;
-    if (n == 1 && (c < 0x20 || c == 0x7F)) {
-      out += ' ';
-    } else {
-      out.append(sjis.substr(i, n));
-    }
-    i += n;
+  const size_t cells = static_cast<size_t>(std::max(width, 0));
+  std::string out(util::CutWhole(sjis, cells, util::LeadBytes::kConsole));
+  for (size_t i = 0; i < out.size(); i += util::Cp932CharLength(out, i)) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (util::Cp932CharLength(out, i) == 1 && (c < 0x20 || c == 0x7F)) out[i] = ' ';
   }
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  out.resize(cells, ' ');
   return out;
 }
 

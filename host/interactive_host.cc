@@ -1,4 +1,5 @@
 #include "host/interactive_host.h"
+#include "util/shift_jis.h"
 
 #include "addinrt/key_table.h"
 #include "addinrt/key_translation.h"
@@ -21,7 +22,7 @@
 namespace host {
 namespace {
 
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 // KeyCodes that come from a mouse handler rather than a key.
 constexpr uint16_t kMouseSelect = 0x0D0D, kMouseMoved = 0x0100;
@@ -107,7 +108,7 @@ void InteractiveHost::OnInterrupt() {
 }
 
 bool InteractiveHost::AfterStop() {
-  ctx_->SetStatus(Sj(stopped_ + ": stopped by Ctrl+C  中止しました"));
+  ctx_->SetStatus(Utf8ToCp932(stopped_ + ": stopped by Ctrl+C  中止しました"));
   stopped_.clear();
   view_.focus = Focus::kFiles;
   Draw();
@@ -117,12 +118,12 @@ bool InteractiveHost::AfterStop() {
 InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   view_.focus = Focus::kFiles;
   if (ctx_->FileCount() == 0) {
-    ctx_->SetStatus(Sj(who + ": no data file  データファイルがありません"));
+    ctx_->SetStatus(Utf8ToCp932(who + ": no data file  データファイルがありません"));
     return Next::kGoOn;
   }
   if (graph_ == nullptr) {
     // A scripted run has nothing to draw on.
-    ctx_->SetStatus(Sj(who + ": the graph needs a terminal  グラフには端末が必要です"));
+    ctx_->SetStatus(Utf8ToCp932(who + ": the graph needs a terminal  グラフには端末が必要です"));
     return Next::kGoOn;
   }
   // A read that takes longer than half a second shows its bar in the
@@ -140,20 +141,20 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   const graph::PlotScene scene = graph::BuildPlotScene(segment_, machine_.files(), options);
   if (bar.interrupted()) {
     // Ctrl+C asks, as at any other wait of the host's.
-    ctx_->SetStatus(Sj(who + ": stopped by Ctrl+C, nothing drawn  中止しました"));
+    ctx_->SetStatus(Utf8ToCp932(who + ": stopped by Ctrl+C, nothing drawn  中止しました"));
     Draw();
     return ConfirmQuit() ? Next::kQuit : Next::kGoOn;
   }
   if (scene.cancelled || bar.stopped()) {
-    ctx_->SetStatus(Sj(who + ": stopped, nothing drawn  中止しました"));
+    ctx_->SetStatus(Utf8ToCp932(who + ": stopped, nothing drawn  中止しました"));
     return Next::kGoOn;
   }
   if (!scene.failed.ok()) {
-    ctx_->SetStatus(Sj(who + ": " + scene.failed.message()));
+    ctx_->SetStatus(Utf8ToCp932(who + ": " + scene.failed.message()));
     return Next::kGoOn;
   }
   if (util::Status drawable = graph::SomethingToDraw(scene); !drawable.ok()) {
-    ctx_->SetStatus(Sj(who + ": " + drawable.message()));
+    ctx_->SetStatus(Utf8ToCp932(who + ": " + drawable.message()));
     return Next::kGoOn;
   }
   graph_->ShowGraph([&scene](int columns, int rows) { return graph::RenderGraph(scene, columns, rows); });
@@ -163,7 +164,7 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
     status += ", entry " + std::to_string(s.entry) + ": " + s.note;
     break;
   }
-  ctx_->SetStatus(Sj(status));
+  ctx_->SetStatus(Utf8ToCp932(status));
   return Next::kGoOn;
 }
 

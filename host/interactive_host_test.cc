@@ -19,6 +19,7 @@
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
-  EXPECT_TRUE(Has(screens_[0], 25, pc98::SjisToUtf8(pc98::Utf8ToSjis("MOUSE: exit code 0 (resident 常駐)"))))
+  EXPECT_TRUE(Has(screens_[0], 25, pc98::SjisToUtf8(util::Utf8ToCp932("MOUSE: exit code 0 (resident 常駐)"))))
       << screens_[0][24];
   EXPECT_TRUE(Has(screens_[1], prmconvRow, "PRMCONV")) << "the click on Run opened the menu";
   EXPECT_TRUE(Has(screens_[2], 25, "PRMCONV: exit code 0")) << screens_[2][24];

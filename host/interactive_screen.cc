@@ -4,12 +4,13 @@
 
 #include "calc/plot_kinds.h"
 #include "host/host_screen.h"
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
 
 using addinrt::ColorSet;
+using util::Utf8ToCp932;
 namespace co = addinrt::color_offset;
 
 constexpr const std::string_view* kBarNames = kBarItemNames;
@@ -36,8 +37,6 @@ void WriteAt(pc98::Console& c, int col, int row, uint16_t attr, std::string_view
   c.SetAttribute(attr);
   c.Write(bytes);
 }
-
-std::string Sjis(std::string_view utf8) { return pc98::Utf8ToSjis(utf8); }
 
 // Like FitText, but the arrow codes stay.
 std::string FitHint(std::string sjis, int width) {
@@ -110,18 +109,18 @@ addinrt::ScreenArea FileListArea(const pc98::ScreenGeometry& g) {
 std::string HintText(Focus focus) {
   switch (focus) {
     case Focus::kFiles:
-      return " " + std::string(kUpDown) + Sjis(" file ファイル   Enter/F10 menu メニュー   ") +
-             Sjis("letter opens 頭文字   Q quit 終了");
+      return " " + std::string(kUpDown) + Utf8ToCp932(" file ファイル   Enter/F10 menu メニュー   ") +
+             Utf8ToCp932("letter opens 頭文字   Q quit 終了");
     case Focus::kMenuBar:
-      return " " + std::string(kLeftRight) + Sjis(" choose 選択   Enter open 決定   ") +
-             Sjis("Esc back 戻る   letter 頭文字");
+      return " " + std::string(kLeftRight) + Utf8ToCp932(" choose 選択   Enter open 決定   ") +
+             Utf8ToCp932("Esc back 戻る   letter 頭文字");
     case Focus::kPullDown:
-      return " " + std::string(kUpDown) + Sjis(" choose 選択   Enter take 決定   Esc close 閉じる   ") +
-             std::string(kLeftRight) + Sjis(" menus 隣へ");
+      return " " + std::string(kUpDown) + Utf8ToCp932(" choose 選択   Enter take 決定   Esc close 閉じる   ") +
+             std::string(kLeftRight) + Utf8ToCp932(" menus 隣へ");
     case Focus::kDialog:
-      return " " + std::string(kUpDown) + Sjis(" choose 選択   Enter take 決定   Esc close 閉じる");
+      return " " + std::string(kUpDown) + Utf8ToCp932(" choose 選択   Enter take 決定   Esc close 閉じる");
     case Focus::kQuestion:
-      return Sjis(" Y yes はい   N or Esc no いいえ");
+      return Utf8ToCp932(" Y yes はい   N or Esc no いいえ");
   }
   return "";
 }
@@ -129,7 +128,7 @@ std::string HintText(Focus focus) {
 std::string DataFileDetails(const addinrt::DataFileEntryView& e, int width) {
   const int kind = e.plotType();
   std::string name;
-  if (kind >= 0 && kind < calc::kPlotKindCount) {
+  if (kind >= 0 && kind < addinrt::DataFileEntryView::kPlotKinds) {
     name = calc::PlotKindName(kind);
     while (!name.empty() && name.back() == ' ') name.pop_back();
   }

@@ -1,4 +1,5 @@
 #include "host/legend_menu.h"
+#include "util/shift_jis.h"
 
 #include "addinrt/sjis_text.h"
 #include "host/host_screen.h"
@@ -9,7 +10,7 @@ namespace host {
 namespace {
 
 using addinrt::LegendStringView;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 constexpr int kStrings = 20, kLabelWidth = 44, kFieldColumn = 20, kFieldWidth = 50;
 
@@ -21,7 +22,7 @@ MenuEnd RunLegendMenu(MenuContext& ctx, int& last) {
   for (int k = 1; k <= kStrings; ++k) {
     const std::string number = (k < 10 ? " " : "") + std::to_string(k) + " ";
     const std::string text = table.entry(k).stringText();
-    items.push_back({FitText(Sj(number) + (text.empty() ? Sj("(free)") : text), kLabelWidth),
+    items.push_back({FitText(Utf8ToCp932(number) + (text.empty() ? Utf8ToCp932("(free)") : text), kLabelWidth),
                      "Legend string " + std::to_string(k) + ": Enter edits or clears it"});
   }
   const int r = PullDown(ctx, kBarLegend, " Legend strings ", items, last, false);
@@ -31,8 +32,8 @@ MenuEnd RunLegendMenu(MenuContext& ctx, int& last) {
 
   const LegendStringView s = table.entry(r + 1);
   int action = 0;
-  const std::vector<PullDownItem> what = {{Sj("Edit"), "Edit: change the text"},
-                                          {Sj("Clear"), "Clear: the string becomes free"}};
+  const std::vector<PullDownItem> what = {{Utf8ToCp932("Edit"), "Edit: change the text"},
+                                          {Utf8ToCp932("Clear"), "Clear: the string becomes free"}};
   const int a = PullDown(ctx, kBarLegend, " String " + std::to_string(r + 1) + " ", what, action, true);
   if (a == 0) {
     std::optional<std::string> text = EditText(ctx, kFieldColumn, 5 + r, kFieldWidth, s.stringText(), "LEGEND STRING");
@@ -45,10 +46,10 @@ MenuEnd RunLegendMenu(MenuContext& ctx, int& last) {
       s.set_stringWord4(tmpl.stringWord4());
     }
     s.set_stringText(*text);
-    ctx.SetStatus(Sj("Legend: string " + std::to_string(r + 1) + " set"));
+    ctx.SetStatus(Utf8ToCp932("Legend: string " + std::to_string(r + 1) + " set"));
   } else if (a == 1) {
     s.set_stringText("");
-    ctx.SetStatus(Sj("Legend: string " + std::to_string(r + 1) + " cleared"));
+    ctx.SetStatus(Utf8ToCp932("Legend: string " + std::to_string(r + 1) + " cleared"));
   }
   return MenuEnd::kDone;
 }

@@ -1,4 +1,5 @@
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,7 +16,7 @@ namespace host {
 namespace {
 
 namespace co = addinrt::color_offset;
-using addinrt::Sj;
+using util::Utf8ToCp932;
 
 // Below the bar and the hint row.
 constexpr int kPullDownRow = 3;
@@ -58,9 +59,9 @@ int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::v
   ctx.rt().windows().UseHostColors(co::kMenuA);
   ctx.rt().lists().SetListOptions(1, firstLetterSelect ? 1 : 0, 1, 1);
   // Wide enough for its title too, which would be cut.
-  const int width = std::max(Widest(items), static_cast<int>(Sj(title).size()));
+  const int width = std::max(Widest(items), static_cast<int>(Utf8ToCp932(title).size()));
   const int r = ctx.rt().lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
-                                          Items(items, width), Sj(title), "");
+                                          Items(items, width), Utf8ToCp932(title), "");
   ctx.SetHelp({});
   if (r >= 0) last = r;
   return r;
@@ -82,7 +83,7 @@ HintRow::HintRow(MenuContext& ctx, Focus focus)
 HintRow::~HintRow() { ctx_.rt().windows().RestoreScreenBlock(1, 2, columns_, 1, cells_.data()); }
 
 Dialog::Dialog(MenuContext& ctx, int column, int row, int itemWidth, int items, std::string_view title)
-    : hint_(ctx, Focus::kDialog), ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Sj(title)) {
+    : hint_(ctx, Focus::kDialog), ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Utf8ToCp932(title)) {
   ctx_.rt().windows().UseHostColors(co::kSettingA);
   ctx_.rt().lists().SetListOptions(1, 0, 0, 1);
   ctx_.rt().lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
@@ -104,7 +105,7 @@ int Dialog::Run(const std::vector<PullDownItem>& items) {
 std::optional<std::string> EditText(MenuContext& ctx, int column, int row, int width, std::string text,
                                     std::string_view title) {
   ctx.rt().windows().UseHostColors(co::kInput);
-  if (!ctx.rt().editor().EditLine(column, row, width, text, Sj(title), "")) return std::nullopt;
+  if (!ctx.rt().editor().EditLine(column, row, width, text, Utf8ToCp932(title), "")) return std::nullopt;
   return text;
 }
 
@@ -136,10 +137,10 @@ std::optional<double> EditRealNumber(MenuContext& ctx, int column, int row, std:
 
 bool AskYesNo(MenuContext& ctx, int column, int row, std::string_view question) {
   const HintRow hint(ctx, Focus::kQuestion);
-  const uint8_t answer = ctx.rt().reports().ConfirmYesNo(column, row, Sj(question));
+  const uint8_t answer = ctx.rt().reports().ConfirmYesNo(column, row, Utf8ToCp932(question));
   return answer == 'Y' || answer == 'y';
 }
 
-void ShowError(MenuContext& ctx, std::string_view message) { ctx.rt().reports().ShowError(Sj(message)); }
+void ShowError(MenuContext& ctx, std::string_view message) { ctx.rt().reports().ShowError(Utf8ToCp932(message)); }
 
 }  // namespace host

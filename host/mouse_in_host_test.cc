@@ -1,10 +1,8 @@
 // MOUSE inside the host stand-in, driven by a batch as kxhost runs one.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +13,8 @@
 #include "state/host_segment.h"
 #include "mouse/text_cursor.h"
 #include "pc98/machine.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace mouse {
 namespace {
@@ -40,26 +40,14 @@ struct Screen {
 class HostBatchTest : public ::testing::Test {
  protected:
   explicit HostBatchTest(pc98::MachineOptions options = {}) : machine_(options) {
-    dir_ = fs::temp_directory_path() /
-           ("kx_mouse_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     machine_.files().MapDrive(0, dir_);
     host::RegisterAddIns(machine_.processes());
     machine_.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs,
                                   [this] { return std::make_unique<host::HostProgram>(config_, frontEnd_, out_, outcome_); });
     config_.workDirectory = "A:\\";
   }
-  ~HostBatchTest() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const std::string& name, const std::string& text) { kxtest::WriteFile(dir_ / name, text); }
+  std::string Read(const std::string& name) { return kxtest::ReadFile(dir_ / name); }
 
   void Batch(const std::string& text) {
     util::Result<host::Batch> batch = host::ParseBatch(text, machine_.screen());
@@ -97,7 +85,8 @@ class HostBatchTest : public ::testing::Test {
     EXPECT_EQ(machine_.farCalls().size(), 0u);
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"mouse"};
+  const fs::path dir_ = temp_.path();
   pc98::Machine machine_;
   pc98::Memory scratch_;
   host::HostConfig config_;

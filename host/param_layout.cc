@@ -9,7 +9,7 @@
 #include "addinrt/fit_result.h"
 #include "addinrt/legend_string_table.h"
 #include "addinrt/file_names.h"
-#include "prmconv/common_sections.h"
+#include "param_format/line_orders.h"
 #include "util/escape_text.h"
 #include "util/utf8.h"
 
@@ -89,7 +89,7 @@ std::vector<LayoutLine> SettingsLines() {
   out.push_back({Word(t9, -1, 0)});
   for (int k = 1; k <= 20; ++k) {
     LayoutLine line{Word(t9, k, settings::table9::kWord0)};
-    for (int off : prmconv::kTable9RealOrder) line.push_back(Real(t9, k, off));
+    for (int off : param_format::kTable9RealOrder) line.push_back(Real(t9, k, off));
     out.push_back(line);
   }
   Table8Like(out, TableId::kTable10);
@@ -110,7 +110,7 @@ std::vector<LayoutLine> SettingsLines() {
   const TableId t14 = TableId::kTable14;
   for (int k = 1; k <= 20; ++k) {
     LayoutLine line;
-    for (int j : prmconv::kTable14WordOrder) line.push_back(Word(t14, k, settings::table14::Word(j)));
+    for (int j : param_format::kTable14WordOrder) line.push_back(Word(t14, k, settings::table14::Word(j)));
     line.push_back(Byte(t14, k, settings::table14::kByte16));
     out.push_back(line);
   }
@@ -162,7 +162,7 @@ const std::vector<LayoutLine>& FileLines(int dataFiles) {
   return kLines[static_cast<size_t>(std::clamp(dataFiles, 0, addinrt::DataFileTableView::kMaxFiles))];
 }
 
-addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int k) {
+addinrt::MemoryView ItemRecord(const param_format::HostTables& h, TableId table, int k) {
   switch (table) {
     case TableId::kDataEntry: return h.dataFiles.entry(k);
     case TableId::kFitResult: return h.fit;
@@ -191,7 +191,7 @@ std::string ItemName(const LayoutItem& item) {
   return name + "+" + std::to_string(item.offset);
 }
 
-util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::HostTables& loaded, bool dpm,
+util::Status SameCarriedFields(const param_format::HostTables& saved, const param_format::HostTables& loaded, bool dpm,
                                std::string_view workDirectory) {
   const int count = std::clamp<int>(saved.dataFiles.count(), 0, addinrt::DataFileTableView::kMaxFiles);
   if (loaded.dataFiles.count() != count) {

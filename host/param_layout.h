@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addinrt/memory_view.h"
-#include "prmconv/host_tables.h"
+#include "param_format/host_tables.h"
 #include "util/status.h"
 
 namespace host {
@@ -38,7 +38,7 @@ using LayoutLine = std::vector<LayoutItem>;
 const std::vector<LayoutLine>& FileLines(int dataFiles);
 
 // The record an item lies in.
-addinrt::MemoryView ItemRecord(const prmconv::HostTables& h, TableId table, int record);
+addinrt::MemoryView ItemRecord(const param_format::HostTables& h, TableId table, int record);
 // "axisTable[2]+16", for messages.
 std::string ItemName(const LayoutItem& item);
 
@@ -47,7 +47,7 @@ std::string ItemName(const LayoutItem& item);
 // texts byte for byte (one with more text after it on its line padded to
 // its width, a DPM's data-file paths moved into `workDirectory`). The
 // first difference is named.
-util::Status SameCarriedFields(const prmconv::HostTables& saved, const prmconv::HostTables& loaded, bool dpm,
+util::Status SameCarriedFields(const param_format::HostTables& saved, const param_format::HostTables& loaded, bool dpm,
                                std::string_view workDirectory);
 
 }  // namespace host

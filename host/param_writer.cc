@@ -13,12 +13,12 @@
 #include "addinrt/file_names.h"
 #include "host/dos_error_text.h"
 #include "host/param_layout.h"
-#include "pc98/dos_files.h"
 #include "host/write_faults.h"
+#include "param_format/embedded_name.h"
+#include "param_format/end_marker.h"
+#include "param_format/header_line.h"
+#include "pc98/dos_files.h"
 #include "pc98/sjis.h"
-#include "prmconv/embedded_name.h"
-#include "prmconv/end_marker.h"
-#include "prmconv/header_line.h"
 #include "util/escape_text.h"
 #include "util/safe_file.h"
 #include "util/shift_jis.h"
@@ -75,7 +75,7 @@ util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const 
   return {};
 }
 
-util::Status AppendLine(std::string& out, const prmconv::HostTables& h, const LayoutLine& line,
+util::Status AppendLine(std::string& out, const param_format::HostTables& h, const LayoutLine& line,
                         bool dpm) {
   // Texts: the empty ones at the end are left out, the last one kept is
   // written as it stands.
@@ -110,7 +110,7 @@ util::Result<std::string> ReadCarriedFile(const fs::path& host, const std::strin
 }
 
 // The carried files of a DPM, each once, in the order of the table.
-util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::HostTables& h) {
+util::Result<std::string> CarriedFiles(pc98::Machine& machine, const param_format::HostTables& h) {
   pc98::DosFiles& files = machine.files();
   std::string out;
   std::map<std::string, std::string> carried;  // name -> full path
@@ -120,7 +120,7 @@ util::Result<std::string> CarriedFiles(pc98::Machine& machine, const prmconv::Ho
     const std::string name = addinrt::NameWithoutDirectory(path);
     // The reader takes the name up to the first "]" and refuses one that
     // leads out of its work directory.
-    if (name.empty() || name.find(']') != std::string::npos || !prmconv::IsPlainFileName(name)) {
+    if (name.empty() || name.find(']') != std::string::npos || !param_format::IsPlainFileName(name)) {
       return util::Status::Error(path + ": a DPM cannot carry a file of that name");
     }
     const auto [at, fresh] = carried.emplace(name, path);
@@ -157,15 +157,15 @@ util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm
     return util::Status::Error(std::string("hostInfo.signature or hostInfo.") + (dpm ? "dpmTag" : "prmTag") +
                                " holds a CR or a ^Z, which end the header line");
   }
-  const int want = dpm ? prmconv::kDpm53 : prmconv::kPrm53;
-  if (prmconv::MatchVersion5x(header, info.signature(), info.prmTag(), info.dpmTag()) != want) {
+  const int want = dpm ? param_format::kDpm53 : param_format::kPrm53;
+  if (param_format::MatchVersion5x(header, info.signature(), info.prmTag(), info.dpmTag()) != want) {
     return util::Status::Error("hostInfo.dpmTag is hostInfo.prmTag (\"" + util::SpelledForTerminal(info.prmTag()) +
                                "\"): the DPM would read back as a PRM and give back none of its files");
   }
   return header;
 }
 
-util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm) {
+util::Result<std::string> SettingsText(const param_format::HostTables& h, bool dpm) {
   util::Result<std::string> header = HeaderLine(h.info, dpm);
   if (!header) return header.status();
   std::string out;
@@ -194,9 +194,9 @@ util::Result<std::string> CarriedFile(std::string_view name, std::string_view st
   std::string out = "[" + std::string(name) + "] " + std::string(stamp) + "\r\n";
   const size_t from = out.size();
   out += bytes;
-  out += prmconv::kEndMarker;
+  out += param_format::kEndMarker;
   // The reader stops at the first marker: it must be the one added.
-  if (out.find(prmconv::kEndMarker, from) != out.size() - prmconv::kEndMarker.size()) {
+  if (out.find(param_format::kEndMarker, from) != out.size() - param_format::kEndMarker.size()) {
     return util::Status::Error("holds the line [EOF], which ends a file in a DPM; it cannot be carried");
   }
   return out;
@@ -240,7 +240,7 @@ util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string
   return ParamTarget{folder + dosName, kind == ParamFileKind::kDpm};
 }
 
-util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
+util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h,
                            std::string_view dosPath) {
   pc98::DosFiles& files = machine.files();
   util::Result<ParamTarget> target = ParamTargetOf(files, dosPath);
@@ -268,10 +268,10 @@ util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
   return util::WriteFileSafely(host, *text, DiskFaults(files.faults())).Context("cannot write " + full);
 }
 
-prmconv::HostTables TablesOf(const state::HostSegment& segment) {
+param_format::HostTables TablesOf(const state::HostSegment& segment) {
   addinrt::HostArea area;
   area.SetSegment(segment.segment());
-  return prmconv::HostTables::In(segment.memory(), area);
+  return param_format::HostTables::In(segment.memory(), area);
 }
 
 }  // namespace host

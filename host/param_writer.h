@@ -8,7 +8,7 @@
 #include "addinrt/host_info.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
-#include "prmconv/host_tables.h"
+#include "param_format/host_tables.h"
 #include "state/host_segment.h"
 #include "util/status.h"
 
@@ -37,7 +37,7 @@ util::Result<std::string> HeaderLine(const addinrt::HostInfoView& info, bool dpm
 // The header line through the last HostTable11 record. Fails, naming the
 // field, on a header as above, a real that is not finite or a text holding
 // a CR or a ^Z: the reader would stop there or take other values.
-util::Result<std::string> SettingsText(const prmconv::HostTables& h, bool dpm);
+util::Result<std::string> SettingsText(const param_format::HostTables& h, bool dpm);
 
 // A DOS date and time as an embedded file's stamp: "1995-06-01 12:00:00".
 std::string StampText(uint16_t date, uint16_t time);
@@ -73,11 +73,11 @@ util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string
 // hidden work file of its own beside the target, renamed over it, so a
 // failure leaves an existing file whole and no other file behind, and two
 // saves of one target leave one of them whole.
-util::Status SaveParamFile(pc98::Machine& machine, const prmconv::HostTables& h,
+util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h,
                            std::string_view dosPath);
 
 // The host's tables in its data segment, as a parameter file fills them.
-prmconv::HostTables TablesOf(const state::HostSegment& segment);
+param_format::HostTables TablesOf(const state::HostSegment& segment);
 
 }  // namespace host
 

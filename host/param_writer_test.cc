@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "prmconv/load_version50.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/loader_test_support.h"
+#include "testing/file_text.h"
 #include "util/number_syntax.h"
 #include "util/safe_file.h"
 
@@ -24,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using addinrt::DataFileEntryView;
-using prmconv::HostTables;
+using param_format::HostTables;
 
 TEST(RealTextTest, HardDoublesReadBackToTheSameBytes) {
   const double cases[] = {
@@ -144,10 +146,10 @@ TEST_F(RoundTripTest, GeneratedStatesComeBackInEveryCarriedField) {
       ASSERT_TRUE(Load(fresh, file));
       ExpectSameFields(host(), fresh, dpm, "seed " + std::to_string(seed) + " " + file);
       // And written again, the same bytes.
-      const std::string first = Slurp(dir_ / file);
+      const std::string first = kxtest::ReadFile(dir_ / file);
       ASSERT_TRUE(SaveParamFile(machine_, fresh, "AGAIN.PRM").ok());
       if (!dpm) {
-        EXPECT_EQ(Slurp(dir_ / "AGAIN.PRM"), first) << seed;
+        EXPECT_EQ(kxtest::ReadFile(dir_ / "AGAIN.PRM"), first) << seed;
       }
       fs::remove_all(dir_ / "WORK");
       fs::create_directories(dir_ / "WORK");
@@ -179,7 +181,7 @@ TEST_F(RoundTripTest, SamplesSavedAndLoadedGiveTheSameTables) {
     ExpectSameFields(host(), fresh, dpm, name);
     if (dpm) {
       // The DPM is written as it was made, carried file and stamp too.
-      EXPECT_EQ(Slurp(dir_ / out), Slurp(dir_ / sample));
+      EXPECT_EQ(kxtest::ReadFile(dir_ / out), kxtest::ReadFile(dir_ / sample));
     }
   }
   EXPECT_TRUE(frame_.shown.empty()) << frame_.shown.front();
@@ -197,8 +199,8 @@ TEST_F(RoundTripTest, DpmRecreatesItsFilesWithTheirStampsInAnEmptyFolder) {
   Save("OUT.DPM");
   const HostTables fresh = Fresh();
   ASSERT_TRUE(Load(fresh, "OUT.DPM"));
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "A.DAT"), "1 2\r\n3 4");
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "B.DAT"), "5 6\r\n\r\n");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "A.DAT"), "1 2\r\n3 4");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "B.DAT"), "5 6\r\n\r\n");
   uint16_t date = 0, time = 0;
   machine_.files().GetFileTime("A:\\WORK\\A.DAT", date, time);
   EXPECT_EQ(StampText(date, time), "2001-02-03 04:05:06");
@@ -298,9 +300,9 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
     EXPECT_FALSE(s.ok()) << c.what;
     EXPECT_NE(s.message().find(c.says), std::string::npos) << c.what << ": " << s.message();
     EXPECT_EQ(Segment(), arranged) << c.what;
-    EXPECT_EQ(Slurp(dir_ / "OLD.DPM"), "old") << c.what;
-    EXPECT_EQ(Slurp(dir_ / "OLD.PRM"), "old") << c.what;
-    EXPECT_EQ(Slurp(dir_ / hostFolder / "OLD.PRM"), "old") << c.what;
+    EXPECT_EQ(kxtest::ReadFile(dir_ / "OLD.DPM"), "old") << c.what;
+    EXPECT_EQ(kxtest::ReadFile(dir_ / "OLD.PRM"), "old") << c.what;
+    EXPECT_EQ(kxtest::ReadFile(dir_ / hostFolder / "OLD.PRM"), "old") << c.what;
     for (const auto& e : fs::recursive_directory_iterator(dir_)) {
       EXPECT_NE(e.path().filename().string()[0], '.') << c.what << ": a work file is left";
     }
@@ -339,8 +341,8 @@ TEST_F(RoundTripTest, NoFileNearTheTargetIsWrittenThroughAndAKilledSaveLeavesNot
   std::ofstream(dir_ / "F.$$$", std::ios::binary) << "mine";
   Save("OUT.DPM");
   Save("F.PRM");
-  EXPECT_EQ(Slurp(dir_ / "victim"), "victim");
-  EXPECT_EQ(Slurp(dir_ / "F.$$$"), "mine");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "victim"), "victim");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "F.$$$"), "mine");
   EXPECT_TRUE(fs::is_symlink(dir_ / "OUT.$$$"));
   EXPECT_FALSE(fs::is_symlink(dir_ / "OUT.DPM"));
   EXPECT_FALSE(fs::exists(left)) << "the next save of the target removes it";

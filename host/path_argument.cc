@@ -185,7 +185,7 @@ util::Result<DosPathArgument> FromHostPath(pc98::DosFiles& files, std::string_vi
     if (wanted == PathWanted::kFile) return util::Status::Error(missing + ": no such file");
     const std::string dos = NewDosName(name);
     if (dos.empty()) return util::Status::Error(Quoted(typed) + ": no DOS name can be made of \"" + name + "\"");
-    if (!SameName(pc98::Utf8ToSjis(name), dos)) out.renamed = true;
+    if (!SameName(util::Utf8ToCp932(name), dos)) out.renamed = true;
     out.dosPath += dos;
     // The name DOS gives it may be a folder's already.
     if (const std::optional<Found> taken = FindIn(files, folder, pc98::SjisToUtf8(dos)); taken && taken->directory) {

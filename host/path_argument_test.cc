@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "pc98/sjis.h"
+#include "testing/temp_folder.h"
 
 namespace host {
 namespace {
@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 class PathArgumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    top_ = fs::temp_directory_path() / ("kx_patharg_" + std::to_string(rd()) + std::to_string(rd()));
     a_ = top_ / "work";
     fs::create_directories(a_ / "data");
     fs::create_directories(a_ / "measurement data");
@@ -29,7 +27,6 @@ class PathArgumentTest : public ::testing::Test {
     }
     files_.MapDrive(0, a_);
   }
-  void TearDown() override { fs::remove_all(top_); }
 
   struct Answer {
     std::string dosPath;  // UTF-8, or the error
@@ -42,7 +39,9 @@ class PathArgumentTest : public ::testing::Test {
     return {pc98::SjisToUtf8(r->dosPath), r->renamed, true};
   }
 
-  fs::path top_, a_;
+  kxtest::TempFolder temp_{"patharg"};
+  const fs::path top_ = temp_.path();
+  fs::path a_;
   pc98::DosFiles files_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "addinrt/key_translation.h"
 #include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ std::string ProgressStatusText(const std::string& label, double fraction, int wi
   const int percent = graph::PercentOf(fraction);
   const int filled = percent * kBarCells / 100;
   std::string text = label + " [" + std::string(filled, '#') + std::string(kBarCells - filled, '.') +
-                     "] " + std::to_string(percent) + "%  " + addinrt::Sj("Esc stops  Escで中止");
+                     "] " + std::to_string(percent) + "%  " + util::Utf8ToCp932("Esc stops  Escで中止");
   if (width >= 0 && static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
   return text;
 }

@@ -10,10 +10,9 @@ class KeyProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
-    if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
     // The runtime's own map stays built-in: KEY's menus must stay usable
     // whatever binding is being edited.
+    if (!rt.StartAddIn(args, addinrt::AddInStart().BuiltInKeyMap())) return 0;
     addinrt::KeyCodes working = rt.link().keyTable().codes();
     if (EditKeys(rt, working)) rt.link().keyTable().set_codes(working);
     return 0;

@@ -4,42 +4,35 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "addinrt/host_area.h"
+#include "addinrt/host_info.h"
 #include "pc98/far_ptr.h"
 #include "pc98/memory.h"
 
 namespace mouse {
 
-// The two places of the host's data segment that MOUSE uses.
-constexpr uint16_t kHostInfoOffset = 0x2ECE;
-constexpr uint16_t kHostServiceSlotOffset = 0xB634;
-
-// Fields of the host's signature record, from its start.
-constexpr int kSignatureField = 0, kVersionField = 9, kVersionCharField = 18, kHiResField = 20,
-              kExitHookField = 926;
-
-inline constexpr std::string_view kSignature = " Kurvex ";
-inline constexpr std::string_view kVersion = "ver. 5.3";
-inline constexpr char kVersionChar = '1';
-
-// What the handshake found: the host's process and data segment.
+// What the handshake found: the host's process and data segment, and the
+// places of its data segment that MOUSE uses (by the runtime's
+// header-only views: MOUSE links no runtime).
 struct HostLink {
   uint16_t hostPsp = 0;
   uint16_t hostSeg = 0;
 
-  pc98::FarPtr hostInfo() const { return {hostSeg, kHostInfoOffset}; }
-  pc98::FarPtr serviceSlot() const { return {hostSeg, kHostServiceSlotOffset}; }
-  pc98::FarPtr exitHook() const { return hostInfo() + kExitHookField; }
-  pc98::FarPtr hiResFlag() const { return hostInfo() + kHiResField; }
+  pc98::FarPtr hostInfo() const { return At(addinrt::HostPointer::kHostInfo); }
+  pc98::FarPtr serviceSlot() const { return At(addinrt::HostPointer::kHostServiceSlot); }
+  pc98::FarPtr exitHook() const { return hostInfo() + addinrt::HostInfoView::kExitHook; }
+  pc98::FarPtr hiResFlag() const { return hostInfo() + addinrt::HostInfoView::kHiRes; }
+
+ private:
+  pc98::FarPtr At(addinrt::HostPointer p) const { return {hostSeg, addinrt::HostOffset(p)}; }
 };
 
-// The start-up check: two numbers on the command line (leading blanks, an
-// optional sign, decimal digits within 32 bits; the low 16 bits are the
-// segment) and a host whose signature record matches. Nothing is written.
-std::optional<HostLink> HostHandshake(const pc98::Memory& memory,
-                                      const std::vector<std::string>& args);
+// The add-ins' start-up check (addinrt/handshake.h): the two numbers on the
+// command line and a host whose signature record matches. Nothing is
+// written.
+std::optional<HostLink> HostHandshake(pc98::Memory& memory, const std::vector<std::string>& args);
 
 }  // namespace mouse
 

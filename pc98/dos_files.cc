@@ -206,7 +206,7 @@ std::string DosFiles::FullPath(std::string_view path) const {
     out += parts[i];
   }
   if (endsInSeparator && !parts.empty()) out += '\\';
-  return CutPairwise(out, kMaxPath);
+  return std::string(util::CutWhole(out, kMaxPath, util::LeadBytes::kConsole));
 }
 
 DosFiles::Located DosFiles::Locate(const std::string& full) {

@@ -1,9 +1,10 @@
 #include "pc98/dos_files.h"
 
+#include "testing/temp_folder.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -21,19 +22,7 @@ const std::string kDataSjis = "\x83\x66\x81\x5b\x83\x5e";
 
 class DosFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("kx-dosfiles-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    fs::create_directories(root_);
-    ASSERT_TRUE(files_.MapDrive(0, root_));
-  }
-  void TearDown() override {
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
+  void SetUp() override { ASSERT_TRUE(files_.MapDrive(0, root_)); }
   fs::path Touch(const fs::path& rel, const std::string& text = "x") {
     fs::create_directories((root_ / rel).parent_path());
     std::ofstream(root_ / rel, std::ios::binary) << text;
@@ -50,7 +39,8 @@ class DosFilesTest : public ::testing::Test {
     return found;
   }
 
-  fs::path root_;
+  kxtest::TempFolder temp_{"dosfiles"};
+  const fs::path root_ = temp_.path();
   DosFiles files_;
 };
 

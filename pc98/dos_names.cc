@@ -100,7 +100,7 @@ AliasParts PartsFor(std::string_view form) {
 
 std::string AliasFor(const AliasParts& parts, int number) {
   std::string digits = "~" + std::to_string(number);
-  std::string alias = CutPairwise(parts.stem, 8 - digits.size()) + digits;
+  std::string alias = std::string(util::CutWhole(parts.stem, 8 - digits.size(), util::LeadBytes::kConsole)) + digits;
   if (!parts.ext.empty()) alias += "." + parts.ext;
   return alias;
 }

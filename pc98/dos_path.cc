@@ -11,13 +11,7 @@ using util::Cp932CharLength;
 
 // The first `max` bytes of s, one less if that would split a pair.
 std::string_view CutChars(std::string_view s, size_t max) {
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t n = Cp932CharLength(s, i);
-    if (i + n > max) break;
-    i += n;
-  }
-  return s.substr(0, i);
+  return util::CutWhole(s, max, util::LeadBytes::kConsole);
 }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -129,13 +123,12 @@ bool HasWildcard(std::string_view path) {
 std::string DosComponentName(std::string_view comp) {
   if (comp == "." || comp == "..") return std::string(comp);
   const size_t dot = comp.find('.');
-  std::string out = CutPairwise(comp.substr(0, dot), 8);
-  if (dot != std::string_view::npos && dot + 1 < comp.size()) out += "." + CutPairwise(comp.substr(dot + 1), 3);
+  std::string out(CutChars(comp.substr(0, dot), 8));
+  if (dot != std::string_view::npos && dot + 1 < comp.size()) out += "." + std::string(CutChars(comp.substr(dot + 1), 3));
   return Upper(out);
 }
 
 std::string UpperAsciiPairwise(std::string_view s) { return Upper(s); }
 
-std::string CutPairwise(std::string_view s, size_t maxBytes) { return std::string(CutChars(s, maxBytes)); }
 
 }  // namespace pc98

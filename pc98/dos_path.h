@@ -35,11 +35,10 @@ bool HasWildcard(std::string_view path);
 // letters in upper case, "FOO." as "FOO"; "." and ".." as they are.
 std::string DosComponentName(std::string_view comp);
 
-// Byte helpers that walk Shift-JIS text pairwise (util::Cp932CharLength),
-// so a trail byte that happens to be a letter or "\" is left alone.
+// ASCII letters in upper case, the text walked pairwise
+// (util::Cp932CharLength), so a trail byte that happens to be a letter is
+// left alone. (A cut is util::CutWhole with the console's lead bytes.)
 std::string UpperAsciiPairwise(std::string_view s);
-// The first maxBytes bytes, one less where that would split a pair.
-std::string CutPairwise(std::string_view s, size_t maxBytes);
 
 }  // namespace pc98
 

@@ -1,11 +1,11 @@
 #include "pc98/dos_path.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "pc98/dos_files.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,6 @@ const std::string kLowTrail = "\x83\x61";
 class FullPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kx-dospath-" + std::to_string(getpid()));
     fs::create_directories(root_ / "a" / "SUB" / "DIR");
     fs::create_directories(root_ / "b" / "X");
     ASSERT_TRUE(files_.MapDrive(0, root_ / "a"));
@@ -27,9 +26,8 @@ class FullPathTest : public ::testing::Test {
     ASSERT_EQ(files_.ChangeDirectory("B:\\X"), 0);
     ASSERT_EQ(files_.ChangeDirectory("sub"), 0);
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
+  kxtest::TempFolder temp_{"dospath"};
+  const fs::path root_ = temp_.path();
   DosFiles files_;
 };
 

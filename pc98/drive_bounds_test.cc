@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc98/machine.h"
 #include "pc98/text_file.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +27,19 @@ namespace {
 class DriveBoundsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    base_ = fs::temp_directory_path() / ("kx-bounds-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    base_ = temp_.emplace("bounds").path();
     fs::create_directories(drive() / "sub");
     fs::create_directories(outside());
     Put(outside() / "victim.dat", "victim");
     Put(drive() / "real.dat", "real");
     ASSERT_TRUE(machine_.files().MapDrive(0, drive()));
   }
-  void TearDown() override { fs::remove_all(base_); }
+  void TearDown() override { temp_.reset(); }
 
   fs::path drive() const { return base_ / "drive"; }
   fs::path outside() const { return base_ / "outside"; }
-  static void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-  static std::string Get(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static void Put(const fs::path& p, const std::string& bytes) { kxtest::WriteFile(p, bytes); }
+  static std::string Get(const fs::path& p) { return kxtest::ReadFile(p); }
   // Every name under `dir` with its bytes (links as "-> target").
   static std::map<std::string, std::string> Tree(const fs::path& dir) {
     std::map<std::string, std::string> tree;
@@ -67,6 +65,7 @@ class DriveBoundsTest : public ::testing::Test {
     return machine_.ioStatus().Take();
   }
 
+  std::optional<kxtest::TempFolder> temp_;  // new for each case
   fs::path base_;
   Machine machine_;
 };

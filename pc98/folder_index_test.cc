@@ -1,5 +1,7 @@
 #include "pc98/folder_index.h"
 
+#include "testing/temp_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,14 +20,8 @@ namespace fs = std::filesystem;
 class FolderCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx-folders-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Touch("long file name.dat");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   // The folder's time set back an hour, as for a folder of data made
@@ -39,7 +35,8 @@ class FolderCacheTest : public ::testing::Test {
   }
   bool Has(const char* dosName) { return cache_.Get(dir_)->Find(dosName) != nullptr; }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"folders"};
+  const fs::path dir_ = temp_.path();
   FolderCache cache_;
 };
 

@@ -1,12 +1,13 @@
 #include "pc98/key_script.h"
 
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "pc98/keyboard.h"
-#include "pc98/sjis.h"
 #include "util/escape_text.h"
+#include "util/number_syntax.h"
+#include "util/shift_jis.h"
 #include "util/utf8.h"
 
 namespace pc98 {
@@ -87,11 +88,12 @@ class Builder {
 
 std::string At(size_t pos) { return "key script, position " + std::to_string(pos + 1) + ": "; }
 
-std::optional<long> Number(std::string_view s) {
-  long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
+// A number of a token: decimal digits, no sign; a larger one than an int
+// holds is out of every token's range anyway.
+std::optional<int> Number(std::string_view s) {
+  const std::optional<uint64_t> v = util::ReadCount(s);
+  if (!v || *v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 int HexDigit(char c) {
@@ -149,7 +151,7 @@ class Parser {
       return 0;
     }
     std::string_view ch = s_.substr(i, n);
-    std::string sj = n == 1 ? std::string(ch) : pc98::Utf8ToSjis(ch);
+    std::string sj = n == 1 ? std::string(ch) : util::Utf8ToCp932(ch);
     if (sj.empty() || (sj == "?" && ch != "?")) {
       error_ = At(i) + "\"" + util::SpelledForTerminal(ch) + "\" has no Shift-JIS code";
       return 0;

@@ -1,6 +1,7 @@
 #include "pc98/sjis.h"
 
 #include "pc98/screen_dump.h"
+#include "util/shift_jis.h"
 
 namespace pc98 {
 

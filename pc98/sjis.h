@@ -4,16 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "util/shift_jis.h"
-
 namespace pc98 {
 
 // The machine's text is CP932 Shift-JIS: UTF-8 goes in through the one
-// converter; characters CP932 lacks become "?".
-inline std::string Utf8ToSjis(std::string_view utf8) { return util::Utf8ToCp932(utf8); }
-// CP932 bytes to UTF-8. Control bytes are kept; bytes or pairs that CP932
-// does not define go through the PC-98 table of the screen dump
-// (CellGlyph), so nothing is lost silently.
+// converter (util::Utf8ToCp932). The other way, CP932 bytes to UTF-8:
+// control bytes are kept; bytes or pairs that CP932 does not define go
+// through the PC-98 table of the screen dump (CellGlyph), so nothing is
+// lost silently.
 std::string SjisToUtf8(std::string_view sjis);
 
 }  // namespace pc98

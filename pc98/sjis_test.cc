@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "pc98/text_screen.h"
+#include "util/shift_jis.h"
 
 namespace pc98 {
 namespace {
 
 TEST(SjisTest, TextGoesBothWaysThroughTheCodePage) {
-  EXPECT_EQ(Utf8ToSjis("実    行 ～ ①"), "\x8E\xC0    \x8D\x73 \x81\x60 \x87\x40");
+  EXPECT_EQ(util::Utf8ToCp932("実    行 ～ ①"), "\x8E\xC0    \x8D\x73 \x81\x60 \x87\x40");
   EXPECT_EQ(SjisToUtf8("\x8E\xC0    \x8D\x73 \x81\x60 \x87\x40"), "実    行 ～ ①");
   EXPECT_EQ(SjisToUtf8("\xBD\xB9-\xD9\xA5"), "ｽｹ-ﾙ･");
-  EXPECT_EQ(Utf8ToSjis("a€b"), "a?b");
+  EXPECT_EQ(util::Utf8ToCp932("a€b"), "a?b");
 }
 
 TEST(SjisTest, BytesCp932LacksUseThePc98Table) {

@@ -1,17 +1,16 @@
 #include "pc98/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,29 +19,13 @@ namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("kx-textfile-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    fs::create_directories(root_);
-    ASSERT_TRUE(machine_.files().MapDrive(0, root_));
-  }
-  void TearDown() override {
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(root_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void SetUp() override { ASSERT_TRUE(machine_.files().MapDrive(0, root_)); }
+  void Put(const std::string& name, const std::string& bytes) { kxtest::WriteFile(root_ / name, bytes); }
+  std::string Get(const std::string& name) { return kxtest::ReadFile(root_ / name); }
   int Result() { return machine_.ioStatus().Take(); }
 
-  fs::path root_;
+  kxtest::TempFolder temp_{"textfile"};
+  const fs::path root_ = temp_.path();
   Machine machine_;
 };
 

@@ -3,6 +3,9 @@
 namespace prmconv {
 
 using addinrt::MemoryView;
+using param_format::kTable14SizeWord;
+using param_format::kTable14WordOrder;
+using param_format::kTable9RealOrder;
 
 int16_t SameWord(int16_t v) { return v; }
 double SameReal(double v) { return v; }

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "addinrt/memory_view.h"
-#include "prmconv/host_tables.h"
+#include "param_format/line_orders.h"
+#include "prmconv/load_context.h"
 #include "prmconv/param_reader.h"
 
 namespace prmconv {
@@ -30,14 +31,6 @@ void ReadWordLine(ParamReader& r, const addinrt::MemoryView& v, int first, int c
 // HostTable8 and HostTable10: the count line, then 20 records of a line.
 void ReadTable8(ParamReader& r, const HostTables& h);
 void ReadTable10(ParamReader& r, const HostTables& h);
-
-// The orders in which a HostTable9 record keeps its reals and a HostTable14
-// record its words on their line (the host's writer keeps them too).
-inline constexpr std::array<int, 4> kTable9RealOrder = {settings::table9::kReal2, settings::table9::kReal18,
-                                                       settings::table9::kReal10, settings::table9::kReal26};
-inline constexpr std::array<int, 8> kTable14WordOrder = {0, 1, 2, 3, 6, 4, 5, 7};
-// The HostTable14 word that holds a size.
-inline constexpr int kTable14SizeWord = 5;
 
 // HostTable9: the count line, then 20 records of a line; the X values (at
 // 2 and 18) and the Y values (at 10 and 26) go through their rules.

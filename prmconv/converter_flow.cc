@@ -8,6 +8,7 @@
 #include "prmconv/load_version50.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/runtime_frame.h"
+#include "util/shift_jis.h"
 
 namespace prmconv {
 namespace {
@@ -29,7 +30,7 @@ void RunConverter(addinrt::Runtime& rt) {
   addinrt::CompleteFileName(rt.machine().files(), path, dir, name, ext, ".PRM");
   if (pc98::HasWildcard(path)) {
     rt.windows().UseHostColors(colors::kDirectory);
-    path = rt.fileSelector().FileSelect(kColumn, kRow, 3, 10, path, addinrt::Sj("ESC:中止 CR:選択"));
+    path = rt.fileSelector().FileSelect(kColumn, kRow, 3, 10, path, util::Utf8ToCp932("ESC:中止 CR:選択"));
   }
 
   rt.windows().UseHostColors(colors::kVerifyYesNo);

@@ -4,13 +4,17 @@
 #include <optional>
 
 #include "pc98/dos_files.h"
+#include "param_format/embedded_name.h"
+#include "param_format/end_marker.h"
 #include "prmconv/data_file_records.h"
-#include "prmconv/embedded_name.h"
-#include "prmconv/end_marker.h"
 #include "prmconv/time_stamp.h"
 
 namespace prmconv {
 namespace {
+
+using param_format::EndMarker;
+using param_format::IsPlainFileName;
+using param_format::kEndMarker;
 
 constexpr char kCtrlZ = 0x1A;
 

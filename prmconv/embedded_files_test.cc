@@ -1,17 +1,19 @@
 #include "prmconv/embedded_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pc98/machine.h"
-#include "prmconv/end_marker.h"
+#include "param_format/end_marker.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace prmconv {
+
+using param_format::kEndMarker;
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,12 +43,8 @@ Expected Reference(const std::string& s) {
 class CopyToMarkerTest : public ::testing::Test {
  protected:
   CopyToMarkerTest() {
-    dir_ = fs::temp_directory_path() / ("kx_copy_marker_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     machine_.files().MapDrive(0, dir_);
   }
-  ~CopyToMarkerTest() override { fs::remove_all(dir_); }
 
   // Copies `stream` (and passes it over) and checks both against the
   // reference, and that the reading stops right after the marker.
@@ -72,14 +70,14 @@ class CopyToMarkerTest : public ::testing::Test {
       if (want.end == CopyEnd::kMarker) {
         EXPECT_TRUE(rest == want.rest) << what;
       }
-      std::ifstream written(dir_ / "OUT.DAT", std::ios::binary);
-      const std::string got{std::istreambuf_iterator<char>(written), {}};
+      const std::string got = kxtest::ReadFile(dir_ / "OUT.DAT");
       EXPECT_TRUE(got == (writing ? want.out : "")) << what << ": " << got.size() << " bytes, not "
                                                     << want.out.size();
     }
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"copy_marker"};
+  const fs::path dir_ = temp_.path();
   pc98::Machine machine_;
 };
 

@@ -5,9 +5,13 @@
 #include <string_view>
 
 #include "pc98/machine.h"
-#include "prmconv/host_tables.h"
+#include "param_format/host_tables.h"
 
 namespace prmconv {
+
+// The readers fill the format's tables and name the settings' offsets.
+using param_format::HostTables;
+namespace settings = addinrt::settings;
 
 // What the readers ask of the add-in frame: the file check, the yes/no
 // question and the error box.

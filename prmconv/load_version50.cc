@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "param_format/header_line.h"
 #include "prmconv/common_sections.h"
 #include "prmconv/data_file_records.h"
-#include "prmconv/header_line.h"
 #include "prmconv/param_file.h"
 #include "prmconv/param_reader.h"
 #include "prmconv/rewrite_rules.h"
@@ -18,6 +18,7 @@ namespace {
 
 using addinrt::AxisRecordView;
 using addinrt::DataFileEntryView;
+using param_format::IsVersion50Header;
 
 // 5.0 keeps the scale values per data file; the axis blocks at the end of
 // the file pick them up by data-file index.

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "addinrt/runtime.h"
+#include "param_format/header_line.h"
 #include "prmconv/common_sections.h"
 #include "prmconv/data_file_records.h"
 #include "prmconv/embedded_files.h"
-#include "prmconv/header_line.h"
 #include "prmconv/param_file.h"
 #include "prmconv/param_reader.h"
 
@@ -15,6 +15,10 @@ namespace prmconv {
 namespace {
 
 using addinrt::DataFileEntryView;
+using param_format::IsDpm;
+using param_format::kUnknownVersion;
+using param_format::MatchVersion5x;
+using param_format::Minor;
 
 class Version5xReader {
  public:

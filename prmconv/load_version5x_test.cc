@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "prmconv/load_version50.h"
 #include "prmconv/loader_test_support.h"
+#include "testing/file_text.h"
 
 namespace prmconv {
 namespace {
@@ -163,8 +166,8 @@ TEST_F(LoadVersion5xTest, DpmOfEachVersionExtractsItsFiles) {
     EXPECT_EQ(files.entry(2).path(), "A:\\WORK\\TWO.DAT");
     ExpectSettings(minor);
 
-    EXPECT_EQ(Slurp(dir_ / "WORK" / "ONE.DAT"), "1 2\r\n3 4\r\n");
-    EXPECT_EQ(Slurp(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
+    EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "ONE.DAT"), "1 2\r\n3 4\r\n");
+    EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
     uint16_t date = 0, time = 0;
     ASSERT_EQ(machine_.files().GetFileTime("A:\\WORK\\TWO.DAT", date, time), 0);
     if (minor == 1) {
@@ -188,8 +191,8 @@ TEST_F(LoadVersion5xTest, AsksBeforeOverwriting) {
   ASSERT_TRUE(LoadVersion5x(context(), "DPM53.DPM"));
   EXPECT_EQ(frame_.shown, (Shown{"File(A:\\WORK\\ONE.DAT) exist. Overwrite Ok? (Y/N)",
                           "File(A:\\WORK\\TWO.DAT) exist. Overwrite Ok? (Y/N)"}));
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "ONE.DAT"), "old");
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "ONE.DAT"), "old");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
 }
 
 TEST_F(LoadVersion5xTest, RefusesACarriedNameThatLeavesTheWorkDirectory) {
@@ -198,8 +201,8 @@ TEST_F(LoadVersion5xTest, RefusesACarriedNameThatLeavesTheWorkDirectory) {
   EXPECT_EQ(frame_.shown, (Shown{"Error: Unsafe file name (..\\EVIL.DAT)"}));
   EXPECT_FALSE(fs::exists(dir_ / "EVIL.DAT"));
   // The files around it, and a "[" line without "]", stay in step.
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "ONE.DAT"), "1 2\r\n3 4\r\n");
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "ONE.DAT"), "1 2\r\n3 4\r\n");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
   EXPECT_FALSE(fs::exists(dir_ / "WORK" / "NOT A HEADER"));
 }
 
@@ -209,7 +212,7 @@ TEST_F(LoadVersion5xTest, ACarriedFileThatCannotBeCreatedIsReportedAndSkipped) {
   ASSERT_TRUE(LoadVersion5x(context(), "DPM53.DPM"));
   EXPECT_EQ(frame_.shown, (Shown{"I/O error 5"}));
   EXPECT_FALSE(fs::exists(dir_ / "WORK" / "ONE.DAT"));
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
 }
 
 TEST_F(LoadVersion5xTest, AFullDiskIsReportedForEachFileAndReadingGoesOn) {
@@ -217,7 +220,7 @@ TEST_F(LoadVersion5xTest, AFullDiskIsReportedForEachFileAndReadingGoesOn) {
   machine_.files().faults().DiskFullAfter(4);
   ASSERT_TRUE(LoadVersion5x(context(), "DPM52.DPM"));
   EXPECT_EQ(frame_.shown, (Shown{"I/O error 101", "I/O error 101"}));
-  EXPECT_EQ(Slurp(dir_ / "WORK" / "ONE.DAT"), "");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "ONE.DAT"), "");
   ExpectSettings(2);
 }
 
@@ -334,7 +337,7 @@ TEST_F(LoadVersion5xTest, TheSamplesLoadCleanly) {
     EXPECT_EQ(host().dataFiles.entry(1).path(), s.dataFile);
     EXPECT_EQ(host().legends.entry(1).stringText(), "y = sin(x)");
   }
-  const std::string cosine = Slurp(dir_ / "WORK" / "COSINE.DAT");
+  const std::string cosine = kxtest::ReadFile(dir_ / "WORK" / "COSINE.DAT");
   EXPECT_EQ(cosine.substr(0, 12), "# X COS(X)\r\n");
   EXPECT_EQ(cosine.substr(cosine.size() - 2), "\r\n");
 }

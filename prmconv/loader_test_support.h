@@ -8,15 +8,13 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "addinrt/host_area.h"
 #include "pc98/machine.h"
 #include "prmconv/load_context.h"
+#include "testing/temp_folder.h"
 
 namespace prmconv::test_support {
 
@@ -63,10 +61,6 @@ class LoaderTest : public ::testing::Test {
 
   LoaderTest() : frame_(machine_) {
     area_.SetSegment(kHostSegment);
-    dir_ = fs::temp_directory_path() /
-           ("prmconv_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "WORK");
     machine_.files().MapDrive(0, dir_);
     // Every byte of the tables starts as a pattern, so bytes a file does
@@ -78,7 +72,6 @@ class LoaderTest : public ::testing::Test {
     host().info.set_dpmTag("DPM file");
     host().info.set_workDirectory("A:\\WORK\\");
   }
-  ~LoaderTest() override { fs::remove_all(dir_); }
 
   // The tables behind HostInfo back to the pattern.
   void ResetTables() {
@@ -96,10 +89,6 @@ class LoaderTest : public ::testing::Test {
                     fs::copy_options::overwrite_existing);
     }
   }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // The host's data segment as bytes.
   std::vector<uint8_t> Segment() const {
     const uint8_t* base = machine_.memory().data() + pc98::FarPtr{kHostSegment, 0}.Linear();
@@ -109,7 +98,8 @@ class LoaderTest : public ::testing::Test {
   pc98::Machine machine_;
   addinrt::HostArea area_;
   RecordingFrame frame_;
-  fs::path dir_;
+  kxtest::TempFolder temp_{"prmconv"};
+  const fs::path dir_ = temp_.path();
 };
 
 }  // namespace prmconv::test_support

@@ -10,10 +10,7 @@ class PrmconvProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
     addinrt::Runtime rt(machine);
-    if (!rt.HostHandshake(args)) return 0;
-    rt.keys().SetCursorOptions(addinrt::kCursorHidden);
-    rt.keys().LoadHostKeyTable();
-    rt.lists().SetListOptions(1, 1, 0, 1);
+    if (!rt.StartAddIn(args, addinrt::AddInStart().Lists({1, 1, 0, 1}))) return 0;
     RunConverter(rt);
     return 0;
   }

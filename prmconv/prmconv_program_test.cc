@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "addinrt/test_harness.h"
+#include "testing/temp_folder.h"
 
 namespace prmconv {
 namespace {
@@ -27,8 +26,6 @@ constexpr uint8_t kCR = 0x0D, kESC = 0x1B, kClearField = 0x06;
 class ConverterTest : public ::testing::Test {
  protected:
   ConverterTest() {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("prmconv_flow_" + std::to_string(rd()));
     fs::create_directories(dir_ / "WORK");
     fs::create_directories(dir_ / "SUB");
     for (const char* n : {"PRM53.PRM", "DPM53.DPM", "PRM50.PRM", "ODD.PRM", "BADNUM.PRM",
@@ -45,7 +42,6 @@ class ConverterTest : public ::testing::Test {
         .set_codes(addinrt::kBuiltInKeys);
     h_.machine().processes().Register("PRMCONV", kImageParagraphs, MakeProgram);
   }
-  ~ConverterTest() override { fs::remove_all(dir_); }
 
   int Run(std::vector<ScriptEvent> keys) {
     pc98::ScriptedInput input(std::move(keys));
@@ -79,8 +75,9 @@ class ConverterTest : public ::testing::Test {
     return false;
   }
 
+  kxtest::TempFolder temp_{"prmconv_flow"};
+  const fs::path dir_ = temp_.path();
   Harness h_;
-  fs::path dir_;
 };
 
 TEST_F(ConverterTest, LoadsAFileAfterTheConfirmation) {

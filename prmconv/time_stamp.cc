@@ -1,17 +1,18 @@
 #include "prmconv/time_stamp.h"
 
+#include <cstdint>
+
+#include "util/number_syntax.h"
+
 namespace prmconv {
 namespace {
 
 // A run of 1..4 decimal digits.
 std::optional<int> Number(std::string_view s) {
-  if (s.empty() || s.size() > 4) return std::nullopt;
-  int v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  return v;
+  if (s.size() > 4) return std::nullopt;
+  const std::optional<uint64_t> v = util::ReadCount(s);
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 // Cuts `rest` at the first `sep`: the part before it, the rest after it.

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
 #include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
 #include "state/host_segment.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace state {
 namespace {
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 
 class StateFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_state_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static std::vector<uint8_t> FreshImage() {
     pc98::Memory memory;
     HostSegment segment(memory, 0x1000);
@@ -33,15 +26,11 @@ class StateFileTest : public ::testing::Test {
     for (size_t i = 0; i < image.size(); i += 97) image[i] ^= static_cast<uint8_t>(i | 1);
     return image;
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
+  static std::string Read(const fs::path& p) { return kxtest::ReadFile(p); }
+  static void Write(const fs::path& p, const std::string& bytes) { kxtest::WriteFile(p, bytes); }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"state"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(StateFileTest, SavedImageLoadsBackByteForByte) {

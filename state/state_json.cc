@@ -1,7 +1,6 @@
 #include "state/state_json.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -13,6 +12,8 @@
 #include "addinrt/memory_view.h"
 #include "pc98/sjis.h"
 #include "state/state_file.h"
+#include "util/number_syntax.h"
+#include "util/shift_jis.h"
 
 namespace state {
 namespace {
@@ -150,7 +151,7 @@ class Dumper {
 
 struct Segment {
   std::string_view name;
-  std::optional<long> index;
+  std::optional<int32_t> index;
 };
 
 std::optional<std::vector<Segment>> SplitPath(std::string_view path) {
@@ -164,11 +165,8 @@ std::optional<std::vector<Segment>> SplitPath(std::string_view path) {
     if (i < path.size() && path[i] == '[') {
       size_t close = path.find(']', i);
       if (close == std::string_view::npos) return std::nullopt;
-      std::string_view digits = path.substr(i + 1, close - i - 1);
-      long v = 0;
-      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-      if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-      s.index = v;
+      s.index = util::ReadInteger(path.substr(i + 1, close - i - 1), util::NumberDialect::kStateValue);
+      if (!s.index) return std::nullopt;
       i = close + 1;
     }
     out.push_back(s);
@@ -253,46 +251,6 @@ util::Result<Leaf> Resolve(std::string_view path) {
 
 // ---- Values -----------------------------------------------------------------------
 
-std::optional<long long> Integer(std::string_view s) {
-  bool neg = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  unsigned long long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  if (v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return std::nullopt;
-  return neg ? -static_cast<long long>(v) : static_cast<long long>(v);
-}
-
-std::optional<double> RealValue(std::string_view s) {
-  if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
-  if (s == "Infinity") return std::numeric_limits<double>::infinity();
-  if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-  std::string_view digits = s;
-  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return v;
-}
-
-// Shift-JIS bytes of a UTF-8 value; nullopt when a character has no code
-// (the converter answers "?" for those).
-std::optional<std::string> Sjis(std::string_view utf8) {
-  std::string sj = pc98::Utf8ToSjis(utf8);
-  if (std::count(sj.begin(), sj.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
-    return std::nullopt;
-  }
-  return sj;
-}
-
 util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view value) {
   if (leaf.unnamed) {
     if (value.size() % 2 != 0) return util::Status::Error("an even number of hex digits is needed");
@@ -302,17 +260,16 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
     }
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < value.size(); i += 2) {
-      unsigned b = 0;
-      auto [end, ec] = std::from_chars(value.data() + i, value.data() + i + 2, b, 16);
-      if (ec != std::errc() || end != value.data() + i + 2) return util::Status::Error("not hex bytes");
-      bytes.push_back(static_cast<uint8_t>(b));
+      const std::optional<uint32_t> b = util::ReadHex(value.substr(i, 2), 2);
+      if (!b) return util::Status::Error("not hex bytes");
+      bytes.push_back(static_cast<uint8_t>(*b));
     }
     for (size_t i = 0; i < bytes.size(); ++i) v.SetU8(static_cast<int>(i), bytes[i]);
     return {};
   }
   const Field& f = leaf.field;
   auto integer = [&](long long lo, long long hi) -> std::optional<long long> {
-    auto n = Integer(value);
+    auto n = util::ReadInteger(value, util::NumberDialect::kStateValue);
     if (!n || *n < lo || *n > hi) return std::nullopt;
     return n;
   };
@@ -345,14 +302,14 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
       return {};
     }
     case T::kReal: {
-      auto r = RealValue(value);
+      auto r = util::ReadReal(value, util::NumberDialect::kStateValue);
       if (!r) return util::Status::Error("a number is needed");
       v.SetReal(0, *r);
       return {};
     }
     case T::kChar:
     case T::kText: {
-      auto sj = Sjis(value);
+      auto sj = util::Utf8ToCp932Exact(value);
       if (!sj) return util::Status::Error("the text has a character that Shift-JIS lacks");
       size_t cap = f.type == T::kChar ? 1 : f.capacity;
       if (f.type == T::kChar && sj->size() != 1) return util::Status::Error("one single-byte character is needed");
@@ -368,18 +325,12 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
       return {};
     }
     case T::kFarPtr: {
-      size_t colon = value.find(':');
-      unsigned seg = 0, off = 0;
-      bool ok = colon != std::string_view::npos && colon > 0 && colon <= 4 &&
-                value.size() - colon - 1 >= 1 && value.size() - colon - 1 <= 4;
-      if (ok) {
-        auto r1 = std::from_chars(value.data(), value.data() + colon, seg, 16);
-        auto r2 = std::from_chars(value.data() + colon + 1, value.data() + value.size(), off, 16);
-        ok = r1.ec == std::errc() && r1.ptr == value.data() + colon && r2.ec == std::errc() &&
-             r2.ptr == value.data() + value.size();
-      }
-      if (!ok) return util::Status::Error("a far pointer SSSS:OOOO in hex is needed");
-      v.SetPointer(0, {static_cast<uint16_t>(seg), static_cast<uint16_t>(off)});
+      const size_t colon = value.find(':');
+      const std::optional<uint32_t> seg = util::ReadHex(value.substr(0, colon), 4);
+      const std::optional<uint32_t> off =
+          colon == std::string_view::npos ? std::nullopt : util::ReadHex(value.substr(colon + 1), 4);
+      if (!seg || !off) return util::Status::Error("a far pointer SSSS:OOOO in hex is needed");
+      v.SetPointer(0, {static_cast<uint16_t>(*seg), static_cast<uint16_t>(*off)});
       return {};
     }
     case T::kRecord: break;

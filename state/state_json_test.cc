@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "state/host_segment.h"
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace state {
 namespace {
@@ -129,7 +129,7 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
 
   EXPECT_EQ(segment_.fitResult().fitKind(), 0);
   EXPECT_EQ(segment_.fitResult().coefficient(1), -2.5);
-  EXPECT_EQ(segment_.legendStringTable().entry(3).stringText(), pc98::Utf8ToSjis("Y=あ"));
+  EXPECT_EQ(segment_.legendStringTable().entry(3).stringText(), util::Utf8ToCp932("Y=あ"));
   EXPECT_EQ(segment_.dataFileTable().entry(21).entryFinalLine(), INT32_MIN);
   EXPECT_EQ(segment_.colorTable().set(addinrt::color_offset::kError)[0], 0x0204);
   EXPECT_EQ(segment_.hostInfo().versionChar(), '1');

@@ -7,14 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "util/escape_text.h"
+#include "util/number_syntax.h"
 
 namespace state {
 namespace {
@@ -31,9 +33,9 @@ constexpr size_t kMaxLockBytes = 20;
 long HolderOf(int fd) {
   char buf[24];
   const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-  long pid = 0;
-  if (n <= 0 || std::from_chars(buf, buf + n, pid).ec != std::errc()) return 0;
-  return pid;
+  const std::optional<uint64_t> pid = n > 0 ? util::ReadCount({buf, static_cast<size_t>(n)}) : std::nullopt;
+  if (!pid || *pid > static_cast<uint64_t>(std::numeric_limits<long>::max())) return 0;
+  return static_cast<long>(*pid);
 }
 
 // Whether the open file is one a kxhost made as a lock: a plain file of
@@ -73,12 +75,11 @@ util::Result<int> OpenLockFile(const fs::path& lockPath, const fs::path& path) {
     fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
       if (LooksLikeLockFile(fd)) return fd;
-      // Its holder let go between the two opens: the file is gone, try again.
-      if (struct stat st; ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
-        ::close(fd);
-        return -1;
-      }
+      // Its holder let it go and removed it between the two opens.
+      struct stat st;
+      const bool gone = ::fstat(fd, &st) == 0 && st.st_nlink == 0;
       ::close(fd);
+      if (gone) return -1;
       return util::Status::Error("the lock file " + Quoted(lockPath) +
                                  " of the state is no lock file of kxhost; it is left alone (remove it if "
                                  "nothing else uses it)");

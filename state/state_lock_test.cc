@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "state/host_segment.h"
 #include "state/state_file.h"
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace state {
 namespace {
@@ -17,21 +18,10 @@ using std::chrono::milliseconds;
 
 class StateLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_lock_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  static std::string Read(const fs::path& p) { return kxtest::ReadFile(p); }
 
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path dir_;
+  kxtest::TempFolder temp_{"lock"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(StateLockTest, OneHolderAtATimeAcrossTheSavesRename) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "pc98/sjis.h"
+#include "util/shift_jis.h"
 #include "util/utf8.h"
 
 namespace term {
@@ -204,7 +204,7 @@ class Decoder {
     if (scan.cut) return Fragment(s);
     if (!scan.complete) return scan.length;  // not UTF-8: dropped
     const size_t n = scan.length;
-    std::string sjis = pc98::Utf8ToSjis(s.substr(0, n));
+    std::string sjis = util::Utf8ToCp932(s.substr(0, n));
     if (sjis == "?") return n;  // no such character on the PC-98
     for (char b : sjis) out_.events.push_back({TermEvent::Kind::kKey, Character(static_cast<uint8_t>(b)), {}});
     return n;

@@ -15,6 +15,8 @@ struct Rules {
   int64_t maxExponent = -1;   // |exponent| limit, -1 for none
   bool keepTooSmall = true;   // a real too small for a double is 0
   bool keepTooLarge = false;  // a real too large for a double is +-infinity
+  bool namedReals = false;    // "NaN", "Infinity", "inf" (any case)
+  bool hexIntegers = false;   // "0x1F" as well as "31"
 };
 
 Rules RulesOf(NumberDialect dialect) {
@@ -35,11 +37,41 @@ Rules RulesOf(NumberDialect dialect) {
     case NumberDialect::kExpression:
       r.sign = false;
       break;
+    case NumberDialect::kStateValue:
+      r.keepTooSmall = false;
+      r.namedReals = true;
+      r.hexIntegers = true;
+      break;
   }
   return r;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char c) { return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+
+// The whole of t (at least one digit) as an unsigned number in `base`.
+std::optional<uint64_t> WholeUnsigned(std::string_view t, int base) {
+  const auto digit = base == 16 ? IsHexDigit : IsDigit;
+  if (t.empty() || !std::all_of(t.begin(), t.end(), digit)) return std::nullopt;
+  uint64_t v = 0;
+  const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, base);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+// A real by its name, as from_chars takes it after the sign: "inf",
+// "infinity", "nan" and "nan(...)" in any case.
+std::optional<double> NamedReal(std::string_view t) {
+  std::string_view name = t;
+  if (!name.empty() && (name[0] == '+' || name[0] == '-')) name.remove_prefix(1);
+  if (name.empty() || ((name[0] | 0x20) != 'i' && (name[0] | 0x20) != 'n')) return std::nullopt;
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);  // from_chars takes "-" but not "+"
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
 
 size_t Digits(std::string_view t, size_t i) {
   while (i < t.size() && IsDigit(t[i])) ++i;
@@ -125,6 +157,17 @@ size_t SkipSpaces(std::string_view t, const Rules& rules) {
 std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect) {
   const Rules rules = RulesOf(dialect);
   size_t i = SkipSpaces(text, rules);
+  if (rules.hexIntegers) {
+    std::string_view t = text.substr(i);
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    if (t.size() > 2 && t[0] == '0' && (t[1] | 0x20) == 'x') {
+      const std::optional<uint64_t> v = WholeUnsigned(t.substr(2), 16);
+      const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+      if (!v || *v > limit) return std::nullopt;
+      return static_cast<int32_t>(negative ? -static_cast<int64_t>(*v) : static_cast<int64_t>(*v));
+    }
+  }
   size_t from = i;  // from_chars takes "-" but not "+"
   if (rules.sign && i < text.size() && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '+') from = i + 1;
@@ -142,6 +185,9 @@ std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
   const Rules rules = RulesOf(dialect);
   text.remove_prefix(SkipSpaces(text, rules));
   if (const std::optional<double> fast = FastReal(text, rules)) return fast;
+  if (rules.namedReals) {
+    if (const std::optional<double> named = NamedReal(text)) return named;
+  }
   const RealScan s = ScanReal(text, rules);
   if (s.end == 0 || s.end != text.size()) return std::nullopt;
   double v = 0;
@@ -156,6 +202,15 @@ std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
     return std::nullopt;
   }
   return s.negative ? -v : v;
+}
+
+std::optional<uint64_t> ReadCount(std::string_view text) { return WholeUnsigned(text, 10); }
+
+std::optional<uint32_t> ReadHex(std::string_view text, size_t maxDigits) {
+  if (text.size() > maxDigits || maxDigits > 8) return std::nullopt;
+  const std::optional<uint64_t> v = WholeUnsigned(text, 16);
+  if (!v) return std::nullopt;
+  return static_cast<uint32_t>(*v);
 }
 
 size_t RealLength(std::string_view text, NumberDialect dialect) {

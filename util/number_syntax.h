@@ -17,13 +17,18 @@ namespace util {
 //   kCommandLine  spaces     + -   as kNumberField (integers)
 //   kDataField    nothing    + -   no         as above, -4999..4999  0     +-infinity
 //   kExpression   nothing    none  yes        as kTextFile      0          refused
+//   kStateValue   nothing    + -   as kNumberField, and the named values below
 //
 // kTextFile is Read(f, x) on the run of bytes > 32 it takes; kDataField a
 // data file's field once normalised (D exponents and bare points are the
 // normaliser's, not the syntax's); kExpression a number inside the host's
-// column expressions. Integers are decimal digits within 32 bits in every
-// dialect. "Too small" and "too large" are reals beyond what a double holds.
-enum class NumberDialect { kTextFile, kNumberField, kCommandLine, kDataField, kExpression };
+// column expressions; kStateValue a number that `set` takes, a value or a
+// field path's index, which may also be written as the dump writes it: a
+// real by name ("NaN", "Infinity", "-Infinity"; any case, and "inf", as C
+// spells them) and an integer in hex after "0x". Integers are decimal
+// digits within 32 bits in every dialect. "Too small" and "too large" are
+// reals beyond what a double holds.
+enum class NumberDialect { kTextFile, kNumberField, kCommandLine, kDataField, kExpression, kStateValue };
 
 // The whole text as an integer of the dialect; nullopt when it is not one.
 std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect);
@@ -31,6 +36,15 @@ std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect)
 // The whole text as a real of the dialect, the nearest double to its
 // decimal value; nullopt when it is not one or its size is refused.
 std::optional<double> ReadReal(std::string_view text, NumberDialect dialect);
+
+// A count that may pass 32 bits (a byte count, a process id, a key
+// script's milliseconds): decimal digits and nothing else, in every
+// place, within 64 bits; nullopt otherwise.
+std::optional<uint64_t> ReadCount(std::string_view text);
+
+// The whole text as 1 to `maxDigits` hex digits (either case) and nothing
+// else, as a byte or a word of a dump is written; nullopt otherwise.
+std::optional<uint32_t> ReadHex(std::string_view text, size_t maxDigits);
 
 // Bytes at the start of `text` that make the longest real of the dialect
 // (0: none), for a reader that finds numbers inside a longer text. An

@@ -127,6 +127,78 @@ TEST(NumberSyntaxTest, IntegersInEachDialect) {
   }
 }
 
+TEST(NumberSyntaxTest, TheStateValuesTakeWhatTheDumpWrites) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* text;
+    std::optional<int32_t> integer;
+    std::optional<double> real;
+  } cases[] = {
+      {"12", 12, 12},
+      {"+12", 12, 12},
+      {"-0x10", -16, kNo},                  // hex for integers only
+      {"0X1f", 31, kNo},
+      {"0x7FFFFFFF", INT32_MAX, kNo},
+      {"-0x80000000", INT32_MIN, kNo},
+      {"0x80000000", kNo, kNo},
+      {"0x", kNo, kNo},
+      {"0x-1", kNo, kNo},
+      {"+-5", kNo, kNo},
+      {" 1", kNo, kNo},                     // no blanks before it, unlike a number field
+      {".5", kNo, 0.5},
+      {"5.e1", kNo, 50},
+      {"1e-400", kNo, kNo},                 // beyond a double either way
+      {"1e400", kNo, kNo},
+      {"NaN", kNo, kNaN},
+      {"nan(1)", kNo, kNaN},
+      {"Infinity", kNo, kInf},
+      {"-Infinity", kNo, -kInf},
+      {"+inf", kNo, kInf},
+      {"-INF", kNo, -kInf},
+      {"+-inf", kNo, kNo},
+      {"infinit", kNo, kNo},
+      {"Nope", kNo, kNo},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadInteger(c.text, D::kStateValue), c.integer) << c.text;
+    const std::optional<double> real = ReadReal(c.text, D::kStateValue);
+    ASSERT_EQ(real.has_value(), c.real.has_value()) << c.text;
+    if (real && std::isnan(*c.real)) {
+      EXPECT_TRUE(std::isnan(*real)) << c.text;
+    } else if (real) {
+      EXPECT_EQ(*real, *c.real) << c.text;
+    }
+  }
+  // The other dialects know no names and no hex.
+  EXPECT_EQ(ReadReal("Infinity", D::kNumberField), kNo);
+  EXPECT_EQ(ReadInteger("0x10", D::kCommandLine), kNo);
+}
+
+TEST(NumberSyntaxTest, CountsAndHexAreDigitsAlone) {
+  const struct {
+    const char* text;
+    std::optional<uint64_t> count;
+    std::optional<uint32_t> hex4;
+  } cases[] = {
+      {"0", 0, 0},
+      {"0042", 42, 0x42},
+      {"18446744073709551615", UINT64_MAX, kNo},
+      {"18446744073709551616", kNo, kNo},
+      {"ffFF", kNo, 0xFFFF},
+      {"10000", 10000, kNo},                // five hex digits are one too many
+      {"+1", kNo, kNo},
+      {"-1", kNo, kNo},
+      {" 1", kNo, kNo},
+      {"1 ", kNo, kNo},
+      {"0x1", kNo, kNo},
+      {"", kNo, kNo},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadCount(c.text), c.count) << c.text;
+    EXPECT_EQ(ReadHex(c.text, 4), c.hex4) << c.text;
+  }
+}
+
 TEST(NumberSyntaxTest, RealLengthFindsTheNumberInsideAText) {
   struct Case {
     const char* text;

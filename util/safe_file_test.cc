@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
+
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace util {
 namespace {
@@ -18,22 +19,6 @@ namespace fs = std::filesystem;
 
 class SafeFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx_safe_file_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_);
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
@@ -45,47 +30,48 @@ class SafeFileTest : public ::testing::Test {
     return st;
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"safe_file"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(SafeFileTest, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
   const mode_t mask = ::umask(022);
   const fs::path p = dir_ / "P.SVG";
   ASSERT_TRUE(WriteFileSafely(p, "first").ok());
-  EXPECT_EQ(Read(p), "first");
+  EXPECT_EQ(kxtest::ReadFile(p), "first");
   EXPECT_EQ(Stat(p).st_mode & 07777, 0644u);
   for (mode_t mode : {0600, 0640, 0664}) {
     ::chmod(p.c_str(), mode);
     const ino_t before = Stat(p).st_ino;
     ASSERT_TRUE(WriteFileSafely(p, std::string(70000, 'x')).ok());
-    EXPECT_EQ(Read(p), std::string(70000, 'x'));
+    EXPECT_EQ(kxtest::ReadFile(p), std::string(70000, 'x'));
     EXPECT_EQ(Stat(p).st_mode & 07777, mode);
     EXPECT_NE(Stat(p).st_ino, before) << "a new file renamed over it";
   }
   ASSERT_TRUE(WriteFileSafely(p, "").ok());
-  EXPECT_EQ(Read(p), "");
+  EXPECT_EQ(kxtest::ReadFile(p), "");
   EXPECT_EQ(Names(), std::set<std::string>{"P.SVG"});
   ::umask(mask);
 }
 
 TEST_F(SafeFileTest, ALinkAtTheTargetIsReplacedNeverFollowed) {
-  Write(dir_ / "victim", "mine");
+  kxtest::WriteFile(dir_ / "victim", "mine");
   fs::create_symlink(dir_ / "victim", dir_ / "link");
   fs::create_symlink(dir_ / "made-through-it", dir_ / "dangling");
   for (const char* name : {"link", "dangling"}) {
     ASSERT_TRUE(WriteFileSafely(dir_ / name, "new").ok()) << name;
     EXPECT_FALSE(fs::is_symlink(dir_ / name)) << name;
-    EXPECT_EQ(Read(dir_ / name), "new") << name;
+    EXPECT_EQ(kxtest::ReadFile(dir_ / name), "new") << name;
   }
-  EXPECT_EQ(Read(dir_ / "victim"), "mine");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "victim"), "mine");
   EXPECT_EQ(Names(), (std::set<std::string>{"victim", "link", "dangling"}));
 }
 
 TEST_F(SafeFileTest, AFailedWriteLeavesTheTargetAsItWasAndNoWorkFile) {
   const fs::path p = dir_ / "P.SVG";
-  Write(p, "old");
+  kxtest::WriteFile(p, "old");
   fs::create_directories(dir_ / "FOLDER");
-  Write(dir_ / "RO.SVG", "protected");
+  kxtest::WriteFile(dir_ / "RO.SVG", "protected");
   ::chmod((dir_ / "RO.SVG").c_str(), 0444);
   const bool root = ::geteuid() == 0;
   struct Case {
@@ -105,15 +91,15 @@ TEST_F(SafeFileTest, AFailedWriteLeavesTheTargetAsItWasAndNoWorkFile) {
     EXPECT_FALSE(s.ok()) << c.what;
     EXPECT_NE(s.message().find(c.says), std::string::npos) << c.what << ": " << s.message();
   }
-  EXPECT_EQ(Read(p), "old");
-  EXPECT_EQ(Read(dir_ / "RO.SVG"), "protected");
+  EXPECT_EQ(kxtest::ReadFile(p), "old");
+  EXPECT_EQ(kxtest::ReadFile(dir_ / "RO.SVG"), "protected");
   EXPECT_TRUE(fs::is_directory(dir_ / "FOLDER"));
   EXPECT_EQ(Names(), (std::set<std::string>{"P.SVG", "FOLDER", "RO.SVG"}));
 }
 
 TEST_F(SafeFileTest, AFileSizeLimitIsAFailureNotAKill) {
   const fs::path p = dir_ / "BIG.SVG";
-  Write(p, "old");
+  kxtest::WriteFile(p, "old");
   const pid_t child = ::fork();
   if (child == 0) {
     struct rlimit limit = {4096, 4096};
@@ -124,14 +110,14 @@ TEST_F(SafeFileTest, AFileSizeLimitIsAFailureNotAKill) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Read(p), "old");
+  EXPECT_EQ(kxtest::ReadFile(p), "old");
   EXPECT_EQ(Names(), std::set<std::string>{"BIG.SVG"});
 }
 
 TEST_F(SafeFileTest, TwoWritersOfOneTargetNeverTearIt) {
   const fs::path p = dir_ / "OUT.DPM";
   const std::string small(300, 's'), large(300000, 'L');
-  Write(p, small);
+  kxtest::WriteFile(p, small);
   std::vector<pid_t> writers;
   for (const std::string* bytes : {&small, &large}) {
     const pid_t child = ::fork();
@@ -146,12 +132,12 @@ TEST_F(SafeFileTest, TwoWritersOfOneTargetNeverTearIt) {
   for (bool running = true; running;) {
     running = false;
     for (pid_t w : writers) running = running || ::waitpid(w, nullptr, WNOHANG) == 0;
-    const std::string seen = Read(p);
+    const std::string seen = kxtest::ReadFile(p);
     ++reads;
     if (seen != small && seen != large) ++torn;
   }
   EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-  const std::string last = Read(p);
+  const std::string last = kxtest::ReadFile(p);
   EXPECT_TRUE(last == small || last == large);
   EXPECT_EQ(Names(), std::set<std::string>{"OUT.DPM"});
 }
@@ -176,8 +162,8 @@ TEST_F(SafeFileTest, WorkFilesOfEndedWritersAreRemovedOthersStay) {
       ".state." + std::to_string(child) + ".0123.tmp",  // not a tag
       ".other." + std::to_string(child) + ".tmp",
       ".state." + std::to_string(child)};
-  for (const std::string& name : stay) Write(dir_ / name, "t");
-  for (const std::string& name : gone) Write(dir_ / name, "t");
+  for (const std::string& name : stay) kxtest::WriteFile(dir_ / name, "t");
+  for (const std::string& name : gone) kxtest::WriteFile(dir_ / name, "t");
   RemoveLeftWorkFiles(target);
   EXPECT_EQ(Names(), stay);
 }
@@ -185,7 +171,7 @@ TEST_F(SafeFileTest, WorkFilesOfEndedWritersAreRemovedOthersStay) {
 TEST_F(SafeFileTest, ALongNameStillHasAWorkFile) {
   const fs::path p = dir_ / std::string(250, 'n');
   ASSERT_TRUE(WriteFileSafely(p, "x").ok());
-  EXPECT_EQ(Read(p), "x");
+  EXPECT_EQ(kxtest::ReadFile(p), "x");
   EXPECT_GT(WorkFileOwner(p, WorkFilePath(p, 42, "0123456789abcdef").filename().string()), 0);
 }
 

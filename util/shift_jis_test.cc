@@ -31,6 +31,48 @@ TEST(ShiftJisTest, CharacterLengthKeepsPairsWhole) {
   for (const Case& c : cases) EXPECT_EQ(Cp932CharLength(s, c.at), c.length) << c.at;
 }
 
+TEST(ShiftJisTest, TheLineEditorsLeadBytesRunToFFhTheConsolesStopAtFCh) {
+  const struct {
+    unsigned char byte;
+    bool editor, console;
+  } cases[] = {{0x80, false, false}, {0x81, true, true},  {0x9F, true, true},
+               {0xA0, false, false}, {0xDF, false, false}, {0xE0, true, true},
+               {0xFC, true, true},   {0xFD, true, false},  {0xFE, true, false},
+               {0xFF, true, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLeadByte(c.byte, LeadBytes::kLineEditor), c.editor) << std::hex << int{c.byte};
+    EXPECT_EQ(IsLeadByte(c.byte, LeadBytes::kConsole), c.console) << std::hex << int{c.byte};
+    EXPECT_EQ(IsCp932LeadByte(c.byte), c.console) << std::hex << int{c.byte};
+  }
+}
+
+TEST(ShiftJisTest, ACutNeverLeavesHalfAPair) {
+  const std::string kana = Utf8ToCp932("あいうえ");  // four pairs
+  const struct {
+    std::string text;
+    size_t max;
+    LeadBytes set;
+    std::string cut;
+  } cases[] = {
+      {"Y=1.000000-2.000000X", 10, LeadBytes::kLineEditor, "Y=1.000000"},
+      {"Y=1", 10, LeadBytes::kLineEditor, "Y=1"},
+      {"Y=1" + kana, 10, LeadBytes::kLineEditor, "Y=1" + kana.substr(0, 6)},  // byte 10 opens え
+      {"Y=1" + kana, 11, LeadBytes::kConsole, "Y=1" + kana},
+      {kana, 0, LeadBytes::kConsole, ""},
+      {kana, 1, LeadBytes::kConsole, ""},
+      // A run of lead-range bytes that are pairs' second bytes: 88 9F 88 9F.
+      {"\x88\x9F\x88\x9F", 3, LeadBytes::kConsole, "\x88\x9F"},
+      // A second byte below the lead range ends a pair: 83 5E is one.
+      {"\x83\x5E\x83", 2, LeadBytes::kConsole, "\x83\x5E"},
+      // A lone lead byte at the end of a text that fits stays.
+      {"AB\x81", 3, LeadBytes::kConsole, "AB\x81"},
+      // FDh opens a pair only for the line editor.
+      {"A\xFD" "BC", 2, LeadBytes::kLineEditor, "A"},
+      {"A\xFD" "BC", 2, LeadBytes::kConsole, "A\xFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutWhole(c.text, c.max, c.set), c.cut) << c.text << " " << c.max;
+}
+
 TEST(ShiftJisTest, LabelsRoundTripThroughTheConverter) {
   struct Case {
     const char* utf8;

@@ -7,15 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/temp_folder.h"
+
 namespace util {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempPath() { return fs::temp_directory_path() / ("kx_whole_file_" + std::to_string(::getpid())); }
-
 TEST(WholeFileTest, ReadsEveryByteWhateverTheSize) {
-  const fs::path path = TempPath();
+  const kxtest::TempFolder folder("whole_file");
+  const fs::path path = folder / "file";
   for (size_t size : {0, 1, 65535, 65536, 65537, 200000}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -25,11 +26,12 @@ TEST(WholeFileTest, ReadsEveryByteWhateverTheSize) {
   }
   fs::remove(path);
   EXPECT_EQ(ReadWholeFile(path), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(fs::temp_directory_path()), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(folder.path()), std::nullopt);
 }
 
 TEST(WholeFileTest, ABoundedReadStopsAtItsLimit) {
-  const fs::path path = TempPath();
+  const kxtest::TempFolder folder("whole_file");
+  const fs::path path = folder / "file";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(70000, 'x');
   struct Case {
     fs::path path;
@@ -42,7 +44,7 @@ TEST(WholeFileTest, ABoundedReadStopsAtItsLimit) {
       {"/dev/zero", 4u << 20, "the batch file \"/dev/zero\" is longer than 4 MiB"},
       {path.string() + "\x1b[2J", 10, "cannot read the batch file \"" + path.string() +
                                           "<$1B>[2J\": No such file or directory"},
-      {fs::temp_directory_path(), 10, "it is a folder"},
+      {folder.path(), 10, "it is a folder"},
   };
   for (const Case& c : cases) {
     const Result<std::string> read = ReadBoundedFile(c.path, c.limit, "the batch file");

@@ -70,7 +70,7 @@ TEST(BatchKxhostTest, ALineThatFailsLeavesTheStateAndTheFilesAsTheyWere) {
 }
 
 TEST(BatchKxhostTest, AFailureAtRunTimeNamesItsLine) {
-  KxhostFolder f("batch_line");
+  KxhostFolder f("batch_line", "", KxhostFolder::Binary::kWithHostTest);
   f.CreateState();
   const std::vector<uint8_t> state = f.StateBytes();
   struct Case {
@@ -90,7 +90,7 @@ TEST(BatchKxhostTest, AFailureAtRunTimeNamesItsLine) {
 }
 
 TEST(BatchKxhostTest, ABadLineAnywhereStopsTheBatchBeforeItsFirstLine) {
-  KxhostFolder f("batch_check");
+  KxhostFolder f("batch_check", "", KxhostFolder::Binary::kWithHostTest);
   f.CreateState();
   const std::vector<uint8_t> state = f.StateBytes();
   struct Case {

@@ -5,7 +5,6 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -138,10 +137,10 @@ TEST(DataFilesKxhostTest, AFileLargerThanTheAddressSpaceIsReadAsAnyOther) {
   fs::resize_file(path, size_t{512} << 20);
   std::ofstream(path, std::ios::binary | std::ios::app) << "\n5 6\n";
   ASSERT_EQ(f.Run({"add", "HUGE.DAT"}).status, 0);
-  const std::string command = "ulimit -v 300000; " + KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") +
-                              " --state " + KxhostFolder::Quoted(f.state().string()) + " --drive " +
-                              KxhostFolder::Quoted("A=" + f.drive().string()) + " plot --out " +
-                              KxhostFolder::Quoted((f.dir() / "g.svg").string());
+  const std::string command = "ulimit -v 300000; " + kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + "/kxhost") +
+                              " --state " + kxtest::ShellQuoted(f.state().string()) + " --drive " +
+                              kxtest::ShellQuoted("A=" + f.drive().string()) + " plot --out " +
+                              kxtest::ShellQuoted((f.dir() / "g.svg").string());
   const KxResult r = kxtest::Sh(command);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "plot: entry 1: A:\\HUGE.DAT: 1 line not numbers (line 3), drawn as a gap\n");

@@ -11,17 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 kxtest::KxResult DemoIn(const fs::path& dir) {
-  kxtest::KxResult r;
-  const std::string command = "cd " + kxtest::KxhostFolder::Quoted(dir.string()) + " && " +
-                              kxtest::KxhostFolder::Quoted(KX_BINARY_DIR "/kxhost") +
-                              " demo </dev/null 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return kxtest::Sh("cd " + kxtest::ShellQuoted(dir.string()) + " && " + kxtest::ShellQuoted(KX_KXHOST) +
+                    " demo </dev/null");
 }
 
 TEST(KxhostDemoTest, WithoutATerminalTheTourRunsInAFreshFolderEachTime) {

@@ -1,22 +1,12 @@
 #include "apps/kxhost/fault_option.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
-#include "pc98/sjis.h"
+#include "util/number_syntax.h"
+#include "util/shift_jis.h"
 
 namespace kxhost {
-namespace {
-
-std::optional<uint64_t> Number(std::string_view s) {
-  uint64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-}  // namespace
 
 util::Status AddFault(std::string_view option, host::HostSetup& setup) {
   const std::string shown = "--fault " + std::string(option) + ": ";
@@ -24,7 +14,7 @@ util::Status AddFault(std::string_view option, host::HostSetup& setup) {
   if (eq == std::string_view::npos) return util::Status::Error(shown + "KIND=VALUE expected");
   const std::string_view kind = option.substr(0, eq), value = option.substr(eq + 1);
   if (kind == "disk-full" || kind == "state-disk-full") {
-    const auto bytes = Number(value);
+    const auto bytes = util::ReadCount(value);
     if (!bytes) return util::Status::Error(shown + "a number of bytes expected");
     if (kind == "disk-full") {
       setup.faults.DiskFullAfter(*bytes);
@@ -36,14 +26,14 @@ util::Status AddFault(std::string_view option, host::HostSetup& setup) {
   if (kind == "fail-open") {
     // The pattern itself holds the drive's ":", so the code follows the last.
     const size_t colon = value.rfind(':');
-    const auto code = colon == std::string_view::npos ? std::nullopt : Number(value.substr(colon + 1));
+    const auto code = colon == std::string_view::npos ? std::nullopt : util::ReadCount(value.substr(colon + 1));
     if (!code || *code < 1 || *code > 255 || colon == 0) return util::Status::Error(shown + "PATTERN:CODE expected (CODE 1-255)");
-    setup.faults.FailOpen(pc98::Utf8ToSjis(value.substr(0, colon)), static_cast<int>(*code));
+    setup.faults.FailOpen(util::Utf8ToCp932(value.substr(0, colon)), static_cast<int>(*code));
     return {};
   }
   if (kind == "vanish") {
     if (value.empty()) return util::Status::Error(shown + "a pattern expected");
-    setup.faults.VanishOnOpen(pc98::Utf8ToSjis(value));
+    setup.faults.VanishOnOpen(util::Utf8ToCp932(value));
     return {};
   }
   if (kind == "state-save") {

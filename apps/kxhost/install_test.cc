@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using kxtest::KxResult;
 using kxtest::Sh;
 
-std::string Q(const fs::path& p) { return kxtest::KxhostFolder::Quoted(p.string()); }
+std::string Q(const fs::path& p) { return kxtest::ShellQuoted(p.string()); }
 
 const fs::path kCompletion = fs::path(KX_SOURCE_DIR) / "apps/kxhost/kxhost.bash-completion";
 const fs::path kManPage = fs::path(KX_SOURCE_DIR) / "apps/kxhost/kxhost.1";
@@ -87,7 +87,7 @@ std::string Roff(const std::string& word) {
 TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpLists) {
   const std::string man = kxtest::ReadFile(kManPage);
   auto completion = [](const std::string& expression) {
-    return Sh("bash -c " + kxtest::KxhostFolder::Quoted(". " + Q(kCompletion) + " && echo " + expression)).out;
+    return Sh("bash -c " + kxtest::ShellQuoted(". " + Q(kCompletion) + " && echo " + expression)).out;
   };
   const std::string globals = completion("\"$_kxhost_global_options\""),
                     commands = completion("\"$_kxhost_commands\"");
@@ -188,7 +188,7 @@ TEST(KxhostInstallTest, BashCompletesCommandsOptionsAddInsAndFiles) {
   const std::vector<std::string> replies = kxtest::Lines(r.out);
   ASSERT_EQ(replies.size(), std::size(cases)) << r.out;
   for (size_t i = 0; i < replies.size(); ++i) EXPECT_EQ(replies[i], cases[i].reply) << cases[i].words;
-  EXPECT_EQ(Sh("bash -c " + kxtest::KxhostFolder::Quoted(". " + Q(kCompletion) + " && complete -p kxhost")).out,
+  EXPECT_EQ(Sh("bash -c " + kxtest::ShellQuoted(". " + Q(kCompletion) + " && complete -p kxhost")).out,
             "complete -F _kxhost kxhost\n");
 }
 
@@ -228,7 +228,7 @@ TEST(KxhostAsTypedTest, TheDemosClosingLineGivesACommandThatRuns) {
   } ender{[&tmux] { tmux("kill-server"); }};
   const std::string typed = KX_KXHOST;
   tmux("new-session -d -x 220 -y 30 -s kx " +
-       kxtest::KxhostFolder::Quoted("cd " + Q(folder.dir()) + " && LANG=C.UTF-8 " + Q(typed) +
+       kxtest::ShellQuoted("cd " + Q(folder.dir()) + " && LANG=C.UTF-8 " + Q(typed) +
                                     " demo; exec sleep 600"));
   auto waitFor = [&](const std::string& text) {
     for (int i = 0; i < 300; ++i) {

@@ -1,4 +1,5 @@
-// Drives the kxhost binary as a user does, in a fresh folder per test.
+// Drives the kxhost binary as a user does, in a fresh folder per test: the
+// tests' build of it, whose HOSTTEST many of these start.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/file_text.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -22,36 +23,16 @@ struct Result {
   std::string out, err;
 };
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+using kxtest::Lines;
+using kxtest::ReadFile;
+using kxtest::WriteFile;
 
 class KxhostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kxhost_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs kxhost in the test's folder with `input` on standard input.
   Result Kx(std::vector<std::string> args, const std::string& input = "") {
-    Write(dir_ / ".in", input);
+    WriteFile(dir_ / ".in", input);
     pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
@@ -61,22 +42,23 @@ class KxhostTest : public ::testing::Test {
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(err, 2);
-      std::vector<char*> argv{const_cast<char*>(KX_KXHOST)};
+      std::vector<char*> argv{const_cast<char*>(KX_KXHOST_HOSTTEST)};
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(KX_KXHOST, argv.data());
+      ::execv(KX_KXHOST_HOSTTEST, argv.data());
       ::_exit(127);
     }
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     Result r;
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.out = Read(dir_ / ".out");
-    r.err = Read(dir_ / ".err");
+    r.out = ReadFile(dir_ / ".out");
+    r.err = ReadFile(dir_ / ".err");
     return r;
   }
 
-  fs::path dir_;
+  kxtest::TempFolder temp_{"kxhost"};
+  const fs::path dir_ = temp_.path();
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -96,10 +78,10 @@ TEST_F(KxhostTest, FreshStateDumpsTheDefaultsAndRoundTrips) {
   EXPECT_FALSE(fs::exists(dir_ / "s"));
   ASSERT_EQ(Kx({"--state", "s", "set", "fitResult.fitKind=-1"}).status, 0);
   ASSERT_EQ(fs::file_size(dir_ / "s"), 65536u);
-  std::string saved = Read(dir_ / "s");
+  std::string saved = ReadFile(dir_ / "s");
   Result again = Kx({"--state", "s", "dump"});
   EXPECT_EQ(again.out, r.out);
-  EXPECT_EQ(Read(dir_ / "s"), saved);
+  EXPECT_EQ(ReadFile(dir_ / "s"), saved);
 }
 
 TEST_F(KxhostTest, SetValuesShowInTheNextDump) {
@@ -136,9 +118,9 @@ TEST_F(KxhostTest, VersionAndHelpListWhatAUserCanType) {
 }
 
 TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
-  Write(dir_ / "short", std::string(1000, '\0'));
+  WriteFile(dir_ / "short", std::string(1000, '\0'));
   ASSERT_EQ(Kx({"--state", "s", "dump"}).status, 0);
-  const std::string state = Read(dir_ / "s");
+  const std::string state = ReadFile(dir_ / "s");
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -179,8 +161,8 @@ TEST_F(KxhostTest, BadInputGivesOneLineAndStatus125) {
     EXPECT_EQ(r.err.rfind("kxhost: ", 0), 0u) << shown << r.err;
     EXPECT_EQ(Lines(r.err).size(), 1u) << shown << r.err;
   }
-  EXPECT_EQ(Read(dir_ / "short"), std::string(1000, '\0'));
-  EXPECT_EQ(Read(dir_ / "s"), state);
+  EXPECT_EQ(ReadFile(dir_ / "short"), std::string(1000, '\0'));
+  EXPECT_EQ(ReadFile(dir_ / "s"), state);
 }
 
 TEST_F(KxhostTest, RunAnswersTheProgramsExitCodeAndScreen) {
@@ -234,7 +216,7 @@ TEST_F(KxhostTest, BatchRunsShareOneHostLifeAndExitCallsTheHook) {
 
 TEST_F(KxhostTest, OptionsReachTheHostAndTheMachine) {
   fs::create_directories(dir_ / "data" / "OUT");
-  Write(dir_ / "b.txt", "run hosttest --screen <CR>\ndump\n");
+  WriteFile(dir_ / "b.txt", "run hosttest --screen <CR>\ndump\n");
   Result r = Kx({"--hires", "--drive", "B=" + (dir_ / "data").string(), "--cwd", "B:\\",
                  "--work-dir", "B:\\OUT", "batch", "b.txt"});
   ASSERT_EQ(r.status, 0) << r.err;

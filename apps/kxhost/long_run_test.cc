@@ -2,7 +2,6 @@
 // and every add-in leaves the host's screen as it found it, so every
 // window it opened was closed again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "pc98/screen_dump.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -80,9 +80,8 @@ class CheckProgram : public pc98::Program {
 };
 
 TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
-  const fs::path dir = fs::temp_directory_path() / ("kx_long_run_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kxtest::TempFolder folder("long_run");
+  const fs::path dir = folder.path();
   {
     std::ofstream data(dir / "DATA.DAT", std::ios::binary);
     for (int i = 0; i < 16; ++i) data << (i % 4) << " 0\r\n";
@@ -148,7 +147,6 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
     const addinrt::LegendStringTableView legends(image, area[addinrt::HostPointer::kLegendStringTable]);
     EXPECT_NE(legends.entry(20).stringText(), "");
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ size_t FirstUnsafeByte(const std::string& text) {
 }
 
 TEST(OutsideInputTest, InputsReadWholeStopAtTheirLimit) {
-  KxhostFolder f("bounded");
+  KxhostFolder f("bounded", "", KxhostFolder::Binary::kWithHostTest);
   // A run line whose script alone is over the key scripts' limit.
   std::ofstream(f.file("long.txt")) << "run hosttest " << std::string((1 << 20) + 1, 'a') << "\n";
   struct Case {
@@ -53,8 +53,7 @@ TEST(OutsideInputTest, InputsReadWholeStopAtTheirLimit) {
   };
   for (const Case& c : cases) {
     // The timeout only guards against a reader that does not stop.
-    const KxResult r = kxtest::Sh("timeout 60 " + KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") +
-                                  " " + c.args);
+    const KxResult r = kxtest::Sh("timeout 60 " + kxtest::ShellQuoted(f.kxhost()) + " " + c.args);
     EXPECT_EQ(r.status, 125) << c.args << ": " << r.out.substr(0, 200);
     EXPECT_EQ(r.out.rfind(c.says, 0), 0u) << c.args << ": " << r.out.substr(0, 200);
     EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << c.args;
@@ -66,23 +65,23 @@ TEST(OutsideInputTest, RunningOutOfMemoryIsOneLineAndStatus125) {
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
   // 4 MB of key scripts is 4 million key events: more than 150 MB holds.
-  KxhostFolder f("memory");
+  KxhostFolder f("memory", "", KxhostFolder::Binary::kWithHostTest);
   {
     std::ofstream big(f.file("big.txt"));
     for (int i = 0; i < 41; ++i) big << "run hosttest " << std::string(100000, 'a') << "\n";
   }
-  const KxResult r = f.Shell("batch " + KxhostFolder::Quoted(f.file("big.txt").string()));
+  const KxResult r = f.Shell("batch " + kxtest::ShellQuoted(f.file("big.txt").string()));
   ASSERT_EQ(r.status, 125) << "without a limit it only runs the script out: " << r.out;
   const KxResult limited = kxtest::Sh("ulimit -v 150000 && " +
-                                      KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --drive " +
-                                      KxhostFolder::Quoted("A=" + f.drive().string()) + " batch " +
-                                      KxhostFolder::Quoted(f.file("big.txt").string()));
+                                      kxtest::ShellQuoted(f.kxhost()) + " --drive " +
+                                      kxtest::ShellQuoted("A=" + f.drive().string()) + " batch " +
+                                      kxtest::ShellQuoted(f.file("big.txt").string()));
   EXPECT_EQ(limited.status, 125);
   EXPECT_EQ(limited.out, "kxhost: out of memory\n");
 }
 
 TEST(OutsideInputTest, NoMessageEchoesWhatCouldActOnTheTerminal) {
-  KxhostFolder f("escape");
+  KxhostFolder f("escape", "", KxhostFolder::Binary::kWithHostTest);
   // Clears the screen and sets the clipboard when it reaches a terminal raw.
   const std::string e = "A:\\\x1b[2J\x1b]52;c;SGk=\aX.DAT";
   const std::string c1 = "\xc2\x9b" "31m";
@@ -120,15 +119,15 @@ TEST(OutsideInputTest, NoMessageEchoesWhatCouldActOnTheTerminal) {
   };
   for (const std::vector<std::string>& args : cases) {
     std::string shown;
-    for (const std::string& a : args) shown += kxtest::KxhostFolder::Quoted(a) + " ";
+    for (const std::string& a : args) shown += kxtest::ShellQuoted(a) + " ";
     const KxResult r = f.Run(args);
     EXPECT_EQ(r.status, 125) << shown << r.out;
     const size_t at = FirstUnsafeByte(r.out);
     EXPECT_EQ(at, std::string::npos) << shown << "\n" << r.out;
     EXPECT_TRUE(Has(r.out, "<$")) << shown << "names the odd byte: " << r.out;
   }
-  const KxResult state = kxtest::Sh(KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
-                                    KxhostFolder::Quoted(f.dir().string() + "/" + e + "/state") + " set a=1");
+  const KxResult state = kxtest::Sh(kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
+                                    kxtest::ShellQuoted(f.dir().string() + "/" + e + "/state") + " set a=1");
   EXPECT_EQ(state.status, 125) << state.out;
   EXPECT_EQ(FirstUnsafeByte(state.out), std::string::npos) << state.out;
 }

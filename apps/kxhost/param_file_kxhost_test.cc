@@ -41,11 +41,11 @@ class ParamFileCommandsTest : public ::testing::Test {
   }
   // kxhost with TMPDIR in the test's folder, so what it leaves there shows.
   KxResult RunWithTmp(const std::vector<std::string>& args) const {
-    std::string text = "env TMPDIR=" + KxhostFolder::Quoted(tmp_.string()) + " " +
-                       KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
-                       KxhostFolder::Quoted(f_.state().string()) + " --drive " +
-                       KxhostFolder::Quoted("A=" + f_.drive().string());
-    for (const std::string& a : args) text += " " + KxhostFolder::Quoted(a);
+    std::string text = "env TMPDIR=" + kxtest::ShellQuoted(tmp_.string()) + " " +
+                       kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
+                       kxtest::ShellQuoted(f_.state().string()) + " --drive " +
+                       kxtest::ShellQuoted("A=" + f_.drive().string());
+    for (const std::string& a : args) text += " " + kxtest::ShellQuoted(a);
     return kxtest::Sh(text);
   }
   // The tables PRMCONV leaves in a fresh state from `file` (yes to

@@ -2,7 +2,6 @@
 // kxhost as a user drives it.
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,11 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "apps/kxhost/kxhost_test_support.h"
 #include "graph/svg_test_reader.h"
 
 namespace {
@@ -26,47 +24,18 @@ namespace {
 namespace fs = std::filesystem;
 namespace svg = graph::svg_test;
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class PlotFitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kx_plot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "drive");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // kxhost on the test's state file with A: its drive folder; stdout and
   // stderr together.
   std::string Kx(const std::vector<std::string>& args, int* status = nullptr) {
-    std::string command = Quoted(KX_KXHOST) + " --state " + Quoted((dir_ / "state.bin").string()) +
-                          " --drive " + Quoted("A=" + (dir_ / "drive").string());
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    const kxtest::KxResult r = folder_.Run(args);
+    if (status) *status = r.status;
+    return r.out;
   }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / "drive" / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const std::string& name, const std::string& bytes) { kxtest::WriteFile(folder_.file(name), bytes); }
+  std::string Read(const fs::path& p) { return kxtest::ReadFile(p); }
 
   // The SVG of `kxhost plot --out`.
   std::string Plot() {
@@ -77,7 +46,8 @@ class PlotFitTest : public ::testing::Test {
     return Read(dir_ / "graph.svg");
   }
 
-  fs::path dir_;
+  kxtest::KxhostFolder folder_{"plot", "drive"};
+  const fs::path dir_ = folder_.dir();
 };
 
 TEST_F(PlotFitTest, TheDemosSpectrumPeaksAtTheSinesFrequency) {

@@ -29,14 +29,14 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
   fs::create_directory(broken);
   for (const char* soname : {"librsvg-2.so.2", "libcairo.so.2"}) std::ofstream(broken / soname) << "not a library\n";
   auto withoutLibraries = [&](const std::string& args) {
-    return kxtest::Sh("LD_LIBRARY_PATH=" + KxhostFolder::Quoted(broken.string()) + " " +
-                      KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
-                      KxhostFolder::Quoted(folder.state().string()) + " --drive " +
-                      KxhostFolder::Quoted("A=" + folder.drive().string()) + " " + args);
+    return kxtest::Sh("LD_LIBRARY_PATH=" + kxtest::ShellQuoted(broken.string()) + " " +
+                      kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + "/kxhost") + " --state " +
+                      kxtest::ShellQuoted(folder.state().string()) + " --drive " +
+                      kxtest::ShellQuoted("A=" + folder.drive().string()) + " " + args);
   };
 
   const fs::path png = folder.dir() / "g.png";
-  r = withoutLibraries("plot --out " + KxhostFolder::Quoted(png.string()));
+  r = withoutLibraries("plot --out " + kxtest::ShellQuoted(png.string()));
   EXPECT_EQ(r.status, 125) << r.out;
   EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2 (apt-get install librsvg2-2), which cannot be "
                         "loaded: ", 0), 0u) << r.out;
@@ -44,7 +44,7 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
   EXPECT_FALSE(fs::exists(png));
 
   const fs::path svg = folder.dir() / "g.svg";
-  r = withoutLibraries("plot --out " + KxhostFolder::Quoted(svg.string()));
+  r = withoutLibraries("plot --out " + kxtest::ShellQuoted(svg.string()));
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_GT(fs::file_size(svg), 0u);
   r = withoutLibraries("plot --text");
@@ -54,12 +54,12 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
 
   // Said before any file is read: here, before the file that went.
   fs::rename(folder.file("LINE.DAT"), folder.file("LINE.OLD"));
-  r = withoutLibraries("plot --out " + KxhostFolder::Quoted(png.string()));
+  r = withoutLibraries("plot --out " + kxtest::ShellQuoted(png.string()));
   EXPECT_EQ(r.status, 125) << r.out;
   EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2", 0), 0u) << r.out;
   fs::rename(folder.file("LINE.OLD"), folder.file("LINE.DAT"));
   // And before a parameter file's tables are read.
-  r = withoutLibraries("plot NOPE.DPM --out " + KxhostFolder::Quoted(png.string()));
+  r = withoutLibraries("plot NOPE.DPM --out " + kxtest::ShellQuoted(png.string()));
   EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2", 0), 0u) << r.out;
 
   // With them, the same command draws it.

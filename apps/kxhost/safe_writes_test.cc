@@ -72,10 +72,10 @@ class SafeWritesTest : public ::testing::Test {
   }
   // kxhost in a shell that first runs `before` (a ulimit).
   KxResult RunAfter(const std::string& before, const std::vector<std::string>& args) const {
-    std::string text = before + " && " + KxhostFolder::Quoted(KX_KXHOST) + " --state " +
-                       KxhostFolder::Quoted(folder_.state().string()) + " --drive " +
-                       KxhostFolder::Quoted("A=" + folder_.drive().string());
-    for (const std::string& a : args) text += " " + KxhostFolder::Quoted(a);
+    std::string text = before + " && " + kxtest::ShellQuoted(KX_KXHOST) + " --state " +
+                       kxtest::ShellQuoted(folder_.state().string()) + " --drive " +
+                       kxtest::ShellQuoted("A=" + folder_.drive().string());
+    for (const std::string& a : args) text += " " + kxtest::ShellQuoted(a);
     return kxtest::Sh(text);
   }
 
@@ -146,10 +146,10 @@ TEST_F(SafeWritesTest, TwoSavesOfOneTargetLeaveOneOfThemWhole) {
   ASSERT_EQ(Run({"save", "B.DPM"}, "b.bin").status, 0);
   const std::string a = ReadFile(folder_.file("A.DPM")), b = ReadFile(folder_.file("B.DPM"));
   ASSERT_NE(a, b);
-  const std::string kxhost = KxhostFolder::Quoted(KX_KXHOST) + " --drive " +
-                             KxhostFolder::Quoted("A=" + folder_.drive().string()) + " --state ";
-  const std::string both = kxhost + KxhostFolder::Quoted(folder_.state().string()) + " save OUT.DPM & a=$!; " +
-                           kxhost + KxhostFolder::Quoted(folder_.state("b.bin").string()) +
+  const std::string kxhost = kxtest::ShellQuoted(KX_KXHOST) + " --drive " +
+                             kxtest::ShellQuoted("A=" + folder_.drive().string()) + " --state ";
+  const std::string both = kxhost + kxtest::ShellQuoted(folder_.state().string()) + " save OUT.DPM & a=$!; " +
+                           kxhost + kxtest::ShellQuoted(folder_.state("b.bin").string()) +
                            " save OUT.DPM & b=$!; wait $a && wait $b";
   for (int round = 0; round < 20; ++round) {
     const KxResult r = kxtest::Sh(both);
@@ -303,18 +303,18 @@ TEST_F(SafeWritesTest, BesideAHolderALookDoesNotWaitAndAWaitSaysForWhomOnATermin
   const pid_t holder = StartHolder(folder_);
   const std::string held = "kxhost: state file \"" + folder_.state().string() + "\" is held by process " +
                            std::to_string(holder);
-  const std::string kxhost = KxhostFolder::Quoted(KX_KXHOST) + " --state " +
-                             KxhostFolder::Quoted(folder_.state().string()) + " ";
+  const std::string kxhost = kxtest::ShellQuoted(KX_KXHOST) + " --state " +
+                             kxtest::ShellQuoted(folder_.state().string()) + " ";
   // `script` gives the command a terminal of its own.
   auto onTerminal = [](const std::string& command) {
-    return kxtest::Sh("script -qec " + KxhostFolder::Quoted(command) + " /dev/null");
+    return kxtest::Sh("script -qec " + kxtest::ShellQuoted(command) + " /dev/null");
   };
   const KxResult look = onTerminal(kxhost + "dump >/dev/null");
   EXPECT_EQ(look.status, 0) << look.out;
   EXPECT_TRUE(Has(look.out, held + "; this reads it as last saved")) << look.out;
   const fs::path graph = folder_.dir() / "g.svg";
-  const KxResult plot = onTerminal(kxhost + "--drive " + KxhostFolder::Quoted("A=" + folder_.drive().string()) +
-                                   " plot --out " + KxhostFolder::Quoted(graph.string()));
+  const KxResult plot = onTerminal(kxhost + "--drive " + kxtest::ShellQuoted("A=" + folder_.drive().string()) +
+                                   " plot --out " + kxtest::ShellQuoted(graph.string()));
   EXPECT_EQ(plot.status, 0) << plot.out;
   EXPECT_TRUE(fs::exists(graph));
   const KxResult wait = onTerminal(kxhost + "--wait 0.3 set fitResult.fitKind=5");

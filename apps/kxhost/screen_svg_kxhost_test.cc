@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using kxtest::KxResult;
 using kxtest::Sh;
 
-std::string Q(const fs::path& p) { return kxtest::KxhostFolder::Quoted(p.string()); }
+std::string Q(const fs::path& p) { return kxtest::ShellQuoted(p.string()); }
 
 // The picture's text with its markup taken out (each glyph is an element
 // of its own).

@@ -72,8 +72,8 @@ TEST(TableCommandsTest, AddCopiesTheTemplateRemoveMovesTheRestUp) {
 TEST(TableCommandsTest, AChangeWithoutAStateSaysItIsNotKept) {
   KxhostFolder f("nostate");
   std::ofstream(f.file("ONE.DAT")) << "1 2\n2 4\n";
-  const std::string kxhost = KxhostFolder::Quoted(std::string(KX_BINARY_DIR) + "/kxhost");
-  const std::string drive = " --drive " + KxhostFolder::Quoted("A=" + f.drive().string()) + " ";
+  const std::string kxhost = kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + "/kxhost");
+  const std::string drive = " --drive " + kxtest::ShellQuoted("A=" + f.drive().string()) + " ";
   for (const char* command : {"add ONE.DAT", "remove 1", "set hostInfo.textMode=1"}) {
     const KxResult r = kxtest::Sh(kxhost + drive + command);
     const std::string name = std::string(command).substr(0, std::string(command).find(' '));

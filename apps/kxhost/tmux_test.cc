@@ -21,22 +21,18 @@
 #include <thread>
 #include <vector>
 
+#include "testing/file_text.h"
+#include "testing/shell_command.h"
+#include "testing/temp_folder.h"
+
 namespace term {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using kxtest::ReadFile;
+using kxtest::ShellQuoted;
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -48,28 +44,21 @@ class TmuxHost {
   TmuxHost(int columns, int lines, bool withSample = true,
            const std::function<void(const fs::path&)>& prepare = nullptr, const std::string& launcher = "") {
     std::random_device rd;
-    const std::string id = std::to_string(getpid()) + "_" + std::to_string(rd());
-    socket_ = "kxterm_" + id;
-    dir_ = fs::temp_directory_path() / ("kx_term_" + id);
-    fs::create_directories(dir_);
+    socket_ = "kxterm_" + std::to_string(getpid()) + "_" + std::to_string(rd());
     if (withSample) fs::copy_file(KX_SOURCE_DIR "/samples/NOISE.DAT", dir_ / "NOISE.DAT");
     if (prepare) prepare(dir_);
     // The shell around kxhost notes the terminal's modes before and after,
     // and outlives a Ctrl+C that ends kxhost.
-    const std::string d = Quote(dir_.string());
+    const std::string d = ShellQuoted(dir_.string());
     const std::string command =
         "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " + launcher + " " +
-        Quote(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
+        ShellQuoted(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
         "/state.bin; echo $? > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
         "/status; stty -g > " + d + "/stty.after; exec sleep 600";
     Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
-         " -s kx " + Quote(command));
+         " -s kx " + ShellQuoted(command));
   }
-  ~TmuxHost() {
-    Tmux("kill-server");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~TmuxHost() { Tmux("kill-server"); }
 
   std::string Tmux(const std::string& args) const {
     std::string out;
@@ -90,7 +79,7 @@ class TmuxHost {
     return lines;
   }
   std::string Flag(const std::string& name) const {
-    std::string v = Tmux("display -p -t kx " + Quote("#{" + name + "}"));
+    std::string v = Tmux("display -p -t kx " + ShellQuoted("#{" + name + "}"));
     while (!v.empty() && v.back() == '\n') v.pop_back();
     return v;
   }
@@ -113,7 +102,7 @@ class TmuxHost {
     }
   }
   void Text(const std::string& bytes) const {
-    Tmux("send-keys -t kx -l " + Quote(bytes));
+    Tmux("send-keys -t kx -l " + ShellQuoted(bytes));
     std::this_thread::sleep_for(60ms);
   }
   // Answers the FILENAME question with `name`; false when it never came.
@@ -180,7 +169,8 @@ class TmuxHost {
 
  private:
   std::string socket_;
-  fs::path dir_;
+  kxtest::TempFolder temp_{"term"};
+  const fs::path dir_ = temp_.path();
 };
 
 // A process that has ended, whether or not its parent has taken its status.
@@ -192,13 +182,8 @@ bool ProcessEnded(pid_t pid) {
 
 // kxhost beside the one in tmux: its status, its stdout and stderr.
 std::pair<int, std::string> RunBeside(const std::string& args) {
-  std::string out;
-  FILE* p = popen((Quote(KX_BINARY_DIR "/kxhost") + " " + args + " 2>&1").c_str(), "r");
-  if (p == nullptr) return {-1, out};
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  const kxtest::ShellResult r = kxtest::Sh(ShellQuoted(KX_BINARY_DIR "/kxhost") + " " + args);
+  return {r.status, r.out};
 }
 
 // The row (from 1) of the first screen line that holds `text`, 0 if none.
@@ -325,7 +310,8 @@ std::vector<std::string> GraphRows(const std::vector<std::string>& lines) {
 
 TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
   std::vector<std::string> graph;
-  fs::path dpm = fs::temp_directory_path() / ("kx_walk_" + std::to_string(getpid()) + ".DPM");
+  const kxtest::TempFolder kept("walk");
+  const fs::path dpm = kept / "WORK.DPM";
   {
     TmuxHost t(GetParam().first, GetParam().second);
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
@@ -413,8 +399,8 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
 
 // A state holding NOISE.DAT as entry 1, made before the host starts.
 void AddNoiseToState(const fs::path& dir) {
-  const auto [status, out] = RunBeside("--drive A=" + Quote(dir.string()) + " --state " +
-                                       Quote((dir / "state.bin").string()) + " add NOISE.DAT");
+  const auto [status, out] = RunBeside("--drive A=" + ShellQuoted(dir.string()) + " --state " +
+                                       ShellQuoted((dir / "state.bin").string()) + " add NOISE.DAT");
   ASSERT_EQ(status, 0) << out;
 }
 
@@ -472,7 +458,7 @@ TEST_P(TmuxTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutSaving) {
     t.ExpectRestored();
     EXPECT_FALSE(fs::exists(t.dir() / ".state.bin.lock"));
     const bool untouched = StampOf(state) == before;
-    const auto [dumped, json] = RunBeside("--state " + Quote(state.string()) + " dump");
+    const auto [dumped, json] = RunBeside("--state " + ShellQuoted(state.string()) + " dump");
     ASSERT_EQ(dumped, 0) << json;
     const int count = nlohmann::json::parse(json)["dataFileTable"]["count"];
     if (yes) {
@@ -670,7 +656,7 @@ TEST_F(TmuxTerminalTest, TheHostHoldsItsStateAndAHangUpSavesItAsQuitDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TmuxHost t(80, 25);
-    const std::string state = Quote((t.dir() / "state.bin").string());
+    const std::string state = ShellQuoted((t.dir() / "state.bin").string());
     ASSERT_TRUE(t.WaitFor("Work directory: A:\\")) << t.Screen();
     // CALC registers its data file with the host.
     t.Keys({"r", "c", "Enter"});
@@ -725,10 +711,10 @@ void AddLongReadToState(const fs::path& dir) {
   for (int k = 1; k <= 20; ++k) {
     const std::string e = " dataFileTable.entries[" + std::to_string(k) + "].";
     args += e + "path=A:\\LONG.DAT" + e + "xColumn=1" + e + "yColumn=2" + e + "entryStepLines=1" + e +
-            "entryFinalLine=-1" + e + "yExpression=" + Quote(sine);
+            "entryFinalLine=-1" + e + "yExpression=" + ShellQuoted(sine);
   }
-  const auto [status, out] = RunBeside("--drive A=" + Quote(dir.string()) + " --state " +
-                                       Quote((dir / "state.bin").string()) + " " + args);
+  const auto [status, out] = RunBeside("--drive A=" + ShellQuoted(dir.string()) + " --state " +
+                                       ShellQuoted((dir / "state.bin").string()) + " " + args);
   ASSERT_EQ(status, 0) << out;
 }
 

@@ -1,10 +1,11 @@
-#include "fitlegend/equation.h"
+#include "addinrt/fit_equation.h"
 
 #include <gtest/gtest.h>
 
-#include "addinrt/runtime.h"
+#include "addinrt/sjis_text.h"
+#include "util/shift_jis.h"
 
-namespace fitlegend {
+namespace addinrt {
 namespace {
 
 TEST(CompactNumberTest, ShortExponents) {
@@ -23,8 +24,8 @@ TEST(CompactNumberTest, ShortExponents) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompactNumber(c.x), c.compact) << c.x;
-    EXPECT_EQ(First(c.x), c.first) << c.x;
-    EXPECT_EQ(Next(c.x), c.next) << c.x;
+    EXPECT_EQ(FirstTerm(c.x), c.first) << c.x;
+    EXPECT_EQ(NextTerm(c.x), c.next) << c.x;
   }
 }
 
@@ -78,17 +79,10 @@ TEST(BuildEquationTest, PowersFromTenOnKeepAllTheirDigits) {
 
 TEST(BuildEquationTest, DoubleWidthCharactersInAUserFunctionStayWhole) {
   // "タ" is 83h 5Eh: its second byte is the caret's code.
-  const std::string ta = addinrt::Sj("タ");
+  const std::string ta = util::Utf8ToCp932("タ");
   ASSERT_EQ(ta, "\x83\x5E");
   EXPECT_EQ(BuildEquation(Fit(9, {1}, 1, 0, ta + "^")), "Y=" + ta + "\\^");
 }
 
-TEST(MenuPreviewTest, TenBytesWithoutAHalfCharacter) {
-  EXPECT_EQ(MenuPreview("Y=1.000000-2.000000X"), "Y=1.000000");
-  EXPECT_EQ(MenuPreview("Y=1"), "Y=1");
-  const std::string text = "Y=1" + addinrt::Sj("あいうえ");  // byte 10 starts え
-  EXPECT_EQ(MenuPreview(text), "Y=1" + addinrt::Sj("あいう"));
-}
-
 }  // namespace
-}  // namespace fitlegend
+}  // namespace addinrt

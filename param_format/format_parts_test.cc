@@ -1,14 +1,13 @@
-// The small pure parts of the readers: headers, stamps, names, the marker.
+// The format's small pure parts: the header lines, the carried names, the end marker.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "prmconv/embedded_name.h"
-#include "prmconv/end_marker.h"
-#include "prmconv/header_line.h"
-#include "prmconv/time_stamp.h"
+#include "param_format/embedded_name.h"
+#include "param_format/end_marker.h"
+#include "param_format/header_line.h"
 
-namespace prmconv {
+namespace param_format {
 namespace {
 
 TEST(MatchVersion5x, KnowsTheSixFormsExactly) {
@@ -33,16 +32,6 @@ TEST(MatchVersion5x, KnowsTheSixFormsExactly) {
   }
   EXPECT_TRUE(IsVersion50Header(" Kurvex  ver 5.0  PRM file"));
   EXPECT_FALSE(IsVersion50Header(" Kurvex  ver 5.0  PRM file "));
-}
-
-TEST(ParseTimeStamp, TakesTheSixNumbers) {
-  EXPECT_EQ(ParseTimeStamp("1995-03-12 10:20:30"), (StampParts{1995, 3, 12, 10, 20, 30}));
-  EXPECT_EQ(ParseTimeStamp("1998-1-2 3:4:5"), (StampParts{1998, 1, 2, 3, 4, 5}));
-  for (const char* bad : {"", "1995-03-12", "1995-03-12 10:20", "1995/03/12 10:20:30",
-                          "1995-03-12 10:20:3x", "1979-12-31 23:59:59", "1995-13-01 00:00:00",
-                          "1995-03-12 24:00:00", "1995-03-12  10:20:30"}) {
-    EXPECT_EQ(ParseTimeStamp(bad), std::nullopt) << bad;
-  }
 }
 
 TEST(IsPlainFileName, RefusesWhatLeavesTheDirectory) {
@@ -89,4 +78,4 @@ TEST(EndMarker, HoldsBackAMarkerCutShort) {
 }
 
 }  // namespace
-}  // namespace prmconv
+}  // namespace param_format

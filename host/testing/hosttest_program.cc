@@ -1,17 +1,19 @@
-#include "host/hosttest_program.h"
+#include "host/testing/hosttest_program.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "addinrt/data_file_table.h"
+#include "addinrt/handshake.h"
 #include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
 #include "addinrt/legend_string_table.h"
+#include "host/add_ins.h"
 #include "pc98/machine.h"
 #include "util/number_syntax.h"
 
-namespace host {
+namespace kxtest {
 namespace {
 
 using addinrt::HostPointer;
@@ -37,17 +39,14 @@ void AddLegend(pc98::Memory& memory, const addinrt::HostArea& area, const std::s
 class HostTestProgram : public pc98::Program {
  public:
   int Main(pc98::Machine& machine, const std::vector<std::string>& args) override {
-    uint16_t hostPsp = 0, dataSeg = 0;
-    if (args.size() < 2 || !ParseNumber(args[1], dataSeg) || !ParseNumber(args[0], hostPsp)) {
-      return 0;
-    }
+    const std::optional<addinrt::HostSegments> segments = addinrt::ReadHostSegments(args);
+    if (!segments) return 0;
+    const uint16_t hostPsp = segments->psp;
     addinrt::HostArea area;
-    area.SetSegment(dataSeg);
+    area.SetSegment(segments->data);
     pc98::Memory& memory = machine.memory();
     addinrt::HostInfoView info(memory, area[HostPointer::kHostInfo]);
-    if (addinrt::HandshakeText(info) != addinrt::ExpectedHandshakeText()) {
-      return 0;
-    }
+    if (!addinrt::IsExpectedHost(info)) return 0;
 
     addinrt::DataFileTableView files(memory, area[HostPointer::kDataFileTable]);
     int16_t count = files.count();
@@ -115,4 +114,12 @@ class HostTestProgram : public pc98::Program {
 
 std::unique_ptr<pc98::Program> MakeHostTestProgram() { return std::make_unique<HostTestProgram>(); }
 
-}  // namespace host
+void RegisterHostTest() {
+  static const bool registered = [] {
+    host::AddTestProgram({kHostTestName, kHostTestParagraphs, &MakeHostTestProgram});
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace kxtest

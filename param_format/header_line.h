@@ -1,9 +1,9 @@
-#ifndef PRMCONV_HEADER_LINE_H_
-#define PRMCONV_HEADER_LINE_H_
+#ifndef PARAM_FORMAT_HEADER_LINE_H_
+#define PARAM_FORMAT_HEADER_LINE_H_
 
 #include <string_view>
 
-namespace prmconv {
+namespace param_format {
 
 // Version codes of 5.1 .. 5.3 parameter files: 1..3 settings only (PRM),
 // 11..13 with the data files carried (DPM); 0 for no known header.
@@ -26,6 +26,6 @@ int MatchVersion5x(std::string_view line, std::string_view signature, std::strin
 inline constexpr std::string_view kVersion50Header = " Kurvex  ver 5.0  PRM file";
 inline bool IsVersion50Header(std::string_view line) { return line == kVersion50Header; }
 
-}  // namespace prmconv
+}  // namespace param_format
 
-#endif  // PRMCONV_HEADER_LINE_H_
+#endif  // PARAM_FORMAT_HEADER_LINE_H_

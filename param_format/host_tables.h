@@ -1,5 +1,5 @@
-#ifndef PRMCONV_HOST_TABLES_H_
-#define PRMCONV_HOST_TABLES_H_
+#ifndef PARAM_FORMAT_HOST_TABLES_H_
+#define PARAM_FORMAT_HOST_TABLES_H_
 
 #include "addinrt/axis_table.h"
 #include "addinrt/data_file_table.h"
@@ -11,7 +11,7 @@
 #include "addinrt/settings_tables.h"
 #include "pc98/memory.h"
 
-namespace prmconv {
+namespace param_format {
 
 namespace settings = addinrt::settings;
 
@@ -53,6 +53,6 @@ struct HostTables {
   }
 };
 
-}  // namespace prmconv
+}  // namespace param_format
 
-#endif  // PRMCONV_HOST_TABLES_H_
+#endif  // PARAM_FORMAT_HOST_TABLES_H_

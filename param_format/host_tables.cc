@@ -1,6 +1,6 @@
-#include "prmconv/host_tables.h"
+#include "param_format/host_tables.h"
 
-namespace prmconv {
+namespace param_format {
 
 HostTables HostTables::In(pc98::Memory& m, const addinrt::HostArea& a) {
   using P = addinrt::HostPointer;
@@ -21,4 +21,4 @@ HostTables HostTables::In(pc98::Memory& m, const addinrt::HostArea& a) {
   };
 }
 
-}  // namespace prmconv
+}  // namespace param_format

@@ -1,15 +1,15 @@
-#ifndef HOST_HOSTTEST_PROGRAM_H_
-#define HOST_HOSTTEST_PROGRAM_H_
+#ifndef HOST_TESTING_HOSTTEST_PROGRAM_H_
+#define HOST_TESTING_HOSTTEST_PROGRAM_H_
 
 #include <cstdint>
 #include <memory>
 
 #include "pc98/program.h"
 
-namespace host {
+namespace kxtest {
 
 // HOSTTEST, a small program that the host's own tests start like an
-// add-in to prove the path through the pointer table. It links to the
+// add-in (never one kxhost ships) to prove the path through the pointer table. It links to the
 // host as the add-ins do, registers one more data file (a copy of entry 0
 // named workDirectory + "HOSTTEST.DAT") and puts "HOSTTEST saw N" (N the
 // data-file count it found) into the first free legend string. It writes
@@ -26,6 +26,11 @@ constexpr uint16_t kHostTestParagraphs = 0x20;
 constexpr const char* kHostTestName = "HOSTTEST";
 std::unique_ptr<pc98::Program> MakeHostTestProgram();
 
-}  // namespace host
+// HOSTTEST beside the add-ins for the hosts this process starts
+// (host::AddTestProgram), once however often it is called. A test's
+// kxhost has it from the start (hosttest_registered.cc).
+void RegisterHostTest();
 
-#endif  // HOST_HOSTTEST_PROGRAM_H_
+}  // namespace kxtest
+
+#endif  // HOST_TESTING_HOSTTEST_PROGRAM_H_

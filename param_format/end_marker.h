@@ -1,10 +1,10 @@
-#ifndef PRMCONV_END_MARKER_H_
-#define PRMCONV_END_MARKER_H_
+#ifndef PARAM_FORMAT_END_MARKER_H_
+#define PARAM_FORMAT_END_MARKER_H_
 
 #include <array>
 #include <string_view>
 
-namespace prmconv {
+namespace param_format {
 
 inline constexpr std::string_view kEndMarker = "\r\n[EOF]\r\n";
 
@@ -61,6 +61,6 @@ class EndMarker {
   int matched_ = 0;
 };
 
-}  // namespace prmconv
+}  // namespace param_format
 
-#endif  // PRMCONV_END_MARKER_H_
+#endif  // PARAM_FORMAT_END_MARKER_H_

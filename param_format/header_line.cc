@@ -1,8 +1,8 @@
-#include "prmconv/header_line.h"
+#include "param_format/header_line.h"
 
 #include <string>
 
-namespace prmconv {
+namespace param_format {
 
 int MatchVersion5x(std::string_view line, std::string_view signature, std::string_view prmTag,
                    std::string_view dpmTag) {
@@ -25,4 +25,4 @@ int MatchVersion5x(std::string_view line, std::string_view signature, std::strin
   return kUnknownVersion;
 }
 
-}  // namespace prmconv
+}  // namespace param_format

@@ -1,5 +1,5 @@
-#ifndef FITLEGEND_EQUATION_H_
-#define FITLEGEND_EQUATION_H_
+#ifndef ADDINRT_FIT_EQUATION_H_
+#define ADDINRT_FIT_EQUATION_H_
 
 #include <cstdint>
 #include <string>
@@ -7,11 +7,11 @@
 
 #include "addinrt/fit_result.h"
 
-namespace fitlegend {
+namespace addinrt {
 
 // The host's last fit as the equation needs it.
 struct FitValues {
-  int16_t fitKind = -1;  // -1 none, 0..5 polynomial, 6 power, 7 exponential, 8 log, 9 user
+  int16_t fitKind = fit_kind::kNone;
   int16_t coefficientCount = 0;
   std::vector<double> coefficients;  // missing ones read as 0
   double correlation = 0;
@@ -19,28 +19,22 @@ struct FitValues {
 };
 
 // What the host's FitResult holds, as the equation reads it.
-FitValues ReadFitValues(const addinrt::FitResultView& fit);
+FitValues ReadFitValues(const FitResultView& fit);
 
-constexpr int16_t kNoFit = -1;
-constexpr int16_t kUserFunction = 9;
 constexpr size_t kMaxText = 255;
 
 // The short scientific text: SciText(x, 15) without the exponent's leading
 // zeros, and without an exponent of zero at all (" 1.234500E+3", "-3.500000").
 std::string CompactNumber(double x);
 // CompactNumber without its leading blank (a minus stays).
-std::string First(double x);
+std::string FirstTerm(double x);
 // CompactNumber with a plus in place of the leading blank.
-std::string Next(double x);
+std::string NextTerm(double x);
 
 // "Y=" and the fitted function; " r=" and the correlation except for a user
 // function. Cut at 255 bytes.
 std::string BuildEquation(const FitValues& fit);
 
-// The start of the equation that the menu shows: 10 bytes, without a
-// double-width character cut in two.
-std::string MenuPreview(const std::string& equation);
+}  // namespace addinrt
 
-}  // namespace fitlegend
-
-#endif  // FITLEGEND_EQUATION_H_
+#endif  // ADDINRT_FIT_EQUATION_H_

@@ -1,10 +1,11 @@
-#include "fitlegend/equation.h"
+#include "addinrt/fit_equation.h"
 
 #include <string>
 
-#include "addinrt/runtime.h"
+#include "addinrt/sci_text.h"
+#include "addinrt/sjis_text.h"
 
-namespace fitlegend {
+namespace addinrt {
 
 namespace {
 
@@ -22,7 +23,7 @@ double Coefficient(const FitValues& fit, int k) {
 
 // A parameter inside a user function: negative values in parentheses.
 std::string ParameterText(double x) {
-  std::string t = First(x);
+  std::string t = FirstTerm(x);
   return !t.empty() && t[0] == '-' ? "(" + t + ")" : t;
 }
 
@@ -36,7 +37,7 @@ void AppendUserFunction(std::string& equation, const FitValues& fit) {
     } else if (f[i] == '^') {
       Append(equation, "\\^");
       ++i;
-    } else if (addinrt::IsLeadByte(static_cast<uint8_t>(f[i])) && i + 1 < f.size()) {
+    } else if (IsLeadByte(static_cast<uint8_t>(f[i])) && i + 1 < f.size()) {
       // A double-width character whose second byte is "^" stays as it is.
       Append(equation, f.substr(i, 2));
       i += 2;
@@ -49,7 +50,7 @@ void AppendUserFunction(std::string& equation, const FitValues& fit) {
 
 }  // namespace
 
-FitValues ReadFitValues(const addinrt::FitResultView& fit) {
+FitValues ReadFitValues(const FitResultView& fit) {
   FitValues v;
   v.fitKind = fit.fitKind();
   v.coefficientCount = fit.coefficientCount();
@@ -60,7 +61,7 @@ FitValues ReadFitValues(const addinrt::FitResultView& fit) {
 }
 
 std::string CompactNumber(double x) {
-  std::string t = addinrt::SciText(x, 15);
+  std::string t = SciText(x, 15);
   size_t p = t.find('E');
   if (p == std::string::npos) return t;
   std::string result = t.substr(0, p);
@@ -73,13 +74,13 @@ std::string CompactNumber(double x) {
   return result;
 }
 
-std::string First(double x) {
+std::string FirstTerm(double x) {
   std::string t = CompactNumber(x);
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
   return t;
 }
 
-std::string Next(double x) {
+std::string NextTerm(double x) {
   std::string t = CompactNumber(x);
   if (!t.empty() && t[0] == ' ') t[0] = '+';
   return t;
@@ -89,10 +90,10 @@ std::string BuildEquation(const FitValues& fit) {
   std::string equation = "Y=";
   const double c0 = Coefficient(fit, 0), c1 = Coefficient(fit, 1);
   switch (fit.fitKind) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
-      Append(equation, First(c0));
+    case 0: case 1: case 2: case 3: case 4: case fit_kind::kLastPolynomial:
+      Append(equation, FirstTerm(c0));
       for (int k = 1; k < fit.coefficientCount && equation.size() < kMaxText; ++k) {
-        Append(equation, Next(Coefficient(fit, k)));
+        Append(equation, NextTerm(Coefficient(fit, k)));
         if (k == 1) {
           Append(equation, "X");
         } else {
@@ -101,29 +102,23 @@ std::string BuildEquation(const FitValues& fit) {
         }
       }
       break;
-    case 6:
-      Append(equation, "EXP(" + First(c0) + Next(c1) + "Ln(X))");
+    case fit_kind::kPower:
+      Append(equation, "EXP(" + FirstTerm(c0) + NextTerm(c1) + "Ln(X))");
       break;
-    case 7:
-      Append(equation, "Exp(" + First(c0) + Next(c1) + "X)");
+    case fit_kind::kExponential:
+      Append(equation, "Exp(" + FirstTerm(c0) + NextTerm(c1) + "X)");
       break;
-    case 8:
-      Append(equation, First(c0) + Next(c1) + "Ln(X)");
+    case fit_kind::kLogarithmic:
+      Append(equation, FirstTerm(c0) + NextTerm(c1) + "Ln(X)");
       break;
-    case kUserFunction:
+    case fit_kind::kUserFunction:
       AppendUserFunction(equation, fit);
       break;
     default:
       break;
   }
-  if (fit.fitKind != kUserFunction) Append(equation, " r=" + First(fit.correlation));
+  if (fit.fitKind != fit_kind::kUserFunction) Append(equation, " r=" + FirstTerm(fit.correlation));
   return equation;
 }
 
-std::string MenuPreview(const std::string& equation) {
-  size_t n = equation.size() < 10 ? equation.size() : 10;
-  if (n == 10 && addinrt::IsTrailByte(equation, 11)) --n;
-  return equation.substr(0, n);
-}
-
-}  // namespace fitlegend
+}  // namespace addinrt

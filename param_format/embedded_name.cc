@@ -1,6 +1,6 @@
-#include "prmconv/embedded_name.h"
+#include "param_format/embedded_name.h"
 
-namespace prmconv {
+namespace param_format {
 
 bool IsPlainFileName(std::string_view name) {
   if (name.find("..") != std::string_view::npos) return false;
@@ -9,4 +9,4 @@ bool IsPlainFileName(std::string_view name) {
   return name.find_first_of(":\\/") == std::string_view::npos;
 }
 
-}  // namespace prmconv
+}  // namespace param_format
