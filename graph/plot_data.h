@@ -82,6 +82,13 @@ class PointSink {
  public:
   virtual ~PointSink() = default;
   virtual void Take(std::span<const PlotPoint> points) = 0;
+  // The same with where each point's line starts in the file, for a sink
+  // that may read some of them again (ReadPointsAgain); called instead of
+  // Take when the reading is asked for them (ReadControl::lineStarts).
+  virtual void TakeFrom(std::span<const PlotPoint> points, std::span<const uint64_t> lineStarts) {
+    (void)lineStarts;
+    Take(points);
+  }
 };
 
 class Progress;
@@ -99,6 +106,8 @@ struct ReadControl {
   // tests that hold the two against each other.
   size_t bufferBytes = 0;
   bool oneScan = true;
+  // The sinks take their points with their lines' starts (TakeFrom).
+  bool lineStarts = false;
 };
 
 struct StreamOutcome {
@@ -124,6 +133,23 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
 StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
                              const std::function<std::unique_ptr<PointSink>()>& makeSink,
                              const ReadControl& control = {});
+// The same for sinks that share a budget: `makeSink` is told how many
+// parts the file is read in.
+using PartSinkMaker = std::function<std::unique_ptr<PointSink>(size_t parts)>;
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request, const PartSinkMaker& makeSink,
+                             const ReadControl& control = {});
+
+// Whether a range of the data lines read again gives the points it gave
+// the first time: every point is its own line's (no %00, no column 0).
+bool PointsReadAgain(const PlotRequest& request);
+
+// Reads again, for such a request, the data lines from `from` (where a
+// point's line starts, as TakeFrom was told) up to `to` (a later line's
+// start, or the file's size), as the first reading read them: at most
+// `count` points, into `sink`. The head, the final line and the progress
+// are the first reading's business. Fails where the file cannot be read.
+util::Status ReadPointsAgain(const DataSource& source, const PlotRequest& request, uint64_t from, uint64_t to,
+                             int64_t count, PointSink& sink);
 
 // The host path of a DOS path through the drive mapping; nullopt when
 // there is none.
