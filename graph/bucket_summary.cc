@@ -1,6 +1,10 @@
 #include "graph/bucket_summary.h"
 
 #include <algorithm>
+#include <future>
+#include <optional>
+
+#include "graph/start_job.h"
 
 namespace graph {
 namespace {
@@ -20,11 +24,16 @@ class RunAgain : public PointSink {
   PointSummary& out_;
 };
 
-// A hundredth of a pixel either way: a log axis's log10 need not rise in
-// every last bit, and the summary's columns are on hundredths.
-constexpr double kColumnSlack = 0.01;
+// Far more than log10 strays from rising, far less than a column.
+constexpr double kLogSlack = 1e-9;
+
+// Points read again that pay for a thread of their own.
+constexpr int64_t kPointsAgainPerThread = 1 << 16;
 
 }  // namespace
+
+BucketRun::BucketRun(int64_t key, bool gapBefore, const PlotPoint& p, int64_t i, uint64_t from)
+    : PointRun{key, gapBefore, p, p, p, p, i, i, i, i}, xLo(p.x), xHi(p.x), from(from) {}
 
 void BucketRun::Join(const BucketRun& later) {
   PointRun::Join(later);
@@ -94,7 +103,8 @@ void BucketSummary::FitRuns(size_t most) {
     runs_ = {};
     return;
   }
-  int lo = 0, hi = kWidest;  // too few, enough
+  int lo = 1, hi = kWidest;  // too few, enough
+  if (RunsAfter(1) <= most) hi = 1;  // the common case
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     (RunsAfter(mid) <= most ? hi : lo) = mid;
@@ -164,13 +174,7 @@ void BucketSummary::Add(std::span<const PlotPoint> points, const uint64_t* lineS
       continue;  // the last run's bucket may hold it now
     }
     if (kLocated && !gapPending_ && !runs_.empty()) runs_.back().to = lineStarts[k];
-    const int64_t i = count_ + static_cast<int64_t>(k);
-    BucketRun& added = runs_.emplace_back();
-    added.key = KeyOf(scaled);
-    added.gapBefore = gapPending_;
-    added.first = added.last = added.lo = added.hi = p;
-    added.iFirst = added.iLast = added.iLo = added.iHi = i;
-    if constexpr (kLocated) added.xLo = added.xHi = p.x, added.from = lineStarts[k];
+    runs_.emplace_back(KeyOf(scaled), gapPending_, p, count_ + static_cast<int64_t>(k), kLocated ? lineStarts[k] : 0);
     gapPending_ = false;
     ++k;
     FitRuns(maxRuns_);
@@ -223,53 +227,122 @@ std::vector<PlotPoint> BucketSummary::Points() const {
 }
 
 RunPlace PlaceOf(const BucketRun& run, const PixelMap& map) {
+  if (run.size() <= run.distinct()) return RunPlace::kKept;  // its four points are all of them
   // What an axis shows is every value, or (log) those above 0: the ends
   // of a range say it for all of it.
-  const std::optional<double> left = map.Column(run.xLo), right = map.Column(run.xHi);
-  if (!right || !map.Row(run.hi.y)) return RunPlace::kHidden;
-  if (!left || !map.Row(run.lo.y)) return RunPlace::kAcross;
-  return map.ColumnOf(*left - kColumnSlack) == map.ColumnOf(*right + kColumnSlack) ? RunPlace::kOneColumn
-                                                                                    : RunPlace::kAcross;
+  if (!map.Column(run.xHi) || !map.Row(run.hi.y)) return RunPlace::kHidden;
+  if (!map.Column(run.xLo) || !map.Row(run.lo.y)) return RunPlace::kAcross;
+  // Columns rise with X, a log axis's within the last bits of log10: its
+  // ends taken a little wider.
+  const double wider = map.x->log ? kLogSlack : 0;
+  const std::optional<double> left = map.Column(run.xLo * (1 - wider)), right = map.Column(run.xHi * (1 + wider));
+  return map.ColumnOf(*left) == map.ColumnOf(*right) ? RunPlace::kKept : RunPlace::kAcross;
 }
 
-RunsAcross CountAcross(const BucketSummary& buckets, const PixelMap& map) {
+namespace {
+
+// Run r across is read again in one range with the run before it: that
+// one is across too, and r's lines follow its lines without a gap.
+bool ReadWithTheOneBefore(const std::vector<BucketRun>& runs, const std::vector<RunPlace>& places, size_t r) {
+  return r > 0 && places[r - 1] == RunPlace::kAcross && !runs[r].gapBefore && runs[r].from == runs[r - 1].to;
+}
+
+// Where the range read again from the run across `r` ends.
+size_t AcrossEnd(const std::vector<BucketRun>& runs, const std::vector<RunPlace>& places, size_t r) {
+  size_t end = r + 1;
+  while (end < runs.size() && places[end] == RunPlace::kAcross && ReadWithTheOneBefore(runs, places, end)) ++end;
+  return end;
+}
+
+std::vector<RunPlace> PlacesOf(const BucketSummary& buckets, const PixelMap& map) {
+  std::vector<RunPlace> places;
+  places.reserve(buckets.runs().size());
+  for (const BucketRun& run : buckets.runs()) places.push_back(PlaceOf(run, map));
+  return places;
+}
+
+RunsAcross Across(const std::vector<BucketRun>& runs, const std::vector<RunPlace>& places) {
   RunsAcross across;
-  for (const BucketRun& run : buckets.runs()) {
-    if (PlaceOf(run, map) != RunPlace::kAcross) continue;
-    across.points += run.size();
-    ++across.runs;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (places[r] != RunPlace::kAcross) continue;
+    across.points += runs[r].size();
+    if (!ReadWithTheOneBefore(runs, places, r)) ++across.ranges;
   }
   return across;
 }
 
-util::Status SummariseRuns(const BucketSummary& buckets, const ReadRunAgain& readAgain, PointSummary& out) {
+// The runs [from, to) into `out`, as SummariseRuns says.
+util::Status SummariseStretch(const std::vector<BucketRun>& runs, const std::vector<RunPlace>& places, size_t from,
+                              size_t to, const ReadLinesAgain& readAgain, PointSummary& out) {
   std::vector<PlotPoint> pending;
   auto flush = [&] {
     out.Take(pending);
     pending.clear();
   };
-  for (const BucketRun& run : buckets.runs()) {
+  for (size_t r = from; r < to;) {
+    const BucketRun& run = runs[r];
     if (run.gapBefore) pending.push_back(PlotPoint{});
-    switch (PlaceOf(run, out.map())) {
-      case RunPlace::kOneColumn:
+    if (places[r] != RunPlace::kAcross) {
+      if (places[r] == RunPlace::kKept) {
         run.AppendPointsTo(pending);
-        break;
-      case RunPlace::kHidden:
-        pending.push_back(PlotPoint{});
-        break;
-      case RunPlace::kAcross: {
-        flush();
-        RunAgain again(out);
-        if (util::Status read = readAgain(run, again); !read.ok()) return read;
-        if (again.all != run.size() || again.valid != run.size()) {
-          return util::Status::Error("changed while it was read");
-        }
-        break;
+      } else {
+        pending.push_back(PlotPoint{});  // hidden
       }
+      if (pending.size() >= 4096) flush();
+      ++r;
+      continue;
     }
-    if (pending.size() >= 4096) flush();
+    flush();
+    const size_t end = std::min(AcrossEnd(runs, places, r), to);
+    int64_t count = 0;
+    for (size_t k = r; k < end; ++k) count += runs[k].size();
+    RunAgain again(out);
+    if (util::Status read = readAgain(run.from, runs[end - 1].to, count, again); !read.ok()) return read;
+    if (again.all != count || again.valid != count) return util::Status::Error("changed while it was read");
+    r = end;
   }
   flush();
+  return {};
+}
+
+}  // namespace
+
+RunsAcross CountAcross(const BucketSummary& buckets, const PixelMap& map) {
+  return Across(buckets.runs(), PlacesOf(buckets, map));
+}
+
+util::Status SummariseRuns(const BucketSummary& buckets, const ReadLinesAgain& readAgain, PointSummary& out,
+                           int threads) {
+  const std::vector<BucketRun>& runs = buckets.runs();
+  const std::vector<RunPlace> places = PlacesOf(buckets, out.map());
+  const int64_t across = Across(runs, places).points;
+  // Stretches of the runs with about as many points to read again each,
+  // each into a summary of its own, joined in order.
+  const int64_t parts = std::clamp<int64_t>(across / kPointsAgainPerThread, 1, std::max(threads, 1));
+  std::vector<size_t> cuts = {0};
+  int64_t seen = 0;
+  for (size_t r = 0; r < runs.size() && static_cast<int64_t>(cuts.size()) < parts; ++r) {
+    if (places[r] == RunPlace::kAcross) seen += runs[r].size();
+    if (seen >= across * static_cast<int64_t>(cuts.size()) / parts) cuts.push_back(r + 1);
+  }
+  cuts.push_back(runs.size());
+  std::vector<std::optional<PointSummary>> later(cuts.size() - 1);
+  std::vector<util::Status> results(cuts.size() - 1);
+  {
+    std::vector<std::future<void>> running;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+      PointSummary* into = &out;
+      if (k > 0) into = &later[k].emplace(out.map(), true);
+      running.push_back(StartJob([&, k, into] {
+        results[k] = SummariseStretch(runs, places, cuts[k], cuts[k + 1], readAgain, *into);
+      }));
+    }
+    for (std::future<void>& f : running) f.get();
+  }
+  for (const util::Status& result : results) {
+    if (!result.ok()) return result;
+  }
+  for (size_t k = 1; k < later.size(); ++k) out.Append(*later[k]);
   return {};
 }
 

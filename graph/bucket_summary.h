@@ -21,6 +21,10 @@ struct BucketRun : PointRun {
   static constexpr uint64_t kOpen = UINT64_MAX;  // up to the end of what was read
   double xLo = 0, xHi = 0;
   uint64_t from = 0, to = kOpen;
+
+  BucketRun() = default;
+  // Point i alone, its line starting at `from`.
+  BucketRun(int64_t key, bool gapBefore, const PlotPoint& p, int64_t i, uint64_t from);
   void Join(const BucketRun& later);
 };
 
@@ -75,25 +79,28 @@ class BucketSummary : public PointSink {
 
 // Where a run's points fall at a map's resolution, for a line.
 enum class RunPlace {
-  kOneColumn,  // all shown, in one pixel column: its four points draw what all would
-  kHidden,     // none shown (0 or below on a log axis): a gap
-  kAcross,     // across a column's edge, or partly shown: only all its points draw it
+  kKept,    // its four points draw what all would: they are all, or all lie in one column
+  kHidden,  // none shown (0 or below on a log axis): a gap
+  kAcross,  // across a column's edge, or partly shown: only all its points draw it
 };
 RunPlace PlaceOf(const BucketRun& run, const PixelMap& map);
 
-// The points of the runs that lie across, and how many runs they are.
+// The points of the runs that lie across, and the ranges of the file
+// they are read again in (runs next to each other in one).
 struct RunsAcross {
-  int64_t points = 0, runs = 0;
+  int64_t points = 0, ranges = 0;
 };
 RunsAcross CountAcross(const BucketSummary& buckets, const PixelMap& map);
 
 // Gives `out` what a located summary's points draw at its map, exactly
-// what every point would give it: the runs in one column as their four
-// points, the hidden ones as gaps, and each run across read again by
-// `readAgain` into the sink it is handed. A run read again that does not
-// give its points (the file changed) fails.
-using ReadRunAgain = std::function<util::Status(const BucketRun& run, PointSink& into)>;
-util::Status SummariseRuns(const BucketSummary& buckets, const ReadRunAgain& readAgain, PointSummary& out);
+// what every point would give it: the runs kept as their four points, the
+// hidden ones as gaps, and the runs across read again, `count` points
+// from the bytes [from, to) into the sink `readAgain` is handed, on up to
+// `threads` threads at once. A range read again that does not give its
+// points (the file changed) fails.
+using ReadLinesAgain = std::function<util::Status(uint64_t from, uint64_t to, int64_t count, PointSink& into)>;
+util::Status SummariseRuns(const BucketSummary& buckets, const ReadLinesAgain& readAgain, PointSummary& out,
+                           int threads = 1);
 
 }  // namespace graph
 

@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
-#include <system_error>
 
 #include "graph/data_cursor.h"
 #include "graph/expression.h"
 #include "graph/plot_data_line.h"
 #include "graph/progress.h"
+#include "graph/start_job.h"
 #include "pc98/dos_files.h"
 #include "util/allowed_cpus.h"
 #include "util/data_file_lines.h"
@@ -29,13 +29,19 @@ constexpr int kMaxThreads = 16;
 constexpr size_t kProbeBytes = 64 << 10;     // read at a time to find where a part starts
 constexpr uint64_t kProbeReach = 1 << 20;    // how far a part's start is looked for
 
+}  // namespace
+
 // What one entry reads from each data line.
-struct Plan {
+struct ReadingPlan {
   std::optional<Expression> x, y;
   bool rawX = false, rawY = false;  // the X or Y column taken as it stands
   util::DataColumns columns;        // split 1..count, the marked ones converted
   bool usesLineNumber = false;      // %00 or column 0: needs the lines before
 };
+
+namespace {
+
+using Plan = ReadingPlan;
 
 void Need(Plan& plan, int column) {
   if (column < 1) return;
@@ -259,7 +265,7 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
 }
 
 int ThreadsFor(uint64_t bytes, const ReadControl& control) {
-  const int wanted = control.threads > 0 ? control.threads : std::min(kMaxThreads, util::AllowedCpus());
+  const int wanted = ReadingThreads(control.threads);
   return static_cast<int>(std::clamp<uint64_t>(bytes / kBytesPerThread, 1, static_cast<uint64_t>(wanted)));
 }
 
@@ -290,15 +296,6 @@ std::vector<uint64_t> PartStarts(const DataSource& source, uint64_t from, uint64
   }
   starts.push_back(size);
   return starts;
-}
-
-// Runs on a thread of its own, or here when no thread can be had.
-std::future<void> Start(const std::function<void()>& job) {
-  try {
-    return std::async(std::launch::async, job);
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, job);
-  }
 }
 
 }  // namespace
@@ -386,7 +383,7 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
     }
     std::vector<std::future<void>> running;
     try {
-      for (size_t i = 0; i < parts; ++i) running.push_back(Start([&runPart, i] { runPart(i); }));
+      for (size_t i = 0; i < parts; ++i) running.push_back(StartJob([&runPart, i] { runPart(i); }));
     } catch (...) {
       // Out of memory starting a part: those started stop before they are waited for.
       shared.cancel = true;
@@ -454,24 +451,28 @@ StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
   return StreamPlotData(DataSource::Of(bytes), request, makeSink, control);
 }
 
+int ReadingThreads(int asked) { return asked > 0 ? asked : std::min(kMaxThreads, util::AllowedCpus()); }
+
 bool PointsReadAgain(const PlotRequest& request) {
   Plan plan;
   return MakePlan(request, plan).ok() && !plan.usesLineNumber;
 }
 
-util::Status ReadPointsAgain(const DataSource& source, const PlotRequest& request, uint64_t from, uint64_t to,
-                             int64_t count, PointSink& sink) {
-  Plan plan;
-  if (util::Status made = MakePlan(request, plan); !made.ok() || plan.usesLineNumber) {
-    return made.ok() ? util::Status::Error("the points need the lines before them") : made;
-  }
-  PlotRequest lines = request;
-  lines.finalLine = -1;  // the range ends where the first reading's points did
+util::Result<LinesReadAgain> LinesReadAgain::For(const DataSource& source, const PlotRequest& request) {
+  auto plan = std::make_shared<Plan>();
+  if (util::Status made = MakePlan(request, *plan); !made.ok()) return made;
+  if (plan->usesLineNumber) return util::Status::Error("the points need the lines before them");
+  LinesReadAgain again(source, request, std::move(plan));
+  again.request_.finalLine = -1;  // a range ends where the first reading's points did
+  return again;
+}
+
+util::Status LinesReadAgain::Read(uint64_t from, uint64_t to, int64_t count, PointSink& sink) const {
   const ReadControl control;
   Shared shared;
   shared.control = &control;
-  DataCursor in(source, from, std::min(to, source.size()), ThreadBuffer(), BufferBytes(control));
-  return ReadLines(in, plan, lines, sink, shared, count).failed;
+  DataCursor in(*source_, from, std::min(to, source_->size()), ThreadBuffer(), BufferBytes(control));
+  return ReadLines(in, *plan_, request_, sink, shared, count).failed;
 }
 
 namespace {

@@ -83,7 +83,7 @@ class PointSink {
   virtual ~PointSink() = default;
   virtual void Take(std::span<const PlotPoint> points) = 0;
   // The same with where each point's line starts in the file, for a sink
-  // that may read some of them again (ReadPointsAgain); called instead of
+  // that may read some of them again (LinesReadAgain); called instead of
   // Take when the reading is asked for them (ReadControl::lineStarts).
   virtual void TakeFrom(std::span<const PlotPoint> points, std::span<const uint64_t> lineStarts) {
     (void)lineStarts;
@@ -139,17 +139,35 @@ using PartSinkMaker = std::function<std::unique_ptr<PointSink>(size_t parts)>;
 StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request, const PartSinkMaker& makeSink,
                              const ReadControl& control = {});
 
+// The threads a reading takes at most: `asked`, or for 0 as many as the
+// process may use (util::AllowedCpus), up to 16.
+int ReadingThreads(int asked);
+
 // Whether a range of the data lines read again gives the points it gave
 // the first time: every point is its own line's (no %00, no column 0).
 bool PointsReadAgain(const PlotRequest& request);
 
-// Reads again, for such a request, the data lines from `from` (where a
-// point's line starts, as TakeFrom was told) up to `to` (a later line's
-// start, or the file's size), as the first reading read them: at most
-// `count` points, into `sink`. The head, the final line and the progress
-// are the first reading's business. Fails where the file cannot be read.
-util::Status ReadPointsAgain(const DataSource& source, const PlotRequest& request, uint64_t from, uint64_t to,
-                             int64_t count, PointSink& sink);
+struct ReadingPlan;
+
+// Ranges of a file's data lines read again for such a request, as the
+// first reading read them; the request's expressions are taken once.
+class LinesReadAgain {
+ public:
+  static util::Result<LinesReadAgain> For(const DataSource& source, const PlotRequest& request);
+  // The lines from `from` (where a point's line starts, as TakeFrom was
+  // told) up to `to` (a later line's start, or the file's size): at most
+  // `count` points, into `sink`. The head, the final line and the progress
+  // are the first reading's business. Safe from several threads at once;
+  // fails where the file cannot be read.
+  util::Status Read(uint64_t from, uint64_t to, int64_t count, PointSink& sink) const;
+
+ private:
+  LinesReadAgain(const DataSource& source, const PlotRequest& request, std::shared_ptr<const ReadingPlan> plan)
+      : source_(&source), request_(request), plan_(std::move(plan)) {}
+  const DataSource* source_;
+  PlotRequest request_;
+  std::shared_ptr<const ReadingPlan> plan_;
+};
 
 // The host path of a DOS path through the drive mapping; nullopt when
 // there is none.

@@ -31,6 +31,11 @@ struct PlotSeries {
   std::vector<PlotPoint> points;
   int64_t pointsRead = 0;
   int64_t validPoints = 0;  // of them, points with an X and a Y
+  // How often the file was read through (a large one: once where what the
+  // first reading keeps draws it, else twice), and the points of the runs
+  // read again because they lie across a pixel column's edge.
+  int readings = 0;
+  int64_t pointsReadAgain = 0;
   std::string note;    // UTF-8: why some or all of its points are missing
   PlotKind kind() const { return PlotKindOf(plotType); }
   bool drawnAsLine() const { return kind().line(); }

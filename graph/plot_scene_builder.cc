@@ -26,9 +26,16 @@ namespace {
 // says, or is read twice.
 constexpr uint64_t kHeldBytes = uint64_t{4} << 20;
 
-// Read again run by run while the runs across a column's edge are at
-// most an eighth of the points and this many; else the file once more.
-constexpr int64_t kMostRunsReadAgain = 4096;
+// Runs across a column's edge are read again while that costs less than
+// half of reading the file once more, a range costing as much as this
+// many points besides its own (a read from the file, a buffer filled).
+constexpr int64_t kPointsARangeCosts = 64;
+
+// The runs the located buckets of all the files keep (144 bytes each, 9
+// MiB), shared out among them: 46 to 92 to a pixel column of an
+// 800-pixel SVG for one file, so that a line read once reads one or two
+// hundredths of it again.
+constexpr size_t kLocatedRuns = size_t{1} << 16;
 
 // UTF-8 of a host text with its control bytes dropped.
 std::string Printable(std::string_view sjis) {
@@ -168,6 +175,7 @@ class SceneBuilder {
   std::vector<Source> sources_;  // one per series, never resized: summaries point into them
   std::array<Extent, 4> extents_;
   double totalBytes_ = 0;
+  size_t locatedFiles_ = 0;  // large lines that take their X range from the data
   JobProgress* job_ = nullptr;
 };
 
@@ -202,6 +210,7 @@ void SceneBuilder::OpenFiles() {
     }
     if (src.file) {
       src.ranged = !(Fixed(settings_[s.xAxis]) && Fixed(settings_[s.yAxis]));
+      if (src.size() > kHeldBytes && s.drawnAsLine() && !Fixed(settings_[s.xAxis])) ++locatedFiles_;
       // A large file may be read twice.
       const double size = static_cast<double>(src.size());
       totalBytes_ += src.ranged && src.size() > kHeldBytes ? 2 * size : size;
@@ -225,6 +234,7 @@ FirstPassPlan SceneBuilder::PlanFor(const PlotSeries& s, Source& src) const {
     plan.buckets = FirstPassPlan::Buckets::kNearest;
   } else if (PointsReadAgain(src.request)) {
     plan.buckets = FirstPassPlan::Buckets::kLocated;
+    plan.locatedRuns = kLocatedRuns / std::max<size_t>(locatedFiles_, 1);
   }
   return plan;
 }
@@ -238,13 +248,14 @@ bool SceneBuilder::ReadRanges() {
     scene_.axisUsed[s.xAxis] = scene_.axisUsed[s.yAxis] = true;
     if (!src.file || !src.ranged) continue;
     const FirstPassPlan plan = PlanFor(s, src);
-    ReadControl control = job_->Control(static_cast<double>(src.size()), options_.threads);
+      ReadControl control = job_->Control(static_cast<double>(src.size()), options_.threads);
     control.lineStarts = plan.buckets == FirstPassPlan::Buckets::kLocated;
     StreamOutcome read = StreamPlotData(
         *src.file, src.request, [&plan](size_t parts) { return std::make_unique<FirstPassSink>(plan, parts); },
         control);
     if (Stopped(read, src)) return false;
     NoteRead(s, src.path, read);
+    s.readings = 1;
     if (std::unique_ptr<FirstPassSink> all = Joined<FirstPassSink>(read)) {
       src.ranges = all->ranges();
       src.ranges.xAll = all->xAll();
@@ -298,19 +309,22 @@ bool SceneBuilder::DrawnFromFirstReading(PlotSeries& s, Source& src, const Pixel
 bool SceneBuilder::DrawnByRunsReadAgain(PlotSeries& s, Source& src, const PixelMap& map,
                                         const BucketSummary& buckets) {
   const RunsAcross across = CountAcross(buckets, map);
-  if (across.points > buckets.taken() / 8 || across.runs > kMostRunsReadAgain) return false;
+  if (across.points + across.ranges * kPointsARangeCosts > buckets.taken() / 2) return false;
+  util::Result<LinesReadAgain> lines = LinesReadAgain::For(*src.file, src.request);
+  if (!lines) return false;
   PointSummary summary(map, true);
   const util::Status drawn = SummariseRuns(
       buckets,
-      [&src](const BucketRun& run, PointSink& into) {
-        return ReadPointsAgain(*src.file, src.request, run.from, run.to, run.size(), into);
+      [&lines](uint64_t from, uint64_t to, int64_t count, PointSink& into) {
+        return lines->Read(from, to, count, into);
       },
-      summary);
+      summary, ReadingThreads(options_.threads));
   if (!drawn.ok()) {
     scene_.failed = drawn.Context(src.path);
     return true;
   }
   s.points = summary.Points();
+  s.pointsReadAgain = across.points;
   return true;
 }
 
@@ -331,6 +345,7 @@ bool SceneBuilder::DrawPoints() {
         job_->Control(static_cast<double>(src.size()), options_.threads));
     if (Stopped(read, src)) return false;
     NoteRead(s, src.path, read);
+    ++s.readings;
     if (std::unique_ptr<PointSummary> all = Joined<PointSummary>(read)) {
       s.points = all->Points();
       s.pointsRead = all->taken();

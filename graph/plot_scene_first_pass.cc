@@ -20,7 +20,8 @@ FirstPassSink::FirstPassSink(const FirstPassPlan& plan, size_t parts)
     case FirstPassPlan::Buckets::kNone: break;
     case FirstPassPlan::Buckets::kNearest: buckets_.emplace(kNearestRuns); break;
     case FirstPassPlan::Buckets::kLocated:
-      buckets_.emplace(std::max(kLeastLocatedRuns, kLocatedRuns / std::max<size_t>(parts, 1)), kLocatedRuns);
+      buckets_.emplace(std::max(kLeastLocatedRuns, plan.locatedRuns / std::max<size_t>(parts, 1)),
+                       std::max(kLeastLocatedRuns, plan.locatedRuns));
       break;
   }
   if (plan.summary) summary_.emplace(*plan.summary, true);

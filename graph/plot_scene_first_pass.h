@@ -24,6 +24,7 @@ struct FirstPassPlan {
 
   bool keep = false;  // its points, while there are few (a small file)
   Buckets buckets = Buckets::kNone;
+  size_t locatedRuns = 0;  // the runs located buckets may keep, over all parts
   // A line whose X range is fixed: its summary at once, on this map.
   std::optional<PixelMap> summary;
   Windows windows;
@@ -33,10 +34,7 @@ struct FirstPassPlan {
 // while there are few, and what the plan asks for.
 class FirstPassSink : public PointSink {
  public:
-  // Points held at most, and the runs of located buckets all the parts
-  // of a file share.
-  static constexpr size_t kKeptPoints = size_t{1} << 17;
-  static constexpr size_t kLocatedRuns = size_t{1} << 16;
+  static constexpr size_t kKeptPoints = size_t{1} << 17;  // held at most
 
   FirstPassSink(const FirstPassPlan& plan, size_t parts);
   void Take(std::span<const PlotPoint> points) override;

@@ -93,15 +93,22 @@ void PointRun::AppendTo(std::vector<PlotPoint>& out) const {
   AppendPointsTo(out);
 }
 
+int64_t PointRun::distinct() const {
+  if (empty()) return 0;
+  std::array<int64_t, 4> at = {iFirst, iLo, iHi, iLast};
+  std::sort(at.begin(), at.end());
+  return static_cast<int64_t>(std::unique(at.begin(), at.end()) - at.begin());
+}
+
 void PointRun::AppendPointsTo(std::vector<PlotPoint>& out) const {
   if (empty()) return;
-  std::array<std::pair<int64_t, const PlotPoint*>, 4> kept = {
+  std::array<std::pair<int64_t, const RunPoint*>, 4> kept = {
       {{iFirst, &first}, {iLo, &lo}, {iHi, &hi}, {iLast, &last}}};
   std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int64_t previous = -1;
   for (const auto& [i, p] : kept) {
     if (i == previous) continue;
-    out.push_back(*p);
+    out.push_back(p->point());
     previous = i;
   }
 }

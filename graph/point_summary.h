@@ -31,12 +31,20 @@ struct PixelMap {
   }
 };
 
+// A point a run keeps: always one with an X and a Y.
+struct RunPoint {
+  double x = 0, y = 0;
+  RunPoint() = default;
+  RunPoint(const PlotPoint& p) : x(p.x), y(p.y) {}  // NOLINT: a valid point
+  PlotPoint point() const { return {x, y, true}; }
+};
+
 // A run of consecutive points in one column or bucket, as its first,
 // lowest, highest and last point and their places in the stream.
 struct PointRun {
   int64_t key = 0;  // the column or bucket
   bool gapBefore = false;
-  PlotPoint first, last, lo, hi;
+  RunPoint first, last, lo, hi;
   int64_t iFirst = -1, iLast = 0, iLo = 0, iHi = 0;
 
   bool empty() const { return iFirst < 0; }
@@ -48,6 +56,7 @@ struct PointRun {
   // Its points alone.
   void AppendPointsTo(std::vector<PlotPoint>& out) const;
   int64_t size() const { return empty() ? 0 : iLast - iFirst + 1; }  // the points it stands for
+  int64_t distinct() const;  // of its four points, those that are not the same point
 };
 
 // Keeps of a stream of points what draws the same picture at the map's
