@@ -67,9 +67,9 @@ struct PlotScene {
 // Resolution the points are kept for: the pixels of the plot area.
 struct SceneOptions {
   int columns = 1024, rows = 512;
-  // False: a large line plot is read once, its X in buckets of at most a
-  // quarter of a pixel, where that holds (the braille graph's nearest);
-  // true: twice, exactly.
+  // True: exactly what every point draws at the resolution; false: a
+  // large line plot's X in buckets of at most a quarter of a pixel, where
+  // that holds (the braille graph's nearest).
   bool exact = true;
   Progress* progress = nullptr;
   int threads = 0;  // 0: as many as pay off
@@ -91,8 +91,8 @@ std::array<bool, 4> AxesInUse(const state::HostSegment& segment);
 void ScaleAxes(PlotScene& scene, const std::array<AxisSetting, 4>& settings);
 
 // The host's graph: reads every plotted file through the drive mapping,
-// once for the ranges and once more for the points when a file is too
-// large to hold, never holding all of a large file.
+// for the ranges and, where what that reading keeps cannot draw it, once
+// more for the points, never holding all of a large file.
 PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files,
                          const SceneOptions& options = {});
 
