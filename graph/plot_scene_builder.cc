@@ -121,6 +121,7 @@ struct Source {
   PlotRequest request;
   std::string path;     // UTF-8
   bool ranged = false;  // an axis takes its range from the data: read first for it
+  FirstPassPlan plan;   // what that first reading keeps
   // The axes a summary taken in the first reading is made on.
   AxisScale fixedX, yShape;
   Ranges ranges;  // xAll filled in
@@ -138,6 +139,7 @@ class SceneBuilder {
 
   PlotScene Build() {
     OpenFiles();
+    PlanFirstReadings();
     JobProgress job(options_.progress, totalBytes_);
     job_ = &job;
     const FinishProgress finish{options_.progress};
@@ -153,6 +155,7 @@ class SceneBuilder {
 
  private:
   void OpenFiles();
+  void PlanFirstReadings();
   FirstPassPlan PlanFor(const PlotSeries& s, Source& src) const;
   bool ReadRanges();
   void ScaleAxes();
@@ -175,7 +178,6 @@ class SceneBuilder {
   std::vector<Source> sources_;  // one per series, never resized: summaries point into them
   std::array<Extent, 4> extents_;
   double totalBytes_ = 0;
-  size_t locatedFiles_ = 0;  // large lines that take their X range from the data
   JobProgress* job_ = nullptr;
 };
 
@@ -210,7 +212,6 @@ void SceneBuilder::OpenFiles() {
     }
     if (src.file) {
       src.ranged = !(Fixed(settings_[s.xAxis]) && Fixed(settings_[s.yAxis]));
-      if (src.size() > kHeldBytes && s.drawnAsLine() && !Fixed(settings_[s.xAxis])) ++locatedFiles_;
       // A large file may be read twice.
       const double size = static_cast<double>(src.size());
       totalBytes_ += src.ranged && src.size() > kHeldBytes ? 2 * size : size;
@@ -234,9 +235,21 @@ FirstPassPlan SceneBuilder::PlanFor(const PlotSeries& s, Source& src) const {
     plan.buckets = FirstPassPlan::Buckets::kNearest;
   } else if (PointsReadAgain(src.request)) {
     plan.buckets = FirstPassPlan::Buckets::kLocated;
-    plan.locatedRuns = kLocatedRuns / std::max<size_t>(locatedFiles_, 1);
   }
   return plan;
+}
+
+void SceneBuilder::PlanFirstReadings() {
+  size_t located = 0;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    Source& src = sources_[i];
+    if (!src.file || !src.ranged) continue;
+    src.plan = PlanFor(scene_.series[i], src);
+    if (src.plan.buckets == FirstPassPlan::Buckets::kLocated) ++located;
+  }
+  for (Source& src : sources_) {
+    if (src.plan.buckets == FirstPassPlan::Buckets::kLocated) src.plan.locatedRuns = kLocatedRuns / located;
+  }
 }
 
 // The first reading: the ranges, and what spares a second.
@@ -247,8 +260,8 @@ bool SceneBuilder::ReadRanges() {
     Source& src = sources_[i];
     scene_.axisUsed[s.xAxis] = scene_.axisUsed[s.yAxis] = true;
     if (!src.file || !src.ranged) continue;
-    const FirstPassPlan plan = PlanFor(s, src);
-      ReadControl control = job_->Control(static_cast<double>(src.size()), options_.threads);
+    const FirstPassPlan& plan = src.plan;
+    ReadControl control = job_->Control(static_cast<double>(src.size()), options_.threads);
     control.lineStarts = plan.buckets == FirstPassPlan::Buckets::kLocated;
     StreamOutcome read = StreamPlotData(
         *src.file, src.request, [&plan](size_t parts) { return std::make_unique<FirstPassSink>(plan, parts); },
