@@ -218,6 +218,8 @@ void BucketSummary::Append(BucketSummary& later) {
   gapPending_ = later.runs_.empty() ? gapPending_ || later.gapPending_ : later.gapPending_;
   Compact();
   FitRuns(maxJoined_);
+  // Not the room both took: a scene holds a summary per file until its axes are known.
+  if (runs_.capacity() > runs_.size() + runs_.size() / 4 + 64) runs_.shrink_to_fit();
 }
 
 std::vector<PlotPoint> BucketSummary::Points() const {
