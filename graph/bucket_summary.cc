@@ -210,11 +210,13 @@ void BucketSummary::Append(BucketSummary& later) {
     if (later.exponent_ > exponent_) Widen(later.exponent_ - exponent_);
     if (exponent_ > later.exponent_) later.Widen(exponent_ - later.exponent_);
   }
+  runs_.reserve(runs_.size() + later.runs_.size());
   for (size_t k = 0; k < later.runs_.size(); ++k) {
     BucketRun run = later.runs_[k];
     if (k == 0) run.gapBefore = run.gapBefore || gapPending_;
     runs_.push_back(run);
   }
+  later.runs_ = {};
   gapPending_ = later.runs_.empty() ? gapPending_ || later.gapPending_ : later.gapPending_;
   Compact();
   FitRuns(maxJoined_);
