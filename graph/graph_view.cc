@@ -8,6 +8,7 @@
 #include "graph/legend_markup.h"
 #include "graph/markup_wrap.h"
 #include "graph/plot_paths.h"
+#include "graph/plot_projection.h"
 #include "graph/text_width.h"
 #include "util/utf8.h"
 
@@ -289,10 +290,10 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
   }
 
   Dots dots(plotColumns, plotRows);
-  auto px = [&](const AxisScale& a, double v) { return std::lround(a.Fraction(v) * (dots.width() - 1)); };
-  auto py = [&](const AxisScale& a, double v) {
-    return std::lround((1 - a.Fraction(v)) * (dots.height() - 1));
-  };
+  // From the first dot to the last.
+  const PlotArea area{0, 0, static_cast<double>(dots.width() - 1), static_cast<double>(dots.height() - 1)};
+  auto px = [&](const AxisScale& a, double v) { return std::lround(area.X(a, v)); };
+  auto py = [&](const AxisScale& a, double v) { return std::lround(area.Y(a, v)); };
 
   // Ticks and the labels that fit, by the same rule as the SVG's.
   for (int a : {1, 3}) {
@@ -348,19 +349,6 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
 
   // Plots.
   const Box dotBox{0, 0, static_cast<double>(dots.width() - 1), static_cast<double>(dots.height() - 1)};
-  auto pixels = [&](const AxisScale& ax, const AxisScale& ay, const std::vector<PlotPoint>& points) {
-    std::vector<std::optional<Pixel>> out;
-    out.reserve(points.size());
-    for (const PlotPoint& p : points) {
-      const double fx = p.valid ? ax.Fraction(p.x) : NAN, fy = p.valid ? ay.Fraction(p.y) : NAN;
-      if (std::isnan(fx) || std::isnan(fy)) {
-        out.push_back(std::nullopt);
-      } else {
-        out.push_back(FarPixel(fx * (dots.width() - 1), (1 - fy) * (dots.height() - 1)));
-      }
-    }
-    return out;
-  };
   auto drawPaths = [&](const std::vector<Path>& paths, uint8_t colour) {
     for (const Path& path : ClipPaths(paths, dotBox)) {
       for (size_t k = 0; k < path.size(); ++k) {
@@ -378,18 +366,15 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
     const PlotSeries& s = scene.series[i];
     const uint8_t colour = GraphColour(i);
     const PlotKind kind = s.kind();
-    const AxisScale& ax = scene.axes[s.xAxis];
-    const AxisScale& ay = scene.axes[s.yAxis];
-    const std::vector<std::optional<Pixel>> at = pixels(ax, ay, s.points);
+    const Projection projection{area, &scene.axes[s.xAxis], &scene.axes[s.yAxis]};
+    const std::vector<std::optional<Pixel>> at = projection.Pixels(s.points);
     if (kind.line()) {
       drawPaths(LinePaths(kind.shape, at), colour);
       continue;
     }
     if (kind.bar()) {
       const bool vertical = kind.shape == Shape::kVerticalBar;
-      const AxisScale& a = vertical ? ay : ax;
-      const double f = !a.log && a.lo <= 0 && a.hi >= 0 ? a.Fraction(0) : 0;
-      const double base = vertical ? (1 - f) * (dots.height() - 1) : f * (dots.width() - 1);
+      const double base = projection.BarBase(vertical);
       std::vector<Path> bars;
       for (const std::optional<Pixel>& p : at) {
         if (!p) continue;
@@ -408,7 +393,10 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
       for (const auto& [dx, dy] : mark) dots.Set(x + dx, y + dy, colour);
     }
   }
-  if (scene.fit) drawPaths(LinePaths(Shape::kLine, pixels(scene.axes[0], scene.axes[1], scene.fit->points)), kWhite);
+  if (scene.fit) {
+    const Projection fit{area, &scene.axes[0], &scene.axes[1]};
+    drawPaths(LinePaths(Shape::kLine, fit.Pixels(scene.fit->points)), kWhite);
+  }
   dots.Paint(canvas, plotLeft, top);
 
   // Legend and notes.

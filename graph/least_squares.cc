@@ -1,6 +1,7 @@
 #include "graph/least_squares.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -18,13 +19,21 @@ using Quad = long double;
 #endif
 
 constexpr int kMaxPower = 2 * kMaxPolynomialDegree;
-constexpr size_t kBlock = 1024;
 
 constexpr int Binomial(int n, int k) {
   int r = 1;
   for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
   return r;
 }
+
+// Binomial(n, k) for the powers the sums take, as Reframe looks them up.
+constexpr auto kBinomials = [] {
+  std::array<std::array<int, kMaxPower + 1>, kMaxPower + 1> t{};
+  for (int n = 0; n <= kMaxPower; ++n) {
+    for (int k = 0; k <= n; ++k) t[n][k] = Binomial(n, k);
+  }
+  return t;
+}();
 
 // The smallest power of two at or above x (1 for 0 or what is not finite).
 double Pow2AtLeast(double x) {
@@ -76,7 +85,7 @@ Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu
       Wide sum = 0;
       for (int j = 0; j <= k; ++j) {
         for (int m = 0; m <= l; ++m) {
-          sum += Binomial(k, j) * Binomial(l, m) * aPow[j] * bPow[k - j] * gPow[m] *
+          sum += kBinomials[k][j] * kBinomials[l][m] * aPow[j] * bPow[k - j] * gPow[m] *
                  dPow[l - m] * in.s[j][m];
         }
       }
@@ -86,13 +95,54 @@ Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu
   return out;
 }
 
+using BlockGrid = double[kMaxPower + 1][3];
+
+// A block's sums in its frames, w = (u - cu) / su and q = (v - cv) / sv.
+// Any degree, dividing: for a frame whose reciprocal is no double.
+void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, int degree,
+               BlockGrid& s) {
+  const int top = 2 * degree;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = (u[i] - fu.centre) / fu.scale, q = (v[i] - fv.centre) / fv.scale;
+    double power = 1;
+    for (int k = 0; k <= top; ++k, power *= w) {
+      s[k][0] += power;
+      if (k <= degree) s[k][1] += power * q;
+    }
+    s[0][2] += q * q;
+  }
+}
+
+// The same for one degree, unrolled, multiplying by the scales'
+// reciprocals (exact, as the scales are powers of two): the same sums,
+// bit for bit, each in a register of its own.
+template <int kDegree>
+void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, double iu,
+               double iv, BlockGrid& s) {
+  double s0[2 * kDegree + 1] = {}, s1[kDegree + 1] = {}, s2 = 0;
+  const double cu = fu.centre, cv = fv.centre;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = (u[i] - cu) * iu, q = (v[i] - cv) * iv;
+    double power = 1;
+#pragma GCC unroll 16
+    for (int k = 0; k <= 2 * kDegree; ++k, power *= w) {
+      s0[k] += power;
+      if (k <= kDegree) s1[k] += power * q;
+    }
+    s2 += q * q;
+  }
+  for (int k = 0; k <= 2 * kDegree; ++k) s[k][0] = s0[k];
+  for (int k = 0; k <= kDegree; ++k) s[k][1] = s1[k];
+  s[0][2] = s2;
+}
+
 }  // namespace
 
 struct FitAccumulator::Sums {
   FitRequest request;
   int degree = 1;
   bool logX = false, logY = false;
-  std::vector<double> u, v;  // the block being filled
+  double u[kBlock], v[kBlock];  // the block being filled
   // What the blocks so far add up to.
   bool any = false;
   Frame fu, fv;
@@ -132,29 +182,36 @@ struct FitAccumulator::Sums {
     }
   }
 
-  void Flush() {
-    if (u.empty()) return;
-    const auto [lu, hu] = std::minmax_element(u.begin(), u.end());
-    const auto [lv, hv] = std::minmax_element(v.begin(), v.end());
-    const Frame bu = Frame::Over(*lu, *hu), bv = Frame::Over(*lv, *hv);
+  // The first n points of the block into the sums.
+  void Flush(size_t n) {
+    if (n == 0) return;
+    used += static_cast<int64_t>(n);
+    // Only while the model's terms have not yet seen as many different X.
+    for (size_t i = 0; i < n && distinct.size() < terms(); ++i) Note(u[i]);
+    double lu = u[0], hu = u[0], lv = v[0], hv = v[0];
+    for (size_t i = 1; i < n; ++i) {
+      lu = std::min(lu, u[i]), hu = std::max(hu, u[i]);
+      lv = std::min(lv, v[i]), hv = std::max(hv, v[i]);
+    }
+    const Frame bu = Frame::Over(lu, hu), bv = Frame::Over(lv, hv);
     double s[kMaxPower + 1][3] = {};
-    const int top = 2 * degree;
-    for (size_t i = 0; i < u.size(); ++i) {
-      const double w = (u[i] - bu.centre) / bu.scale, q = (v[i] - bv.centre) / bv.scale;
-      double power = 1;
-      for (int k = 0; k <= top; ++k, power *= w) {
-        s[k][0] += power;
-        if (k <= degree) s[k][1] += power * q;
+    const double iu = 1 / bu.scale, iv = 1 / bv.scale;
+    if (!std::isfinite(iu) || !std::isfinite(iv)) {
+      BlockSums(u, v, n, bu, bv, degree, s);
+    } else {
+      switch (degree) {
+        case 1: BlockSums<1>(u, v, n, bu, bv, iu, iv, s); break;
+        case 2: BlockSums<2>(u, v, n, bu, bv, iu, iv, s); break;
+        case 3: BlockSums<3>(u, v, n, bu, bv, iu, iv, s); break;
+        case 4: BlockSums<4>(u, v, n, bu, bv, iu, iv, s); break;
+        default: BlockSums<5>(u, v, n, bu, bv, iu, iv, s); break;
       }
-      s[0][2] += q * q;
     }
     Grid g;
     for (int k = 0; k <= kMaxPower; ++k) {
       for (int l = 0; l < 3; ++l) g.s[k][l] = s[k][l];
     }
-    Take(g, bu, bv, *lu, *hu, *lv, *hv);
-    u.clear();
-    v.clear();
+    Take(g, bu, bv, lu, hu, lv, hv);
   }
 };
 
@@ -165,15 +222,16 @@ FitAccumulator::FitAccumulator(const FitRequest& request) : sums_(std::make_uniq
                       : 1;
   sums_->logX = request.model == FitModel::kPower || request.model == FitModel::kLogarithmic;
   sums_->logY = request.model == FitModel::kPower || request.model == FitModel::kExponential;
-  sums_->u.reserve(kBlock);
-  sums_->v.reserve(kBlock);
+  u_ = sums_->u;
+  v_ = sums_->v;
+  asIs_ = !sums_->logX && !sums_->logY;
 }
 
 FitAccumulator::FitAccumulator(FitAccumulator&&) noexcept = default;
 FitAccumulator& FitAccumulator::operator=(FitAccumulator&&) noexcept = default;
 FitAccumulator::~FitAccumulator() = default;
 
-void FitAccumulator::Add(double x, double y) {
+void FitAccumulator::AddOther(double x, double y) {
   Sums& s = *sums_;
   if (!std::isfinite(x) || !std::isfinite(y) || (s.logX && x <= 0) || (s.logY && y <= 0)) {
     ++s.skipped;
@@ -184,17 +242,20 @@ void FitAccumulator::Add(double x, double y) {
     ++s.skipped;
     return;
   }
-  ++s.used;
-  s.Note(u);
-  s.u.push_back(u);
-  s.v.push_back(v);
-  if (s.u.size() == kBlock) s.Flush();
+  u_[filled_] = u;
+  v_[filled_] = v;
+  if (++filled_ == kBlock) Flush();
+}
+
+void FitAccumulator::Flush() {
+  sums_->Flush(filled_);
+  filled_ = 0;
 }
 
 void FitAccumulator::Merge(FitAccumulator& other) {
   Sums& s = *sums_;
+  other.Flush();
   Sums& o = *other.sums_;
-  o.Flush();
   s.used += o.used;
   s.skipped += o.skipped;
   for (double x : o.distinct) s.Note(x);
@@ -202,8 +263,8 @@ void FitAccumulator::Merge(FitAccumulator& other) {
 }
 
 util::Result<LeastSquaresFit> FitAccumulator::Solve() {
+  Flush();
   Sums& s = *sums_;
-  s.Flush();
   const FitRequest& request = s.request;
   if (request.model == FitModel::kPolynomial &&
       (request.degree < 1 || request.degree > kMaxPolynomialDegree)) {

@@ -1,6 +1,8 @@
 #ifndef GRAPH_LEAST_SQUARES_H_
 #define GRAPH_LEAST_SQUARES_H_
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,14 +71,31 @@ class FitAccumulator {
   FitAccumulator& operator=(FitAccumulator&&) noexcept;
   ~FitAccumulator();
 
-  void Add(double x, double y);
+  // Inline for a reader's loop: a polynomial's finite point goes into the
+  // block as it stands, everything else the longer way.
+  void Add(double x, double y) {
+    if (asIs_ && std::isfinite(x) && std::isfinite(y)) {
+      u_[filled_] = x;
+      v_[filled_] = y;
+      if (++filled_ == kBlock) Flush();
+      return;
+    }
+    AddOther(x, y);
+  }
   // Takes the sums of another accumulator of the same request.
   void Merge(FitAccumulator& other);
   util::Result<LeastSquaresFit> Solve();
 
  private:
+  static constexpr size_t kBlock = 1024;
   struct Sums;
+  void AddOther(double x, double y);
+  void Flush();  // the block's sums into the total
   std::unique_ptr<Sums> sums_;
+  double* u_ = nullptr;  // the block being filled, held by sums_
+  double* v_ = nullptr;
+  size_t filled_ = 0;
+  bool asIs_ = false;  // a polynomial: no logarithms taken
 };
 
 util::Result<LeastSquaresFit> FitLeastSquares(std::span<const double> x, std::span<const double> y,

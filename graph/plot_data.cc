@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
-#include <system_error>
 
 #include "graph/data_cursor.h"
 #include "graph/expression.h"
 #include "graph/plot_data_line.h"
 #include "graph/progress.h"
+#include "graph/start_job.h"
 #include "pc98/dos_files.h"
 #include "util/allowed_cpus.h"
 #include "util/data_file_lines.h"
@@ -29,13 +29,19 @@ constexpr int kMaxThreads = 16;
 constexpr size_t kProbeBytes = 64 << 10;     // read at a time to find where a part starts
 constexpr uint64_t kProbeReach = 1 << 20;    // how far a part's start is looked for
 
+}  // namespace
+
 // What one entry reads from each data line.
-struct Plan {
+struct ReadingPlan {
   std::optional<Expression> x, y;
   bool rawX = false, rawY = false;  // the X or Y column taken as it stands
   util::DataColumns columns;        // split 1..count, the marked ones converted
   bool usesLineNumber = false;      // %00 or column 0: needs the lines before
 };
+
+namespace {
+
+using Plan = ReadingPlan;
 
 void Need(Plan& plan, int column) {
   if (column < 1) return;
@@ -93,31 +99,50 @@ struct PartOutcome {
 
 // Points on their way to the sink, written in place (a point built apart
 // and copied in would be stored in pieces and loaded whole: a stall),
-// into the thread's own storage, made once. The last points go by Flush,
-// which may throw (a sink out of memory), so never from a destructor.
+// with where their lines start, into the thread's own storage, made once.
+// The last points go by Flush, which may throw (a sink out of memory), so
+// never from a destructor.
 class Batch {
  public:
-  explicit Batch(PointSink& sink) : sink_(sink), points_(Storage()) {}
-  void Add(double x, double y, bool valid) {
+  Batch(PointSink& sink, bool lineStarts)
+      : sink_(sink), points_(Points()), starts_(Starts()), lineStarts_(lineStarts) {}
+  void Add(double x, double y, bool valid, uint64_t lineStart) {
     PlotPoint& p = points_[used_];
     p.x = x;
     p.y = y;
     p.valid = valid;
+    starts_[used_] = lineStart;
+    ++added_;
     if (++used_ == kBatch) Flush();
   }
   void Flush() {
-    if (used_ > 0) sink_.Take(std::span<const PlotPoint>(points_.data(), used_));
+    if (used_ > 0) {
+      const std::span<const PlotPoint> points(points_.data(), used_);
+      if (lineStarts_) {
+        sink_.TakeFrom(points, std::span<const uint64_t>(starts_.data(), used_));
+      } else {
+        sink_.Take(points);
+      }
+    }
     used_ = 0;
   }
+  int64_t added() const { return added_; }
 
  private:
-  static std::vector<PlotPoint>& Storage() {
+  static std::vector<PlotPoint>& Points() {
     thread_local std::vector<PlotPoint> points(kBatch);
     return points;
   }
+  static std::vector<uint64_t>& Starts() {
+    thread_local std::vector<uint64_t> starts(kBatch);
+    return starts;
+  }
   PointSink& sink_;
   std::vector<PlotPoint>& points_;
+  std::vector<uint64_t>& starts_;
+  bool lineStarts_;
   size_t used_ = 0;
+  int64_t added_ = 0;
 };
 
 // Each thread's read buffer, kept from one read to the next.
@@ -131,12 +156,12 @@ size_t BufferBytes(const ReadControl& control) {
 }
 
 // Reads the data lines from `in` (the head already passed) to the end,
-// the final line or a line that stops the reading.
+// the final line, a line that stops the reading, or `most` points.
 PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& request, PointSink& sink,
-                      Shared& shared) {
+                      Shared& shared, int64_t most = INT64_MAX) {
   const ReadControl& control = *shared.control;
   PartOutcome out;
-  Batch batch(sink);
+  Batch batch(sink, control.lineStarts);
   int64_t linesRead = 0;
   double lineNumber = 0;
   std::vector<double> columns(static_cast<size_t>(plan.columns.count), NAN);
@@ -151,11 +176,11 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
     checked = pos;
     return !shared.cancel.load(std::memory_order_relaxed);
   };
-  auto gap = [&] {
-    if (control.breaks) batch.Add(NAN, NAN, false);
+  auto gap = [&](uint64_t start) {
+    if (control.breaks) batch.Add(NAN, NAN, false, start);
     broken = true;
   };
-  auto point = [&]() __attribute__((always_inline)) {
+  auto point = [&](uint64_t start) __attribute__((always_inline)) {
     lineNumber += 1;
     auto raw = [&](int16_t column) { return column == 0 ? lineNumber : columns[static_cast<size_t>(column - 1)]; };
     double x, y;
@@ -170,7 +195,7 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
       y = Finite(raw(request.yColumn));
     }
     const bool valid = !std::isnan(x) && !std::isnan(y);
-    batch.Add(x, y, valid);
+    batch.Add(x, y, valid, start);
     broken = !valid;
     out.counts.points += valid;
   };
@@ -180,7 +205,7 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
       ++linesRead;
     }
   };
-  while (!in.Eof() && (request.finalLine == -1 || linesRead < request.finalLine)) {
+  while (batch.added() < most && !in.Eof() && (request.finalLine == -1 || linesRead < request.finalLine)) {
     if (in.pos() - checked >= kCheckEvery && !check()) {
       out.cancelled = true;
       break;
@@ -188,19 +213,22 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
     if (oneScan) {
       // The common lines from here, one run taken in place.
       const std::string_view buffered = in.Buffered();
+      const uint64_t base = in.pos();  // where buffered[0] lies
       const char* p = buffered.data();
       const char* const end = p + buffered.size();
-      const int64_t most = request.stepLines > 1 ? 1
-                           : request.finalLine == -1 ? INT64_MAX
-                                                     : request.finalLine - linesRead;
+      const int64_t lines = request.stepLines > 1 ? 1
+                            : request.finalLine == -1 ? INT64_MAX
+                                                      : request.finalLine - linesRead;
+      const int64_t run = std::min(lines, most - batch.added());
       int64_t taken = 0;
-      while (taken < most) {
+      while (taken < run) {
+        const char* const line = p;
         const size_t length =
             util::ReadCommonDataLine({p, static_cast<size_t>(end - p)}, plan.columns, columns.data());
         if (length == 0) break;
         p += length;
         ++taken;
-        point();
+        point(base + static_cast<uint64_t>(line - buffered.data()));
       }
       if (taken > 0) {
         in.TakeLines(static_cast<size_t>(p - buffered.data()), taken);
@@ -209,22 +237,23 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
         continue;
       }
     }
+    const uint64_t start = in.pos();
     const LineReading reading = ReadDataLine(in.DataLine(lineScratch), plan.columns, columns.data(), fieldScratch);
     ++linesRead;
     if (reading.kind == LineKind::kShort) {
       out.error = std::pair{in.line(), "fewer than " + std::to_string(plan.columns.count) + " columns"};
       break;
     }
-    if (reading.kind == LineKind::kBlank && !broken) gap();
+    if (reading.kind == LineKind::kBlank && !broken) gap(start);
     if (reading.kind == LineKind::kNotNumbers) {
       lineNumber += 1;
       if (out.counts.linesNotNumbers++ == 0) {
         out.counts.firstNotNumbers = in.line();
         out.firstIsWords = reading.words && in.line() == firstLine;
       }
-      gap();
+      gap(start);
     }
-    if (reading.kind == LineKind::kNumbers) point();
+    if (reading.kind == LineKind::kNumbers) point(start);
     step();
   }
   batch.Flush();
@@ -236,7 +265,7 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
 }
 
 int ThreadsFor(uint64_t bytes, const ReadControl& control) {
-  const int wanted = control.threads > 0 ? control.threads : std::min(kMaxThreads, util::AllowedCpus());
+  const int wanted = ReadingThreads(control.threads);
   return static_cast<int>(std::clamp<uint64_t>(bytes / kBytesPerThread, 1, static_cast<uint64_t>(wanted)));
 }
 
@@ -269,15 +298,6 @@ std::vector<uint64_t> PartStarts(const DataSource& source, uint64_t from, uint64
   return starts;
 }
 
-// Runs on a thread of its own, or here when no thread can be had.
-std::future<void> Start(const std::function<void()>& job) {
-  try {
-    return std::async(std::launch::async, job);
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, job);
-  }
-}
-
 }  // namespace
 
 std::string NotNumbersNote(const ReadCounts& counts, std::string_view one, std::string_view many) {
@@ -305,8 +325,7 @@ PlotRequest RequestOf(const addinrt::DataFileEntryView& entry) {
   return r;
 }
 
-StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request,
-                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request, const PartSinkMaker& makeSink,
                              const ReadControl& control) {
   StreamOutcome out;
   Plan plan;
@@ -335,7 +354,7 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
   shared.control = &control;
   shared.done = restFrom;
   std::vector<std::unique_ptr<PointSink>> sinks;
-  for (size_t i = 0; i < parts; ++i) sinks.push_back(makeSink());
+  for (size_t i = 0; i < parts; ++i) sinks.push_back(makeSink(parts));
   std::vector<PartOutcome> outcomes(parts);
   auto runPart = [&](size_t i) {
     try {
@@ -364,7 +383,7 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
     }
     std::vector<std::future<void>> running;
     try {
-      for (size_t i = 0; i < parts; ++i) running.push_back(Start([&runPart, i] { runPart(i); }));
+      for (size_t i = 0; i < parts; ++i) running.push_back(StartJob([&runPart, i] { runPart(i); }));
     } catch (...) {
       // Out of memory starting a part: those started stop before they are waited for.
       shared.cancel = true;
@@ -420,10 +439,40 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
   return out;
 }
 
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request,
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
+                             const ReadControl& control) {
+  return StreamPlotData(source, request, PartSinkMaker([&makeSink](size_t) { return makeSink(); }), control);
+}
+
 StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
                              const std::function<std::unique_ptr<PointSink>()>& makeSink,
                              const ReadControl& control) {
   return StreamPlotData(DataSource::Of(bytes), request, makeSink, control);
+}
+
+int ReadingThreads(int asked) { return asked > 0 ? asked : std::min(kMaxThreads, util::AllowedCpus()); }
+
+bool PointsReadAgain(const PlotRequest& request) {
+  Plan plan;
+  return MakePlan(request, plan).ok() && !plan.usesLineNumber;
+}
+
+util::Result<LinesReadAgain> LinesReadAgain::For(const DataSource& source, const PlotRequest& request) {
+  auto plan = std::make_shared<Plan>();
+  if (util::Status made = MakePlan(request, *plan); !made.ok()) return made;
+  if (plan->usesLineNumber) return util::Status::Error("the points need the lines before them");
+  LinesReadAgain again(source, request, std::move(plan));
+  again.request_.finalLine = -1;  // a range ends where the first reading's points did
+  return again;
+}
+
+util::Status LinesReadAgain::Read(uint64_t from, uint64_t to, int64_t count, PointSink& sink) const {
+  const ReadControl control;
+  Shared shared;
+  shared.control = &control;
+  DataCursor in(*source_, from, std::min(to, source_->size()), ThreadBuffer(), BufferBytes(control));
+  return ReadLines(in, *plan_, request_, sink, shared, count).failed;
 }
 
 namespace {

@@ -82,6 +82,13 @@ class PointSink {
  public:
   virtual ~PointSink() = default;
   virtual void Take(std::span<const PlotPoint> points) = 0;
+  // The same with where each point's line starts in the file, for a sink
+  // that may read some of them again (LinesReadAgain); called instead of
+  // Take when the reading is asked for them (ReadControl::lineStarts).
+  virtual void TakeFrom(std::span<const PlotPoint> points, std::span<const uint64_t> lineStarts) {
+    (void)lineStarts;
+    Take(points);
+  }
 };
 
 class Progress;
@@ -99,6 +106,8 @@ struct ReadControl {
   // tests that hold the two against each other.
   size_t bufferBytes = 0;
   bool oneScan = true;
+  // The sinks take their points with their lines' starts (TakeFrom).
+  bool lineStarts = false;
 };
 
 struct StreamOutcome {
@@ -124,6 +133,41 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
 StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
                              const std::function<std::unique_ptr<PointSink>()>& makeSink,
                              const ReadControl& control = {});
+// The same for sinks that share a budget: `makeSink` is told how many
+// parts the file is read in.
+using PartSinkMaker = std::function<std::unique_ptr<PointSink>(size_t parts)>;
+StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request, const PartSinkMaker& makeSink,
+                             const ReadControl& control = {});
+
+// The threads a reading takes at most: `asked`, or for 0 as many as the
+// process may use (util::AllowedCpus), up to 16.
+int ReadingThreads(int asked);
+
+// Whether a range of the data lines read again gives the points it gave
+// the first time: every point is its own line's (no %00, no column 0).
+bool PointsReadAgain(const PlotRequest& request);
+
+struct ReadingPlan;
+
+// Ranges of a file's data lines read again for such a request, as the
+// first reading read them; the request's expressions are taken once.
+class LinesReadAgain {
+ public:
+  static util::Result<LinesReadAgain> For(const DataSource& source, const PlotRequest& request);
+  // The lines from `from` (where a point's line starts, as TakeFrom was
+  // told) up to `to` (a later line's start, or the file's size): at most
+  // `count` points, into `sink`. The head, the final line and the progress
+  // are the first reading's business. Safe from several threads at once;
+  // fails where the file cannot be read.
+  util::Status Read(uint64_t from, uint64_t to, int64_t count, PointSink& sink) const;
+
+ private:
+  LinesReadAgain(const DataSource& source, const PlotRequest& request, std::shared_ptr<const ReadingPlan> plan)
+      : source_(&source), request_(request), plan_(std::move(plan)) {}
+  const DataSource* source_;
+  PlotRequest request_;
+  std::shared_ptr<const ReadingPlan> plan_;
+};
 
 // The host path of a DOS path through the drive mapping; nullopt when
 // there is none.

@@ -229,26 +229,32 @@ std::string Reading(const std::string& file, const PlotRequest& r, const ReadCon
   return out;
 }
 
+// A random file of common and uncommon lines, of up to `most` lines.
+std::string AssortedFile(std::mt19937& random, int most) {
+  static const std::vector<std::string> lines = {
+      "1 2", "-0.5\t3.25", "(1.0, 2.0)", "1.5D-3 .25", "7. -.", "1e400 2", "x y", "time volts", "NaN 1",
+      "1 nan", "3", "end", "", "   ", "\t", "# c", "% c", "' c", "1\r2 3", "4 5\r", "6 7 8 9", ",,",
+      "123456789012345678901 1", "9007199254740993 2", std::string(1500, '9') + " 1",
+      "1 " + std::string(2000, ' ') + "2", "1 2" + std::string(3000, 'x'), "\xEF\xBB\xBF" "1 2"};
+  std::string file = random() % 5 == 0 ? "\xEF\xBB\xBF" : "";
+  const int n = std::uniform_int_distribution<int>(0, most)(random);
+  for (int j = 0; j < n; ++j) {
+    file += lines[random() % lines.size()];
+    file += random() % 3 == 0 ? "\r\n" : "\n";
+  }
+  if (random() % 4 == 0) file += lines[random() % lines.size()];  // no line end
+  if (random() % 10 == 0) file.insert(random() % (file.size() + 1), "\x1A");
+  return file;
+}
+
 TEST(PlotDataTest, TheOneScanAndTheRulesReadEveryFileAlikeWhateverTheBuffer) {
   // Random files of common and uncommon lines, read by the rules alone
   // and with the one-scan path, through buffers from a few bytes (every
   // line across a buffer's end, lines longer than the buffer) to the
   // usual: every point, bit for bit, every count and every stop agree.
   std::mt19937 random(7);
-  const std::vector<std::string> lines = {
-      "1 2", "-0.5\t3.25", "(1.0, 2.0)", "1.5D-3 .25", "7. -.", "1e400 2", "x y", "time volts", "NaN 1",
-      "1 nan", "3", "end", "", "   ", "\t", "# c", "% c", "' c", "1\r2 3", "4 5\r", "6 7 8 9", ",,",
-      "123456789012345678901 1", "9007199254740993 2", std::string(1500, '9') + " 1",
-      "1 " + std::string(2000, ' ') + "2", "1 2" + std::string(3000, 'x'), "\xEF\xBB\xBF" "1 2"};
   for (int i = 0; i < 300; ++i) {
-    std::string file = random() % 5 == 0 ? "\xEF\xBB\xBF" : "";
-    const int n = std::uniform_int_distribution<int>(0, 40)(random);
-    for (int j = 0; j < n; ++j) {
-      file += lines[random() % lines.size()];
-      file += random() % 3 == 0 ? "\r\n" : "\n";
-    }
-    if (random() % 4 == 0) file += lines[random() % lines.size()];  // no line end
-    if (random() % 10 == 0) file.insert(random() % (file.size() + 1), "\x1A");
+    const std::string file = AssortedFile(random, 40);
     PlotRequest r;
     r.xColumn = static_cast<int16_t>(random() % 3);
     r.yColumn = static_cast<int16_t>(1 + random() % 3);
@@ -268,6 +274,74 @@ TEST(PlotDataTest, TheOneScanAndTheRulesReadEveryFileAlikeWhateverTheBuffer) {
     }
     if (HasFailure()) break;
   }
+}
+
+// The points of a reading with where their lines start.
+class Located : public PointSink {
+ public:
+  void Take(std::span<const PlotPoint>) override { ADD_FAILURE() << "no line starts"; }
+  void TakeFrom(std::span<const PlotPoint> p, std::span<const uint64_t> at) override {
+    points.insert(points.end(), p.begin(), p.end());
+    starts.insert(starts.end(), at.begin(), at.end());
+  }
+  std::vector<PlotPoint> points;
+  std::vector<uint64_t> starts;
+};
+
+bool SameBits(const PlotPoint& a, const PlotPoint& b) {
+  return a.valid == b.valid && std::memcmp(&a.x, &b.x, 8) == 0 && std::memcmp(&a.y, &b.y, 8) == 0;
+}
+
+TEST(PlotDataTest, LinesReadAgainFromWhereTheirPointsStartGiveThosePointsAgain) {
+  // Every stretch of points without a gap in it, read again from its
+  // first point's line to the next point's (or the file's end), comes
+  // back bit for bit, with a step, a final line, head lines and
+  // expressions as the first reading had them.
+  std::mt19937 random(11);
+  int stretches = 0;
+  for (int i = 0; i < 300; ++i) {
+    const std::string file = AssortedFile(random, 60);
+    PlotRequest r;
+    r.xColumn = static_cast<int16_t>(1 + random() % 2);
+    r.yColumn = static_cast<int16_t>(1 + random() % 3);
+    r.skipLines = static_cast<int32_t>(random() % 3);
+    r.stepLines = static_cast<int16_t>(1 + random() % 3);
+    r.finalLine = random() % 3 == 0 ? static_cast<int32_t>(random() % 30) : -1;
+    if (random() % 6 == 0) r.yExpression = "LN(%02)*X";
+    ASSERT_TRUE(PointsReadAgain(r));
+    ReadControl control;
+    control.lineStarts = true;
+    control.bufferBytes = random() % 2 ? 64 : 0;
+    const DataSource source = DataSource::Of(file);
+    const util::Result<LinesReadAgain> lines = LinesReadAgain::For(source, r);
+    ASSERT_TRUE(lines.ok()) << lines.error();
+    StreamOutcome read = StreamPlotData(source, r, [] { return std::make_unique<Located>(); }, control);
+    std::vector<PlotPoint> points;
+    std::vector<uint64_t> starts;
+    for (const auto& part : read.parts) {
+      const Located& l = static_cast<const Located&>(*part);
+      points.insert(points.end(), l.points.begin(), l.points.end());
+      starts.insert(starts.end(), l.starts.begin(), l.starts.end());
+    }
+    for (size_t from = 0; from < points.size(); ++from) {
+      for (size_t to = from; to < points.size() && points[to].valid && to < from + 4; ++to) {
+        Collect again;
+        const uint64_t end = to + 1 < points.size() ? starts[to + 1] : file.size();
+        ASSERT_TRUE(lines->Read(starts[from], end, static_cast<int64_t>(to - from + 1), again).ok());
+        ASSERT_EQ(again.points.size(), to - from + 1) << "file " << i << " points " << from << ".." << to;
+        for (size_t k = 0; k <= to - from; ++k) EXPECT_TRUE(SameBits(again.points[k], points[from + k])) << i;
+        ++stretches;
+      }
+    }
+  }
+  EXPECT_GT(stretches, 1000);
+  PlotRequest numbered;
+  numbered.xExpression = "%00";
+  EXPECT_FALSE(PointsReadAgain(numbered));
+  EXPECT_FALSE(LinesReadAgain::For(DataSource::Of("1 2\n"), numbered).ok());
+  numbered = {};
+  numbered.xColumn = 0;
+  EXPECT_FALSE(PointsReadAgain(numbered));
 }
 
 TEST(PlotDataTest, ALineLongerThanTheBufferKeepsItsFirstBytes) {

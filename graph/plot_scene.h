@@ -31,6 +31,11 @@ struct PlotSeries {
   std::vector<PlotPoint> points;
   int64_t pointsRead = 0;
   int64_t validPoints = 0;  // of them, points with an X and a Y
+  // How often the file was read through (a large one: once where what the
+  // first reading keeps draws it, else twice), and the points of the runs
+  // read again because they lie across a pixel column's edge.
+  int readings = 0;
+  int64_t pointsReadAgain = 0;
   std::string note;    // UTF-8: why some or all of its points are missing
   PlotKind kind() const { return PlotKindOf(plotType); }
   bool drawnAsLine() const { return kind().line(); }
@@ -62,9 +67,9 @@ struct PlotScene {
 // Resolution the points are kept for: the pixels of the plot area.
 struct SceneOptions {
   int columns = 1024, rows = 512;
-  // False: a large line plot is read once, its X in buckets of at most a
-  // quarter of a pixel, where that holds (the braille graph's nearest);
-  // true: twice, exactly.
+  // True: exactly what every point draws at the resolution; false: a
+  // large line plot's X in buckets of at most a quarter of a pixel, where
+  // that holds (the braille graph's nearest).
   bool exact = true;
   Progress* progress = nullptr;
   int threads = 0;  // 0: as many as pay off
@@ -86,8 +91,8 @@ std::array<bool, 4> AxesInUse(const state::HostSegment& segment);
 void ScaleAxes(PlotScene& scene, const std::array<AxisSetting, 4>& settings);
 
 // The host's graph: reads every plotted file through the drive mapping,
-// once for the ranges and once more for the points when a file is too
-// large to hold, never holding all of a large file.
+// for the ranges and, where what that reading keeps cannot draw it, once
+// more for the points, never holding all of a large file.
 PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files,
                          const SceneOptions& options = {});
 

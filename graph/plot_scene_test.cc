@@ -1,6 +1,7 @@
 #include "graph/plot_scene.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "graph/draw_commands.h"
 #include "graph/graph_view.h"
+#include "graph/point_summary.h"
 #include "graph/svg_plot.h"
 #include "graph/svg_test_reader.h"
 #include "pc98/dos_files.h"
@@ -510,6 +512,140 @@ TEST_F(PlotSceneTest, RangesAndTheFitCurveFollowWhatIsShownAndWhatWasFitted) {
   segment_.axisTable().record(0).set_axisLog(1);
   scene = BuildPlotScene(segment_, files_);
   EXPECT_EQ(scene.axes[1].lo, 0);  // 10 .. 105, not down to -1e6
+}
+
+
+// A data file of n lines, each padded with a column the plot does not
+// read, so that even a few points make a file too large to hold.
+std::string PaddedFile(int n, const std::function<std::string(int)>& line) {
+  int64_t filled = 0, bytes = 0;
+  for (int i = 0; i < n; ++i) {
+    const size_t length = line(i).size();
+    filled += length > 0 ? 1 : 0;
+    bytes += static_cast<int64_t>(length) + 1;
+  }
+  const int64_t wanted = std::max<int64_t>(3, (4800000 - bytes) / std::max<int64_t>(filled, 1));
+  const std::string pad = " " + std::string(static_cast<size_t>(wanted), 'p');
+  std::string file;
+  for (int i = 0; i < n; ++i) {
+    const std::string l = line(i);
+    file += l + (l.empty() ? "" : pad) + "\n";
+  }
+  return file;
+}
+
+std::string Xy(double x, double y) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%.9g %.6f", x, y);
+  return line;
+}
+
+double Noise(int i) { return ((i * 7919LL) % 1000) / 2000.0; }
+
+bool SamePoints(const std::vector<PlotPoint>& a, const std::vector<PlotPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].valid != b[i].valid) return false;
+    if (a[i].valid && (std::memcmp(&a[i].x, &b[i].x, 8) != 0 || std::memcmp(&a[i].y, &b[i].y, 8) != 0)) return false;
+  }
+  return true;
+}
+
+TEST_F(PlotSceneTest, ALargeFileReadOnceKeepsWhatEveryPointWouldAtTheSvgsResolution) {
+  // Each file too large to hold, read on three threads for an SVG: what
+  // the scene keeps is, point for point, what a summary of every point
+  // on the scene's axes keeps. A line with its X from the data is read
+  // once (the runs across a column's edge again); one whose X range is
+  // fixed once straight into its summary; marks, bars, %00 and X that
+  // jumps about (more runs than kept) twice.
+  constexpr int n = 200000;
+  auto fix = [](state::HostSegment& segment, int record, std::optional<double> lo, std::optional<double> hi) {
+    addinrt::AxisRecordView r = segment.axisTable().record(record);
+    r.SetU8(addinrt::AxisRecordView::kByte24, lo ? 1 : 0);
+    r.SetU8(addinrt::AxisRecordView::kByte25, hi ? 1 : 0);
+    r.set_axisReal0(lo.value_or(0));
+    r.set_axisReal8(hi.value_or(0));
+  };
+  using Setup = std::function<void(state::HostSegment&, addinrt::DataFileEntryView&)>;
+  enum How { kOnce, kAgain /* once, some runs again */, kTwice };
+  const Setup plain = [](state::HostSegment&, addinrt::DataFileEntryView&) {};
+  const auto line = [](int i) { return Xy(i * 0.5, std::sin(i / 300.0) + Noise(i)); };
+  const struct {
+    const char* what;
+    std::function<std::string(int)> line;
+    Setup setup;
+    How how;
+    int lines = n;
+  } cases[] = {
+      {"a line", line, plain, kAgain},
+      {"its range late", [](int i) { return i < n - 100 ? Xy(i * 1e-6, Noise(i)) : Xy(10.0 * i, 1e3); }, plain, kOnce},
+      {"back and forth, gaps and breaks",
+       [](int i) {
+         if (i % 7919 == 7) return std::string();
+         const double x = i < n / 3 ? i : i < 2 * n / 3 ? 2 * n / 3 - i : i - n / 3;
+         return i % 5003 == 11 ? Xy(x, 0) + "e999" : Xy(x, std::cos(i / 900.0) + Noise(i));
+       },
+       plain, kAgain},
+      {"X fixed", line, [&](state::HostSegment& seg, addinrt::DataFileEntryView&) { fix(seg, 0, 1000, 3000); }, kOnce},
+      {"X fixed, Y log", line,
+       [&](state::HostSegment& seg, addinrt::DataFileEntryView&) {
+         fix(seg, 0, 1000, 3000);
+         seg.axisTable().record(1).set_axisLog(1);
+       },
+       kOnce},
+      {"Y fixed", line, [&](state::HostSegment& seg, addinrt::DataFileEntryView&) { fix(seg, 1, -0.5, 0.5); }, kAgain},
+      {"log X",
+       [](int i) { return Xy(i - 1000.0, Noise(i)); },
+       [](state::HostSegment& seg, addinrt::DataFileEntryView&) { seg.axisTable().record(0).set_axisLog(1); }, kAgain},
+      {"log Y", [](int i) { return Xy(i, 1 + 3 * std::sin(i / 500.0) + Noise(i)); },
+       [](state::HostSegment& seg, addinrt::DataFileEntryView&) { seg.axisTable().record(1).set_axisLog(1); }, kAgain},
+      {"a spline", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(2); }, kAgain},
+      {"every second line", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_entryStepLines(2); },
+       kAgain, 2 * n},
+      {"X from an expression", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_xExpression("X*2-7"); },
+       kAgain},
+      {"marks", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(9); }, kTwice},
+      {"bars", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(28); }, kTwice},
+      {"%00", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_xExpression("%00"); }, kTwice},
+      {"X all over", [](int i) { return Xy((i * 7919LL) % 10007, Noise(i)); }, plain, kOnce, 60000},
+      {"X all over, more runs than kept", [](int i) { return Xy((i * 7919LL) % 10007, Noise(i)); }, plain, kTwice,
+       150000},
+      {"X back and forth across 0", [](int i) { return Xy(i % 2 ? 1 : -1, Noise(i)); }, plain, kTwice},
+      {"points between blank lines", [](int i) { return i % 2 ? std::string() : Xy(i, Noise(i)); }, plain, kOnce,
+       120000},
+      {"more of them than runs kept", [](int i) { return i % 2 ? std::string() : Xy(i, Noise(i)); }, plain, kTwice,
+       300000},
+  };
+  for (const auto& c : cases) {
+    const std::string file = PaddedFile(c.lines, c.line);
+    ASSERT_GT(file.size(), size_t{4} << 20) << c.what;
+    std::ofstream(dir_ / "BIG.DAT", std::ios::binary) << file;
+    segment_.FillDefaults();
+    addinrt::DataFileEntryView entry = Add("A:\\BIG.DAT", "big");
+    c.setup(segment_, entry);
+
+    const SvgArea area = SvgPlotArea(AxesInUse(segment_));
+    SceneOptions options;
+    options.columns = area.columns, options.rows = area.rows;
+    options.threads = 3;
+    const PlotScene scene = BuildPlotScene(segment_, files_, options);
+    ASSERT_TRUE(scene.failed.ok()) << c.what << ": " << scene.failed.message();
+    const PlotSeries& s = scene.series.at(0);
+    EXPECT_EQ(s.readings, c.how == kTwice ? 2 : 1) << c.what;
+    EXPECT_EQ(s.pointsReadAgain > 0, c.how == kAgain) << c.what;
+    EXPECT_LE(s.pointsReadAgain, s.pointsRead / 2) << c.what;
+
+    const PixelMap map{&scene.axes[s.xAxis], &scene.axes[s.yAxis], area.columns, area.rows};
+    PointSummary every(map, s.drawnAsLine());
+    every.Take(ReadPlotData(file, RequestOf(segment_.dataFileTable().entry(1))).points);
+    EXPECT_TRUE(SamePoints(s.points, every.Points())) << c.what << ": " << s.points.size() << " points kept, "
+                                                      << every.Points().size() << " from every point";
+
+    // The braille graph's nearest ends too, with a picture.
+    SceneOptions nearest;
+    nearest.exact = false;
+    EXPECT_FALSE(BuildPlotScene(segment_, files_, nearest).series.at(0).points.empty()) << c.what;
+  }
 }
 
 }  // namespace

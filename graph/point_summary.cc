@@ -9,6 +9,14 @@ namespace {
 
 constexpr int kMarkBorder = 3;
 
+// std::round for |v| < 2^52, without a call into the library: every point
+// of a summary passes here.
+double RoundHalfAway(double v) {
+  const double whole = static_cast<double>(static_cast<int64_t>(v));
+  const double part = v - whole;  // exact
+  return part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole;
+}
+
 // Point i in `key`: the last run grows, or a new one starts (after the gap
 // that is pending, if one is).
 void AddToRuns(std::vector<PointRun>& runs, bool& gapPending, int64_t key, const PlotPoint& p,
@@ -31,7 +39,7 @@ std::optional<double> PixelMap::Column(double v) const {
   // On the hundredths of a pixel the SVG writes positions in, so a point
   // a rounding away from a column's edge falls where it is drawn.
   const double pixel = f * columns;
-  return std::fabs(pixel) < 1e12 ? std::round(pixel * 100) / 100 : pixel;
+  return std::fabs(pixel) < 1e12 ? RoundHalfAway(pixel * 100) / 100 : pixel;
 }
 
 std::optional<double> PixelMap::Row(double v) const {
@@ -48,12 +56,6 @@ PointSummary::PointSummary(const PixelMap& map, bool line)
                      static_cast<size_t>(map.rows + 2 * kMarkBorder),
                  false);
   }
-}
-
-int PointSummary::ColumnOf(double pixel) const {
-  if (pixel < 0) return -1;
-  if (pixel >= map_.columns) return map_.columns;
-  return static_cast<int>(pixel);
 }
 
 void PointRun::Extend(const PlotPoint& p, int64_t i) {
@@ -88,13 +90,25 @@ void PointRun::Shift(int64_t by) {
 void PointRun::AppendTo(std::vector<PlotPoint>& out) const {
   if (empty()) return;
   if (gapBefore && !out.empty()) out.push_back(PlotPoint{});
-  std::array<std::pair<int64_t, const PlotPoint*>, 4> kept = {
+  AppendPointsTo(out);
+}
+
+int64_t PointRun::distinct() const {
+  if (empty()) return 0;
+  std::array<int64_t, 4> at = {iFirst, iLo, iHi, iLast};
+  std::sort(at.begin(), at.end());
+  return static_cast<int64_t>(std::unique(at.begin(), at.end()) - at.begin());
+}
+
+void PointRun::AppendPointsTo(std::vector<PlotPoint>& out) const {
+  if (empty()) return;
+  std::array<std::pair<int64_t, const RunPoint*>, 4> kept = {
       {{iFirst, &first}, {iLo, &lo}, {iHi, &hi}, {iLast, &last}}};
   std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int64_t previous = -1;
   for (const auto& [i, p] : kept) {
     if (i == previous) continue;
-    out.push_back(*p);
+    out.push_back(p->point());
     previous = i;
   }
 }
@@ -106,7 +120,7 @@ void PointSummary::Add(const PlotPoint& p, int64_t i) {
     gapPending_ = true;
     return;
   }
-  const int c = ColumnOf(*column);
+  const int c = map_.ColumnOf(*column);
   if (byColumn_) {
     runs_[static_cast<size_t>(c + 1)].Extend(p, i);
     return;
@@ -179,83 +193,6 @@ std::vector<PlotPoint> PointSummary::Points() const {
   if (!line_) return marks_;
   std::vector<PlotPoint> out;
   for (const Run& run : runs_) run.AppendTo(out);
-  return out;
-}
-
-void BucketSummary::SetExponent(int exponent) {
-  exponent_ = exponent;
-  scale_ = std::ldexp(1.0, -exponent_);
-  if (!std::isnormal(scale_)) scale_ = 0;  // beyond a double's exponents: ldexp each time
-}
-
-double BucketSummary::Scaled(double x) const { return scale_ != 0 ? x * scale_ : std::ldexp(x, -exponent_); }
-
-void BucketSummary::Widen(int by) {
-  SetExponent(exponent_ + by);
-  for (PointRun& run : runs_) run.key = by >= 63 ? (run.key < 0 ? -1 : 0) : run.key >> by;
-  Compact();
-}
-
-void BucketSummary::Compact() {
-  size_t kept = 0;
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    if (kept > 0 && !runs_[i].gapBefore && runs_[kept - 1].key == runs_[i].key) {
-      runs_[kept - 1].Join(runs_[i]);
-    } else {
-      runs_[kept++] = runs_[i];
-    }
-  }
-  runs_.resize(kept);
-}
-
-void BucketSummary::Take(std::span<const PlotPoint> points) {
-  for (const PlotPoint& p : points) {
-    const int64_t i = count_++;
-    if (!p.valid) {
-      gapPending_ = true;
-      continue;
-    }
-    if (!haveWidth_) {
-      // A start far finer than any graph's pixel; widened as the points need.
-      haveWidth_ = true;
-      runs_.reserve(maxRuns_ + 1);
-      SetExponent((p.x == 0 ? -1000 : std::ilogb(p.x)) - 40);
-    }
-    double scaled = Scaled(p.x);
-    while (!(std::fabs(scaled) < 0x1p62)) {
-      Widen(1);
-      scaled = Scaled(p.x);
-    }
-    const int64_t key = static_cast<int64_t>(std::floor(scaled));
-    AddToRuns(runs_, gapPending_, key, p, i);
-    while (runs_.size() > maxRuns_) Widen(1);
-  }
-}
-
-void BucketSummary::Append(BucketSummary& later) {
-  for (PointRun& run : later.runs_) run.Shift(count_);
-  count_ += later.count_;
-  if (later.haveWidth_) {
-    if (!haveWidth_) {
-      haveWidth_ = true;
-      SetExponent(later.exponent_);
-    }
-    if (later.exponent_ > exponent_) Widen(later.exponent_ - exponent_);
-    if (exponent_ > later.exponent_) later.Widen(exponent_ - later.exponent_);
-  }
-  for (size_t k = 0; k < later.runs_.size(); ++k) {
-    PointRun run = later.runs_[k];
-    if (k == 0) run.gapBefore = run.gapBefore || gapPending_;
-    runs_.push_back(run);
-  }
-  gapPending_ = later.runs_.empty() ? gapPending_ || later.gapPending_ : later.gapPending_;
-  Compact();
-  while (runs_.size() > maxRuns_) Widen(1);
-}
-
-std::vector<PlotPoint> BucketSummary::Points() const {
-  std::vector<PlotPoint> out;
-  for (const PointRun& run : runs_) run.AppendTo(out);
   return out;
 }
 

@@ -23,6 +23,20 @@ struct PixelMap {
   // 0 or at least columns (rows).
   std::optional<double> Column(double v) const;
   std::optional<double> Row(double v) const;
+  // The column a pixel lies in: -1 left of the area, `columns` right of it.
+  int ColumnOf(double pixel) const {
+    if (pixel < 0) return -1;
+    if (pixel >= columns) return columns;
+    return static_cast<int>(pixel);
+  }
+};
+
+// A point a run keeps: always one with an X and a Y.
+struct RunPoint {
+  double x = 0, y = 0;
+  RunPoint() = default;
+  RunPoint(const PlotPoint& p) : x(p.x), y(p.y) {}  // NOLINT: a valid point
+  PlotPoint point() const { return {x, y, true}; }
 };
 
 // A run of consecutive points in one column or bucket, as its first,
@@ -30,7 +44,7 @@ struct PixelMap {
 struct PointRun {
   int64_t key = 0;  // the column or bucket
   bool gapBefore = false;
-  PlotPoint first, last, lo, hi;
+  RunPoint first, last, lo, hi;
   int64_t iFirst = -1, iLast = 0, iLo = 0, iHi = 0;
 
   bool empty() const { return iFirst < 0; }
@@ -39,6 +53,10 @@ struct PointRun {
   void Shift(int64_t by);  // the places, for a stream that comes later
   // Its points in their order, after a gap when it has one and `out` has points.
   void AppendTo(std::vector<PlotPoint>& out) const;
+  // Its points alone.
+  void AppendPointsTo(std::vector<PlotPoint>& out) const;
+  int64_t size() const { return empty() ? 0 : iLast - iFirst + 1; }  // the points it stands for
+  int64_t distinct() const;  // of its four points, those that are not the same point
 };
 
 // Keeps of a stream of points what draws the same picture at the map's
@@ -58,13 +76,13 @@ class PointSummary : public PointSink {
   // In drawing order; an invalid point is a gap.
   std::vector<PlotPoint> Points() const;
   int64_t taken() const { return count_; }
+  const PixelMap& map() const { return map_; }
 
  private:
   using Run = PointRun;
   void Add(const PlotPoint& p, int64_t i);
   void AddMark(const PlotPoint& p);
   void ToColumns();
-  int ColumnOf(double pixel) const;
 
   PixelMap map_;
   bool line_;
@@ -77,35 +95,6 @@ class PointSummary : public PointSink {
   // Marks.
   std::vector<bool> seen_;
   std::vector<PlotPoint> marks_;
-};
-
-// The same for a line before the axes are known: runs of consecutive
-// points in one bucket of X, the buckets a power of two wide and widened
-// whenever the runs grow past `maxRuns`. Its points, summarised again by a
-// PointSummary once the axes are known, draw within a bucket's width of
-// what every point would: the nearest for a graph that is read only once.
-class BucketSummary : public PointSink {
- public:
-  explicit BucketSummary(size_t maxRuns = 8192) : maxRuns_(maxRuns) {}
-  void Take(std::span<const PlotPoint> points) override;
-  void Append(BucketSummary& later);
-  std::vector<PlotPoint> Points() const;
-  // How wide its buckets have become; 0 before any point.
-  double width() const { return haveWidth_ ? std::ldexp(1.0, exponent_) : 0; }
-
- private:
-  void SetExponent(int exponent);
-  double Scaled(double x) const;  // x in bucket widths
-  void Widen(int by);
-  void Compact();
-
-  size_t maxRuns_;
-  bool haveWidth_ = false;
-  int exponent_ = 0;  // buckets are 2^exponent wide
-  double scale_ = 1;  // 2^-exponent, or 0 where that is no normal double
-  int64_t count_ = 0;
-  bool gapPending_ = false;
-  std::vector<PointRun> runs_;
 };
 
 }  // namespace graph

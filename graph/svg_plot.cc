@@ -10,6 +10,7 @@
 #include "graph/legend_markup.h"
 #include "graph/markup_wrap.h"
 #include "graph/plot_paths.h"
+#include "graph/plot_projection.h"
 #include "graph/text_width.h"
 
 #include "util/xml_text.h"
@@ -47,10 +48,7 @@ double WidestLabel(const AxisScale& a) {
   return w;
 }
 
-struct Frame {
-  double left, top, width, height;
-  double X(const AxisScale& a, double v) const { return left + a.Fraction(v) * width; }
-  double Y(const AxisScale& a, double v) const { return top + (1 - a.Fraction(v)) * height; }
+struct Frame : PlotArea {
   Box Clip() const {
     return {left - kClipMargin, top - kClipMargin, left + width + kClipMargin, top + height + kClipMargin};
   }
@@ -198,42 +196,21 @@ void Polylines(std::string& svg, const std::vector<Path>& paths) {
   }
 }
 
-std::vector<std::optional<Pixel>> Pixels(const Frame& f, const AxisScale& ax, const AxisScale& ay,
-                                         const std::vector<PlotPoint>& points) {
-  std::vector<std::optional<Pixel>> out;
-  out.reserve(points.size());
-  for (const PlotPoint& p : points) {
-    const double x = p.valid ? f.X(ax, p.x) : NAN, y = p.valid ? f.Y(ay, p.y) : NAN;
-    if (std::isnan(x) || std::isnan(y)) {
-      out.push_back(std::nullopt);
-    } else {
-      out.push_back(FarPixel(x, y));
-    }
-  }
-  return out;
-}
-
-// Where bars start: at 0 when the axis shows it, else at its low end.
-double Baseline(const AxisScale& a) {
-  return !a.log && a.lo <= 0 && a.hi >= 0 ? a.Fraction(0) : 0;
-}
-
 void Series(std::string& svg, const Frame& f, const PlotScene& scene, const PlotSeries& s,
             const char* colour) {
-  const AxisScale& ax = scene.axes[s.xAxis];
-  const AxisScale& ay = scene.axes[s.yAxis];
+  const Projection projection{f, &scene.axes[s.xAxis], &scene.axes[s.yAxis]};
   const PlotKind kind = s.kind();
   svg += "<g class=\"plot\" data-entry=\"" + std::to_string(s.entry) + "\" data-kind=\"" +
          std::to_string(s.plotType) + "\" data-legend=\"" + Escaped(s.legend) +
          "\" clip-path=\"url(#plot-area)\"";
-  const std::vector<std::optional<Pixel>> pixels = Pixels(f, ax, ay, s.points);
+  const std::vector<std::optional<Pixel>> pixels = projection.Pixels(s.points);
   if (kind.line()) {
     svg += " fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\">\n";
     Polylines(svg, ClipPaths(LinePaths(kind.shape, pixels), f.Clip()));
   } else if (kind.bar()) {
     svg += Paint(kind, colour) + ">\n";
     const bool vertical = kind.shape == Shape::kVerticalBar;
-    const double base = vertical ? f.top + (1 - Baseline(ay)) * f.height : f.left + Baseline(ax) * f.width;
+    const double base = projection.BarBase(vertical);
     const Box box = f.Clip();
     for (const std::optional<Pixel>& p : pixels) {
       if (!p) continue;
@@ -391,9 +368,8 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
     svg += "<g class=\"fit\" data-label=\"" + Escaped(scene.fit->label) +
            "\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"black\" stroke-width=\"1.2\" "
            "stroke-dasharray=\"6 3\">\n";
-    Polylines(svg, ClipPaths(LinePaths(Shape::kLine, Pixels(f, scene.axes[0], scene.axes[1],
-                                                             scene.fit->points)),
-                             f.Clip()));
+    const Projection fit{f, &scene.axes[0], &scene.axes[1]};
+    Polylines(svg, ClipPaths(LinePaths(Shape::kLine, fit.Pixels(scene.fit->points)), f.Clip()));
     svg += "</g>\n";
   }
 
