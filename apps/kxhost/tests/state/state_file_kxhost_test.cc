@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 #include "util/safe_file.h"
 
 namespace {

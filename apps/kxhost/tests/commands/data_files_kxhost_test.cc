@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 #include "graph/svg_test_reader.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 #include "graph/svg_test_reader.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

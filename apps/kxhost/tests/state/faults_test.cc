@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 #include "pc98/screen_dump.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

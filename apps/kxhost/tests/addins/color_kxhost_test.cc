@@ -9,7 +9,7 @@
 #include "addinrt/color_table.h"
 #include "addinrt/host_area.h"
 #include "color/color_table_copy.h"
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 #include "color/schemes.h"
 
 namespace color {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace fitlegend {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace {
 

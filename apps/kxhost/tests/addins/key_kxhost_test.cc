@@ -8,7 +8,7 @@
 
 #include "addinrt/host_area.h"
 #include "addinrt/key_table.h"
-#include "apps/kxhost/kxhost_test_support.h"
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace key {
 namespace {
