@@ -1,5 +1,6 @@
 #include "pc98/text_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -21,9 +22,21 @@ std::vector<std::unique_ptr<char[]>>& SpareBuffers() {
 }
 constexpr size_t kMaxSpareBuffers = 4;
 
+// A byte past the buffer's end: the stop a read scans up to (^Z, which
+// ends a blank run and a token alike), so the scans need no bound check.
+constexpr size_t kBufferRoom = kBufferSize + 1;
+
+// The bytes a token's leading blanks are (<= 32, but not the ^Z that ends
+// the file), and the bytes a token is made of (> 32).
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c <= 32; ++c) t[c] = c != kCtrlZ;
+  return t;
+}();
+
 std::unique_ptr<char[]> TakeBuffer() {
   std::vector<std::unique_ptr<char[]>>& spare = SpareBuffers();
-  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kBufferSize);
+  if (spare.empty()) return std::make_unique_for_overwrite<char[]>(kBufferRoom);
   std::unique_ptr<char[]> buffer = std::move(spare.back());
   spare.pop_back();
   return buffer;
@@ -96,6 +109,7 @@ void TextFile::Open(bool forWriting) {
   if (!buf_) buf_ = TakeBuffer();
   input_ = !forWriting;
   pos_ = len_ = 0;
+  buf_[0] = kCtrlZ;
   atEnd_ = false;
   host_ = std::move(host);
   stamped_ = false;
@@ -145,6 +159,7 @@ int TextFile::Peek() {
   if (atEnd_) return -1;
   pos_ = 0;
   len_ = std::fread(buf_.get(), 1, kBufferSize, file_);
+  buf_[len_] = kCtrlZ;
   plain_ = len_ + 1;  // found when asked for
   if (len_ == 0) {
     if (std::ferror(file_)) {
@@ -205,11 +220,14 @@ char TextFile::ReadChar() {
 std::string TextFile::ReadString(size_t maxLen) {
   std::string s;
   if (!Ready(true)) return s;
-  while (s.size() < maxLen) {
-    int c = Peek();
-    if (c < 0 || c == kCtrlZ || c == '\r') break;
-    s += static_cast<char>(c);
-    ++pos_;
+  // A run of the buffer at a time, up to a CR, a ^Z or maxLen.
+  while (s.size() < maxLen && Peek() >= 0) {
+    const size_t end = pos_ + std::min(PlainEnd() - pos_, maxLen - s.size());
+    const void* cr = std::memchr(buf_.get() + pos_, '\r', end - pos_);
+    const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.get()) : end;
+    s.append(buf_.get() + pos_, stop - pos_);
+    pos_ = stop;
+    if (stop < len_) break;  // at a CR, a ^Z or maxLen
   }
   return s;
 }
@@ -231,13 +249,41 @@ void TextFile::ReadLn() {
   }
 }
 
+void TextFile::SkipBlanks() {
+  if (!file_ || !input_ || machine_.ioStatus().pending() != 0) return;
+  while (Peek() >= 0) {
+    const char* p = buf_.get() + pos_;
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    pos_ = static_cast<size_t>(p - buf_.get());
+    if (pos_ < len_) return;  // at a token or a ^Z
+  }
+}
+
+bool TextFile::TokenInBuffer(std::string_view& token) {
+  const char* const start = buf_.get() + pos_;
+  const char* p = start;
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  const char* const first = p;
+  while (static_cast<unsigned char>(*p) > 32) ++p;
+  pos_ += static_cast<size_t>(first - start);
+  // Stopped by the stop byte past the bytes read: the token may go on.
+  if (p == buf_.get() + len_) return false;
+  token = std::string_view(first, static_cast<size_t>(p - first));
+  pos_ += token.size();
+  return true;
+}
+
 std::string TextFile::ReadToken() {
-  int c;
-  while ((c = Peek()) >= 0 && c != kCtrlZ && c <= 32) ++pos_;
+  SkipBlanks();
   std::string t;
+  int c;
   while ((c = Peek()) > 32) {
-    t += static_cast<char>(c);
-    ++pos_;
+    // The rest of the token's bytes in the buffer at once.
+    const char* const from = buf_.get() + pos_;
+    const char* p = from + 1;
+    while (static_cast<unsigned char>(*p) > 32) ++p;
+    t.append(from, p);
+    pos_ += static_cast<size_t>(p - from);
   }
   return t;
 }
@@ -250,7 +296,13 @@ int16_t TextFile::ReadInteger() {
 template <typename T>
 T TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
   if (!Ready(true)) return 0;
-  const std::string t = ReadToken();
+  // Most tokens lie whole in the buffer and are read where they are.
+  std::string_view t;
+  std::string across;
+  if (!TokenInBuffer(t)) {
+    across = ReadToken();
+    t = across;
+  }
   if (t.empty()) return 0;
   const std::optional<T> v = read(t, util::NumberDialect::kTextFile);
   if (!v) {

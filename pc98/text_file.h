@@ -70,6 +70,9 @@ class TextFile {
   // them (n at most their count): a reader that wants many bytes at once.
   std::string_view Buffered();
   void Skip(size_t n);
+  // Passes over bytes <= 32 up to a ^Z or the end of the file, as Read(f,
+  // n) does before its number; nothing while a result is pending.
+  void SkipBlanks();
   // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
   // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
   // ReadInteger keeps the low 16 bits of the value. The syntax is
@@ -94,6 +97,9 @@ class TextFile {
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
   std::string ReadToken();
+  // The next token when it ends inside the buffer, passing over it; else
+  // false, with only the blanks before it passed over.
+  bool TokenInBuffer(std::string_view& token);
   // The next token as a number (0 at the end; 0 and 106 when it is none).
   template <typename T>
   T ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
@@ -107,7 +113,8 @@ class TextFile {
   bool assigned_ = false;
   std::FILE* file_ = nullptr;
   bool input_ = false;
-  // Left unfilled: only the bytes below len_ are ever read.
+  // Left unfilled: only the bytes below len_ are ever read, and when
+  // reading, the ^Z put at len_ that stops the scans.
   std::unique_ptr<char[]> buf_;
   size_t pos_ = 0, len_ = 0;  // reading: next byte and end; writing: fill
   size_t plain_ = 0;          // reading: the first ^Z at or after pos_, or len_

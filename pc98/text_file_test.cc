@@ -245,6 +245,27 @@ TEST_F(TextFileTest, LinesPassedOverAcrossTheBuffer) {
   }
 }
 
+TEST_F(TextFileTest, NumbersAndStringsAcrossTheBuffer) {
+  // Blanks and numbers at every place around the end of the first buffer,
+  // and a string and its cut around the end of the second.
+  const std::string digits = "0123456789";
+  for (size_t at = 65528; at <= 65538; ++at) {
+    Put("N.DAT", std::string(at, ' ') + "123456 -7\r\n" + std::string(65526, 'a') + "\r\n" + digits + "\r\n");
+    TextFile f(machine_);
+    f.Assign("N.DAT");
+    f.Reset();
+    EXPECT_EQ(f.ReadLong(), 123456) << at;
+    EXPECT_EQ(f.ReadInteger(), -7) << at;
+    f.ReadLn();
+    f.ReadLn();
+    EXPECT_EQ(f.ReadString(at - 65528), digits.substr(0, at - 65528)) << at;
+    EXPECT_EQ(f.ReadString(), digits.substr(at - 65528)) << at;
+    EXPECT_TRUE(f.Eoln()) << at;
+    f.Close();
+    EXPECT_EQ(Result(), 0) << at;
+  }
+}
+
 TEST_F(TextFileTest, BufferedBytesStopAtCtrlZ) {
   const std::string first(65536, 'x');
   Put("B.DAT", first + "12\x1a" "34");

@@ -1,20 +1,12 @@
 #include "prmconv/param_reader.h"
 
-#include <string_view>
-
 namespace prmconv {
 
 bool ParamReader::CanTakeNumber() {
   if (!CanTake()) return false;
   // A number begins after blanks and line ends; the file may end among
   // them, and then there is no number to take.
-  for (;;) {
-    const std::string_view b = file_.Buffered();
-    size_t n = 0;
-    while (n < b.size() && static_cast<unsigned char>(b[n]) <= 32) ++n;
-    file_.Skip(n);
-    if (b.empty() || n < b.size()) break;
-  }
+  file_.SkipBlanks();
   return CanTake();
 }
 
