@@ -16,34 +16,46 @@ void Memory::SetByte(FarPtr p, uint8_t v) {
   written_[at >> kPageBits] = 1;
 }
 
-uint16_t Memory::Word(FarPtr p) const {
-  return static_cast<uint16_t>(Byte(p) | (Byte(p + 1) << 8));
+// A value of N bytes at p: one copy when it lies inside the segment, else
+// byte by byte as the offset wraps.
+template <size_t N>
+uint64_t Memory::Load(FarPtr p) const {
+  uint8_t b[N];
+  if (p.off <= 0x10000 - N) {
+    std::memcpy(b, &bytes_[p.Linear()], N);
+  } else {
+    Read(p, b, N);
+  }
+  uint64_t v = 0;
+  for (size_t i = 0; i < N; ++i) v |= uint64_t{b[i]} << (8 * i);
+  return v;
 }
 
-void Memory::SetWord(FarPtr p, uint16_t v) {
-  SetByte(p, static_cast<uint8_t>(v));
-  SetByte(p + 1, static_cast<uint8_t>(v >> 8));
+template <size_t N>
+void Memory::Store(FarPtr p, uint64_t v) {
+  uint8_t b[N];
+  for (size_t i = 0; i < N; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+  if (p.off <= 0x10000 - N) {
+    const uint32_t at = p.Linear();
+    std::memcpy(&bytes_[at], b, N);
+    written_[at >> kPageBits] = 1;
+    written_[(at + N - 1) >> kPageBits] = 1;
+  } else {
+    Write(p, b, N);
+  }
 }
 
-uint32_t Memory::Dword(FarPtr p) const {
-  return uint32_t{Word(p)} | (uint32_t{Word(p + 2)} << 16);
-}
+uint16_t Memory::Word(FarPtr p) const { return static_cast<uint16_t>(Load<2>(p)); }
 
-void Memory::SetDword(FarPtr p, uint32_t v) {
-  SetWord(p, static_cast<uint16_t>(v));
-  SetWord(p + 2, static_cast<uint16_t>(v >> 16));
-}
+void Memory::SetWord(FarPtr p, uint16_t v) { Store<2>(p, v); }
 
-double Memory::Real(FarPtr p) const {
-  uint64_t bits = uint64_t{Dword(p)} | (uint64_t{Dword(p + 4)} << 32);
-  return std::bit_cast<double>(bits);
-}
+uint32_t Memory::Dword(FarPtr p) const { return static_cast<uint32_t>(Load<4>(p)); }
 
-void Memory::SetReal(FarPtr p, double v) {
-  uint64_t bits = std::bit_cast<uint64_t>(v);
-  SetDword(p, static_cast<uint32_t>(bits));
-  SetDword(p + 4, static_cast<uint32_t>(bits >> 32));
-}
+void Memory::SetDword(FarPtr p, uint32_t v) { Store<4>(p, v); }
+
+double Memory::Real(FarPtr p) const { return std::bit_cast<double>(Load<8>(p)); }
+
+void Memory::SetReal(FarPtr p, double v) { Store<8>(p, std::bit_cast<uint64_t>(v)); }
 
 FarPtr Memory::Pointer(FarPtr p) const { return FarPtr::FromPacked(Dword(p)); }
 

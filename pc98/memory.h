@@ -52,6 +52,11 @@ class Memory {
 
  private:
   static constexpr uint32_t kPageBits = 12;
+  // Little-endian values of N bytes (at most 8).
+  template <size_t N>
+  uint64_t Load(FarPtr p) const;
+  template <size_t N>
+  void Store(FarPtr p, uint64_t v);
   // Marks the pages of [linear, linear + n) as written.
   void Touch(uint32_t linear, size_t n) {
     for (uint32_t page = linear >> kPageBits, last = static_cast<uint32_t>((linear + n - 1) >> kPageBits);
