@@ -1,6 +1,8 @@
 #include "pc98/folder_index.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <ctime>
@@ -13,9 +15,30 @@ namespace fs = std::filesystem;
 namespace pc98 {
 namespace {
 
-constexpr long long kSettleNs = 2'000'000'000;
-
 long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// How long after a change another change may leave a folder's time as it
+// is: two seconds in general (FAT keeps two-second times, a network file
+// system takes its times from another clock), a tenth of a second on the
+// local file systems that keep nanoseconds. Those stamp a change with the
+// kernel's clock, at most a tick (10 ms at the slowest) behind the one read
+// here. An ext4 made with small inodes keeps whole seconds: its times end
+// in nanoseconds that are all zero.
+constexpr long long kSettleNs = 2'000'000'000, kFineSettleNs = 100'000'000;
+
+bool KeepsNanoseconds(const fs::path& dir, const struct stat& st) {
+  struct statfs fsInfo;
+  if (st.st_mtim.tv_nsec == 0 || ::statfs(dir.c_str(), &fsInfo) != 0) return false;
+  switch (fsInfo.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 struct Read {
   FolderIndex index;
@@ -81,7 +104,8 @@ std::shared_ptr<const FolderIndex> FolderCache::Get(const fs::path& dir) {
   // Taken before the read, so a change during it shows as a new time.
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  const bool settled = Ns(now) - stamp.modifiedNs > kSettleNs;
+  const long long age = Ns(now) - stamp.modifiedNs;
+  const bool settled = age > kSettleNs || (age > kFineSettleNs && KeepsNanoseconds(dir, st));
   ++reads_;
   Read read = ReadFolder(dir);
   auto index = std::make_shared<const FolderIndex>(std::move(read.index));

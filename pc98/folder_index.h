@@ -42,8 +42,10 @@ class FolderIndex {
 // Unchanged means the same device, inode and modification time. A folder
 // changed within the last two seconds is read again on every use: a change
 // in the same tick of the file system's clock (two seconds on some) would
-// leave its time as it was. Nor is a folder with symbolic links kept, since
-// what a link names can change without the folder.
+// leave its time as it was. On a local file system that keeps nanoseconds
+// (ext4, tmpfs, XFS, Btrfs) that tick is the kernel's, and a tenth of a
+// second does. Nor is a folder with symbolic links kept, since what a link
+// names can change without the folder.
 class FolderCache {
  public:
   // The folder's index; empty when it cannot be read.
