@@ -288,14 +288,9 @@ std::string TextFile::ReadToken() {
   return t;
 }
 
-int16_t TextFile::ReadInteger() {
-  // A 32-bit value of which the low 16 bits are kept.
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadLong())));
-}
-
 template <typename T>
-T TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
-  if (!Ready(true)) return 0;
+std::optional<T> TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
+  if (!Ready(true)) return std::nullopt;
   // Most tokens lie whole in the buffer and are read where they are.
   std::string_view t;
   std::string across;
@@ -303,18 +298,42 @@ T TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDi
     across = ReadToken();
     t = across;
   }
-  if (t.empty()) return 0;
+  if (t.empty()) return std::nullopt;
   const std::optional<T> v = read(t, util::NumberDialect::kTextFile);
-  if (!v) {
-    Fail(kIoInvalidNumber);
-    return 0;
-  }
-  return *v;
+  if (!v) Fail(kIoInvalidNumber);
+  return v;
 }
 
-int32_t TextFile::ReadLong() { return ReadNumber(&util::ReadInteger); }
+namespace {
 
-double TextFile::ReadReal() { return ReadNumber(&util::ReadReal); }
+// A 32-bit value of which the low 16 bits are kept.
+int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
+
+}  // namespace
+
+int16_t TextFile::ReadInteger() { return Low16(ReadLong()); }
+
+int32_t TextFile::ReadLong() { return ReadNumber(&util::ReadInteger).value_or(0); }
+
+double TextFile::ReadReal() { return ReadNumber(&util::ReadReal).value_or(0); }
+
+std::optional<int16_t> TextFile::NextInteger() {
+  const std::optional<int32_t> v = NextLong();
+  if (!v) return std::nullopt;
+  return Low16(*v);
+}
+
+std::optional<int32_t> TextFile::NextLong() {
+  const std::optional<int32_t> v = ReadNumber(&util::ReadInteger);
+  if (machine_.ioStatus().pending() != 0) return std::nullopt;
+  return v;
+}
+
+std::optional<double> TextFile::NextReal() {
+  const std::optional<double> v = ReadNumber(&util::ReadReal);
+  if (machine_.ioStatus().pending() != 0) return std::nullopt;
+  return v;
+}
 
 void TextFile::Write(std::string_view bytes) {
   if (!Ready(false)) return;

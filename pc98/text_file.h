@@ -81,6 +81,12 @@ class TextFile {
   int16_t ReadInteger();
   int32_t ReadLong();
   double ReadReal();
+  // The next number as Read(f, n) takes it where one is left: nullopt
+  // instead when the file ends (or a ^Z comes) among the blanks before it,
+  // and when a result is pending before or after.
+  std::optional<int16_t> NextInteger();
+  std::optional<int32_t> NextLong();
+  std::optional<double> NextReal();
 
   void Write(std::string_view bytes);
   void WriteChar(char c);
@@ -100,9 +106,10 @@ class TextFile {
   // The next token when it ends inside the buffer, passing over it; else
   // false, with only the blanks before it passed over.
   bool TokenInBuffer(std::string_view& token);
-  // The next token as a number (0 at the end; 0 and 106 when it is none).
+  // The next token as a number: nullopt at the end (or a ^Z), and with 106
+  // when it is none.
   template <typename T>
-  T ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
+  std::optional<T> ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
   void Open(bool forWriting);
   bool CloseFile();  // false when buffered output could not be written
 

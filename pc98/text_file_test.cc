@@ -179,6 +179,39 @@ TEST_F(TextFileTest, NumberReadingRules) {
   }
 }
 
+TEST_F(TextFileTest, NextNumberIsNoneWhereTheFileEndsFirst) {
+  struct Case {
+    const char* text;
+    std::optional<int16_t> value;
+    int code;
+  } cases[] = {
+      {" \r\n\t-12 x", -12, 0},
+      {"70000", 4464, 0},  // an integer's low 16 bits
+      {"", std::nullopt, 0},
+      {" \r\n ", std::nullopt, 0},
+      {"  \x1a 5", std::nullopt, 0},
+      {"1.5", std::nullopt, 106},
+  };
+  for (const Case& c : cases) {
+    Put("N.DAT", c.text);
+    TextFile f(machine_);
+    f.Assign("N.DAT");
+    f.Reset();
+    const std::optional<int16_t> got = f.NextInteger();
+    EXPECT_EQ(got, c.value) << c.text;
+    EXPECT_EQ(Result(), c.code) << c.text;
+  }
+  Put("N.DAT", "2.5 7");
+  TextFile f(machine_);
+  f.Assign("N.DAT");
+  f.Reset();
+  EXPECT_EQ(f.NextReal(), 2.5);
+  machine_.ioStatus().Set(kIoDiskRead);
+  EXPECT_EQ(f.NextLong(), std::nullopt);  // a result pending
+  EXPECT_EQ(Result(), kIoDiskRead);
+  EXPECT_EQ(f.NextLong(), 7);
+}
+
 TEST_F(TextFileTest, NumbersRunAcrossLines) {
   Put("N.DAT", "1  2\r\n\r\n  3\t4.5\r\n");
   TextFile f(machine_);
