@@ -131,6 +131,15 @@ std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect)
     ++i;
   }
   if (i == text.size() || !IsDigit(text[i])) return std::nullopt;
+  // Nine digits or fewer stay inside 32 bits: summed as they come.
+  if (text.size() - i <= 9) {
+    int32_t v = 0;
+    for (size_t k = i; k < text.size(); ++k) {
+      if (!IsDigit(text[k])) return std::nullopt;
+      v = v * 10 + (text[k] - '0');
+    }
+    return from < i ? -v : v;
+  }
   int32_t v = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data() + from, end, v);
