@@ -16,33 +16,30 @@ void Memory::SetByte(FarPtr p, uint8_t v) {
   written_[at >> kPageBits] = 1;
 }
 
-// A value of N bytes at p: one copy when it lies inside the segment, else
-// byte by byte as the offset wraps.
+// A value of N bytes at p: one copy when it lies inside the segment (on a
+// little-endian host, the value's own bytes), else byte by byte as the
+// offset wraps.
 template <size_t N>
 uint64_t Memory::Load(FarPtr p) const {
-  uint8_t b[N];
-  if (p.off <= 0x10000 - N) {
-    std::memcpy(b, &bytes_[p.Linear()], N);
-  } else {
-    Read(p, b, N);
-  }
   uint64_t v = 0;
-  for (size_t i = 0; i < N; ++i) v |= uint64_t{b[i]} << (8 * i);
+  if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
+    std::memcpy(&v, &bytes_[p.Linear()], N);
+    return v;
+  }
+  for (size_t i = 0; i < N; ++i) v |= uint64_t{Byte(p + static_cast<int>(i))} << (8 * i);
   return v;
 }
 
 template <size_t N>
 void Memory::Store(FarPtr p, uint64_t v) {
-  uint8_t b[N];
-  for (size_t i = 0; i < N; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-  if (p.off <= 0x10000 - N) {
+  if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
     const uint32_t at = p.Linear();
-    std::memcpy(&bytes_[at], b, N);
+    std::memcpy(&bytes_[at], &v, N);
     written_[at >> kPageBits] = 1;
     written_[(at + N - 1) >> kPageBits] = 1;
-  } else {
-    Write(p, b, N);
+    return;
   }
+  for (size_t i = 0; i < N; ++i) SetByte(p + static_cast<int>(i), static_cast<uint8_t>(v >> (8 * i)));
 }
 
 uint16_t Memory::Word(FarPtr p) const { return static_cast<uint16_t>(Load<2>(p)); }
