@@ -51,7 +51,7 @@ rows=$(cat <<EOF
 fft/ours|fft/peer|fft/check|FftTransform, N = 1024|FFTW 3, FFTW_MEASURE, execute|wall 4|ours keeps the plain radix-2 arithmetic bit for bit (no radix-4 or reordered sums as FFTW's codelets use); on a processor without AVX the stages run two lanes wide
 scitext/ours|scitext/peer||SciText(x, 23), 1e6 random doubles|std::to_chars scientific, 14 digits|wall 2|ours makes a std::string per number and checks every result for a decimal tie, which to_chars rounds to even
 calcfile/ours|calcfile/peer||CALC output file, 32768 data lines|to_chars once a line, 64 KiB buffer, write|wall 1.5|ours goes through the DOS file layer of the machine and SciText per value
-reader/ours|reader/peer||ReadColumnData over 1e6 head lines|read 64 KiB, LFs counted 64 bytes at once|wall 2|ours passes lines over one at a time through the DOS text-file layer, checking the I/O state per line
+reader/ours|reader/peer||ReadColumnData over 1e6 head lines|read 64 KiB, LFs counted 64 bytes at once|wall 2|ours opens the file through the DOS layer and checks the I/O state at each buffer of line ends it counts
 dpm/ours|dpm/peer||DPM with one 64 MiB file, extracted|64 MiB copied with a 64 KiB buffer|wall 2|ours reads through the text-file buffer and looks for the end marker in every byte
 textfile/ours|textfile/peer||64 MiB copied byte by byte, text files|the same loop on getc and putc, 64 KiB|wall 2|ours checks the file state and the I/O result on every byte
 kxhost/ours|kxhost/peer||kxhost run fitlegend, whole process|kxhost dump on the same state|wall 1.5|ours starts the machine and the add-in and saves the state on top of what dump does

@@ -1,6 +1,7 @@
 #include "pc98/text_file.h"
 
 #include <array>
+#include <cstddef>
 #include <cerrno>
 #include <cstring>
 
@@ -215,6 +216,57 @@ char TextFile::ReadChar() {
   if (c < 0 || c == kCtrlZ) return kCtrlZ;
   ++pos_;
   return static_cast<char>(c);
+}
+
+namespace {
+
+// Where the n-th CR in [p, end) is (n > 0), or end with n lessened by the
+// CRs there are. Runs of 1 KiB that hold fewer are counted without a
+// branch a byte, 64 byte counters at once, which the compiler does in
+// vector registers; then blocks of 64 bytes the same way.
+const char* NthCr(const char* p, const char* end, int& n) {
+  constexpr std::ptrdiff_t kBlock = 64, kRun = 16 * kBlock;
+  while (end - p >= kRun) {
+    uint8_t lanes[kBlock] = {};
+    for (std::ptrdiff_t b = 0; b < kRun; b += kBlock) {
+      for (std::ptrdiff_t j = 0; j < kBlock; ++j) lanes[j] += p[b + j] == '\r';
+    }
+    int crs = 0;
+    for (uint8_t lane : lanes) crs += lane;
+    if (crs >= n) break;
+    n -= crs;
+    p += kRun;
+  }
+  while (end - p >= kBlock) {
+    int crs = 0;
+    for (std::ptrdiff_t j = 0; j < kBlock; ++j) crs += p[j] == '\r';
+    if (crs >= n) break;
+    n -= crs;
+    p += kBlock;
+  }
+  while (const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p))) {
+    p = static_cast<const char*>(cr) + 1;
+    if (--n == 0) return p - 1;
+  }
+  return end;
+}
+
+}  // namespace
+
+void TextFile::SkipLines(int n) {
+  if (n <= 0 || !Ready(true)) return;
+  while (Peek() >= 0) {
+    // An LF after a CR is no CR: only the last line's is taken.
+    const size_t end = PlainEnd();
+    const char* const cr = NthCr(buf_.get() + pos_, buf_.get() + end, n);
+    if (n == 0) {
+      pos_ = static_cast<size_t>(cr - buf_.get()) + 1;
+      if (Peek() == '\n') ++pos_;
+      return;
+    }
+    pos_ = end;
+    if (end < len_) return;  // at a ^Z
+  }
 }
 
 std::string TextFile::ReadString(size_t maxLen) {

@@ -64,6 +64,8 @@ class TextFile {
   // ReadLn(f): everything up to and including the next CR, and an LF right
   // after it; stops at Eof.
   void ReadLn();
+  // ReadLn(f) n times, the buffer's line ends counted a block at a time.
+  void SkipLines(int n);
   // The bytes read ahead and not yet taken, up to a ^Z; the buffer is
   // filled again first when none are left. Empty at the end of the file,
   // at a ^Z and while a result is pending. Skip(n) takes the first n of

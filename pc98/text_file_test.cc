@@ -299,6 +299,27 @@ TEST_F(TextFileTest, NumbersAndStringsAcrossTheBuffer) {
   }
 }
 
+TEST_F(TextFileTest, SkipLinesIsReadLnAsOftenAsAsked) {
+  // Lines of every length around a block, CRs alone and before LFs, a
+  // line end at the end of the buffer, a ^Z.
+  std::string content;
+  for (int i = 0; i < 200; ++i) content += std::string(static_cast<size_t>(i), 'a' + i % 26) + (i % 3 ? "\r\n" : "\r");
+  content += std::string(65536 - content.size() % 65536 - 1, 'b') + "\r\n" + "x\r\n\r\r\ny\x1a" + "z\r\n";
+  Put("S.DAT", content);
+  for (int n : {0, 1, 2, 63, 64, 65, 199, 200, 201, 202, 203, 204, 205, 300}) {
+    TextFile each(machine_), skipped(machine_);
+    for (TextFile* f : {&each, &skipped}) {
+      f->Assign("S.DAT");
+      f->Reset();
+    }
+    for (int i = 0; i < n; ++i) each.ReadLn();
+    skipped.SkipLines(n);
+    EXPECT_EQ(skipped.ReadString(), each.ReadString()) << n;
+    EXPECT_EQ(skipped.Eof(), each.Eof()) << n;
+  }
+  EXPECT_EQ(Result(), 0);
+}
+
 TEST_F(TextFileTest, BufferedBytesStopAtCtrlZ) {
   const std::string first(65536, 'x');
   Put("B.DAT", first + "12\x1a" "34");
