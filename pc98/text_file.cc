@@ -221,12 +221,14 @@ char TextFile::ReadChar() {
 namespace {
 
 // Where the n-th CR in [p, end) is (n > 0), or end with n lessened by the
-// CRs there are. Runs of 1 KiB that hold fewer are counted without a
-// branch a byte, 64 byte counters at once, which the compiler does in
-// vector registers; then blocks of 64 bytes the same way.
+// CRs there are. While many lines are left, runs of 1 KiB and then blocks
+// of 64 bytes that hold fewer are counted without a branch a byte, 64 byte
+// counters at once, which the compiler does in vector registers; the last
+// few lines are found one memchr each.
 const char* NthCr(const char* p, const char* end, int& n) {
   constexpr std::ptrdiff_t kBlock = 64, kRun = 16 * kBlock;
-  while (end - p >= kRun) {
+  constexpr int kFew = 16;
+  while (n > kFew && end - p >= kRun) {
     uint8_t lanes[kBlock] = {};
     for (std::ptrdiff_t b = 0; b < kRun; b += kBlock) {
       for (std::ptrdiff_t j = 0; j < kBlock; ++j) lanes[j] += p[b + j] == '\r';
@@ -237,7 +239,7 @@ const char* NthCr(const char* p, const char* end, int& n) {
     n -= crs;
     p += kRun;
   }
-  while (end - p >= kBlock) {
+  while (n > kFew && end - p >= kBlock) {
     int crs = 0;
     for (std::ptrdiff_t j = 0; j < kBlock; ++j) crs += p[j] == '\r';
     if (crs >= n) break;
