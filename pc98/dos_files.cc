@@ -296,10 +296,9 @@ int DosFiles::ResolveForWriting(std::string_view dosPath, fs::path& host) const 
   if (HasWildcard(full)) return kDosFileNotFound;
   if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
   std::string name = Dos83(at.parts.back());
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   if (const FolderEntry* e = index->Find(name)) {
     host = *folder / e->hostName;
   } else if (IsValid83(name)) {
@@ -329,11 +328,10 @@ int DosFiles::CheckOpen(const std::string& full, bool forWriting, fs::path& host
   if (HasWildcard(full)) return kDosFileNotFound;
   if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
 
   std::string name = Dos83(at.parts.back());
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   const FolderEntry* found = index->Find(name);
   if (!forWriting) {
     if (!found) return kDosFileNotFound;
@@ -395,8 +393,8 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
   if (!IsMapped(at.drive)) return kDosPathNotFound;
   if (at.parts.empty()) return kDosFileNotFound;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
   const std::string& mask = at.parts.back();
 
   // Only the hidden, system and directory bits filter; a mask of the volume
@@ -431,7 +429,6 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
     if (listing && e.hostName[0] == '.') return;
     if (admitted(SearchAttributes(e)) && WildcardMatch(mask, e.dosName)) add(e.dosName, *folder / e.hostName, &e);
   };
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   if (HasWildcard(mask) || mask.find(' ') != std::string::npos) {
     for (const FolderEntry& e : index->entries()) offer(e);
   } else if (const FolderEntry* e = index->Find(Dos83(mask))) {

@@ -92,10 +92,15 @@ const FolderEntry* FolderIndex::Find(std::string_view dosName) const {
 }
 
 std::shared_ptr<const FolderIndex> FolderCache::Get(const fs::path& dir) {
+  std::shared_ptr<const FolderIndex> index = Lookup(dir);
+  return index ? index : std::make_shared<const FolderIndex>();
+}
+
+std::shared_ptr<const FolderIndex> FolderCache::Lookup(const fs::path& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     kept_.erase(dir.native());
-    return std::make_shared<const FolderIndex>();
+    return nullptr;
   }
   const Stamp stamp{st.st_dev, st.st_ino, Ns(st.st_mtim)};
   auto kept = kept_.find(dir.native());

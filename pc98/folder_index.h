@@ -50,6 +50,9 @@ class FolderCache {
  public:
   // The folder's index; empty when it cannot be read.
   std::shared_ptr<const FolderIndex> Get(const std::filesystem::path& dir);
+  // The same, but nullptr when `dir` is no folder (or is not there): the
+  // one stat tells both.
+  std::shared_ptr<const FolderIndex> Lookup(const std::filesystem::path& dir);
   // Drops what is kept of the folder (the machine is about to change it).
   void Forget(const std::filesystem::path& dir);
   // How many times a folder was read.
