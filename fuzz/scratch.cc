@@ -1,6 +1,7 @@
 #include "fuzz/scratch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace {
 
 // Written over in place: ext4 flushes a file cut to nothing and written
 // again when it is closed, which would cost more than the rest of an
-// input.
+// input. Cut only when it was longer: a cut costs even when it cuts
+// nothing.
 void WriteFile(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -25,7 +27,11 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) std::perror("fuzz scratch");
+  struct stat st;
+  if ((::fstat(fd, &st) != 0 || st.st_size > static_cast<off_t>(bytes.size())) &&
+      ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    std::perror("fuzz scratch");
+  }
   ::close(fd);
 }
 
