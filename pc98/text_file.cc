@@ -313,7 +313,7 @@ void TextFile::SkipBlanks() {
   }
 }
 
-bool TextFile::TokenInBuffer(std::string_view& token) {
+std::string_view TextFile::TokenInBuffer() {
   const char* const start = buf_.get() + pos_;
   const char* p = start;
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
@@ -321,10 +321,9 @@ bool TextFile::TokenInBuffer(std::string_view& token) {
   while (static_cast<unsigned char>(*p) > 32) ++p;
   pos_ += static_cast<size_t>(first - start);
   // Stopped by the stop byte past the bytes read: the token may go on.
-  if (p == buf_.get() + len_) return false;
-  token = std::string_view(first, static_cast<size_t>(p - first));
-  pos_ += token.size();
-  return true;
+  if (p == buf_.get() + len_) return {};
+  pos_ += static_cast<size_t>(p - first);
+  return std::string_view(first, static_cast<size_t>(p - first));
 }
 
 std::string TextFile::ReadToken() {
@@ -346,12 +345,17 @@ template <typename T>
 std::optional<T> TextFile::ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
   if (!Ready(true)) return std::nullopt;
   // Most tokens lie whole in the buffer and are read where they are.
-  std::string_view t;
-  std::string across;
-  if (!TokenInBuffer(t)) {
-    across = ReadToken();
-    t = across;
-  }
+  const std::string_view t = TokenInBuffer();
+  if (t.data() == nullptr) return ReadNumberAcross(read);
+  if (t.empty()) return std::nullopt;
+  const std::optional<T> v = read(t, util::NumberDialect::kTextFile);
+  if (!v) Fail(kIoInvalidNumber);
+  return v;
+}
+
+template <typename T>
+std::optional<T> TextFile::ReadNumberAcross(std::optional<T> (*read)(std::string_view, util::NumberDialect)) {
+  const std::string t = ReadToken();
   if (t.empty()) return std::nullopt;
   const std::optional<T> v = read(t, util::NumberDialect::kTextFile);
   if (!v) Fail(kIoInvalidNumber);

@@ -105,13 +105,19 @@ class TextFile {
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
   std::string ReadToken();
-  // The next token when it ends inside the buffer, passing over it; else
-  // false, with only the blanks before it passed over.
-  bool TokenInBuffer(std::string_view& token);
+  // The next token when it ends inside the buffer, passing over it (empty,
+  // not null, at a ^Z); else null, with only the blanks before it passed
+  // over.
+  std::string_view TokenInBuffer();
   // The next token as a number: nullopt at the end (or a ^Z), and with 106
   // when it is none.
   template <typename T>
   std::optional<T> ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
+  // Its way with a token that the buffer's end cuts: kept out of line, so
+  // the common way has no object in memory to set up.
+  template <typename T>
+  [[gnu::noinline]] std::optional<T> ReadNumberAcross(std::optional<T> (*read)(std::string_view,
+                                                                              util::NumberDialect));
   void Open(bool forWriting);
   bool CloseFile();  // false when buffered output could not be written
 

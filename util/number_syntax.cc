@@ -8,11 +8,13 @@
 namespace util {
 namespace {
 
+// Sixteen bytes, passed by value in two registers: the readers keep no
+// object in memory for it.
 struct Rules {
+  int64_t maxExponent = -1;   // |exponent| limit, -1 for none
   bool leadingSpaces = false;
   bool sign = true;
   bool barePoint = true;      // ".5" and "7." as well as "0.5" and "7.0"
-  int64_t maxExponent = -1;   // |exponent| limit, -1 for none
   bool keepTooSmall = true;   // a real too small for a double is 0
   bool keepTooLarge = false;  // a real too large for a double is +-infinity
 };
@@ -55,7 +57,7 @@ struct RealScan {
   int64_t magnitude = 0;
 };
 
-RealScan ScanReal(std::string_view t, const Rules& rules) {
+RealScan ScanReal(std::string_view t, Rules rules) {
   RealScan s;
   size_t i = 0;
   if (rules.sign && i < t.size() && (t[i] == '+' || t[i] == '-')) s.negative = t[i++] == '-';
@@ -105,19 +107,33 @@ RealScan ScanReal(std::string_view t, const Rules& rules) {
 // The common case without the general scan (and without a sign where the
 // dialect takes none); anything else, and every refusal, is the general
 // reader's.
-std::optional<double> FastReal(std::string_view t, const Rules& rules) {
+std::optional<double> FastReal(std::string_view t, Rules rules) {
   if (!rules.sign && !t.empty() && (t[0] == '+' || t[0] == '-')) return std::nullopt;
   const SimpleReal r = ReadSimpleReal(t.data(), t.data() + t.size());
   if (r.length == 0 || r.length != t.size()) return std::nullopt;
   return r.value;
 }
 
-size_t SkipSpaces(std::string_view t, const Rules& rules) {
+size_t SkipSpaces(std::string_view t, Rules rules) {
   size_t i = 0;
   if (rules.leadingSpaces) {
     while (i < t.size() && t[i] == ' ') ++i;
   }
   return i;
+}
+
+}  // namespace
+
+namespace {
+
+// The general way, for ten digits or more: kept out of line, so the common
+// way has no object in memory to set up.
+[[gnu::noinline]] std::optional<int32_t> FromChars(std::string_view text, size_t from) {
+  int32_t v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data() + from, end, v);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
 }
 
 }  // namespace
@@ -140,17 +156,14 @@ std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect)
     }
     return from < i ? -v : v;
   }
-  int32_t v = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data() + from, end, v);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return v;
+  return FromChars(text, from);
 }
 
-std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
-  const Rules rules = RulesOf(dialect);
-  text.remove_prefix(SkipSpaces(text, rules));
-  if (const std::optional<double> fast = FastReal(text, rules)) return fast;
+namespace {
+
+// The general way: kept out of line, so the common way has no object in
+// memory to set up.
+[[gnu::noinline]] std::optional<double> GeneralReal(std::string_view text, Rules rules) {
   const RealScan s = ScanReal(text, rules);
   if (s.end == 0 || s.end != text.size()) return std::nullopt;
   double v = 0;
@@ -165,6 +178,15 @@ std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
     return std::nullopt;
   }
   return s.negative ? -v : v;
+}
+
+}  // namespace
+
+std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
+  const Rules rules = RulesOf(dialect);
+  text.remove_prefix(SkipSpaces(text, rules));
+  if (const std::optional<double> fast = FastReal(text, rules)) return fast;
+  return GeneralReal(text, rules);
 }
 
 size_t RealLength(std::string_view text, NumberDialect dialect) {
