@@ -123,8 +123,13 @@ std::string Memory::String(FarPtr p, size_t capacity) const {
   size_t length = Byte(p);
   if (length > capacity) length = capacity;
   std::string s;
-  s.resize(length);
-  Read(p + 1, s.data(), length);
+  const FarPtr text = p + 1;
+  if (text.off + length <= 0x10000) {
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + text.Linear()), length);
+  } else {
+    s.resize(length);
+    Read(text, s.data(), length);
+  }
   return s;
 }
 

@@ -29,9 +29,10 @@ int ReadUpTo(int fd, size_t limit, std::string& bytes) {
   if (::fstat(fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   // One read of the size a file says it has, and one more to see its end,
-  // both in the room reserved for them; past that, a block at a time.
-  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-  if (sized) {
+  // both in the room reserved for them (an empty file's in the string's
+  // own); past that, a block at a time.
+  const bool sized = S_ISREG(st.st_mode);
+  if (sized && st.st_size > 0) {
     bytes.reserve(static_cast<size_t>(std::min<uintmax_t>(static_cast<uintmax_t>(st.st_size), limit)) + 1);
   }
   constexpr size_t kBlock = 64 * 1024;
