@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include "util/whole_file.h"
@@ -63,7 +64,9 @@ void Scratch::Put(const Files& files) {
   const Files& held = lookedLast_ ? seen_ : Look();
   // Deepest first, so a folder goes after what is in it.
   for (auto it = held.rbegin(); it != held.rend(); ++it) {
-    if (!files.contains(it->first)) Remove(root_ / it->first);
+    if (files.contains(it->first)) continue;
+    Remove(root_ / it->first);
+    Forget(it->first);
   }
   for (const auto& [name, bytes] : files) {
     auto was = held.find(name);
@@ -73,27 +76,91 @@ void Scratch::Put(const Files& files) {
     } else {
       WriteFile(root_ / name, bytes);
     }
+    Forget(name);
   }
   lookedLast_ = false;
 }
 
 void Scratch::Write(const fs::path& relative, std::string_view bytes) {
   WriteFile(root_ / relative, bytes);
+  Forget(relative.generic_string());
   lookedLast_ = false;
 }
 
-const Files& Scratch::Look() {
-  seen_.clear();
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string rel = it->path().lexically_relative(root_).generic_string();
-    if (it->is_directory(ec)) {
-      seen_[rel + "/"] = "";
+namespace {
+
+long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Two seconds: the coarsest clock a file system stamps changes with.
+constexpr long long kSettleNs = 2'000'000'000;
+
+}  // namespace
+
+bool Scratch::Unchanged(const std::string& relative, const Stamp& stamp) const {
+  const auto known = known_.find(relative);
+  return known != known_.end() && known->second.settled && known->second.stamp == stamp;
+}
+
+void Scratch::Forget(const std::string& relative) { known_.erase(relative); }
+
+void Scratch::LookIn(const std::string& relative, long long nowNs, Files& files,
+                     std::map<std::string, Known>& known) {
+  const fs::path dir = root_ / relative;
+  // Stamped before it is read, so that a change during the read shows.
+  auto stampOf = [](const fs::path& path, Stamp& stamp) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp = {st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
+    return true;
+  };
+  Known here;
+  const bool stamped = stampOf(dir, here.stamp);
+  if (stamped && Unchanged(relative, here.stamp)) {
+    here.entries = known_.at(relative).entries;
+  } else {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::error_code kind;
+      // A link to a folder is listed as a folder and not looked into.
+      const bool folder = it->is_directory(kind);
+      here.entries.emplace_back(it->path().filename().string(), folder && !it->is_symlink(kind));
+      if (folder && here.entries.back().second == false) here.entries.back().first += '/';
+    }
+  }
+  here.settled = stamped && nowNs - here.stamp.changedNs > kSettleNs;
+  for (const auto& [name, folder] : here.entries) {
+    const std::string rel = relative + name;
+    if (name.ends_with('/')) {  // a link to a folder
+      files[rel] = "";
       continue;
     }
-    seen_[rel] = util::ReadWholeFile(it->path()).value_or("");
+    if (folder) {
+      files[rel + "/"] = "";
+      LookIn(rel + "/", nowNs, files, known);
+      continue;
+    }
+    Known file;
+    const bool fileStamped = stampOf(root_ / rel, file.stamp);
+    const auto was = seen_.find(rel);
+    if (fileStamped && was != seen_.end() && Unchanged(rel, file.stamp)) {
+      files[rel] = was->second;
+    } else {
+      files[rel] = util::ReadWholeFile(root_ / rel).value_or("");
+    }
+    file.settled = fileStamped && nowNs - file.stamp.changedNs > kSettleNs;
+    known[rel] = std::move(file);
   }
+  known[relative] = std::move(here);
+}
+
+const Files& Scratch::Look() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  Files files;
+  std::map<std::string, Known> known;
+  LookIn("", Ns(now), files, known);
+  seen_ = std::move(files);
+  known_ = std::move(known);
   lookedLast_ = true;
   return seen_;
 }

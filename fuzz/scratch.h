@@ -1,10 +1,13 @@
 #ifndef FUZZ_SCRATCH_H_
 #define FUZZ_SCRATCH_H_
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -25,14 +28,37 @@ class Scratch {
   void Put(const Files& files);
   // Writes one file while an input runs.
   void Write(const std::filesystem::path& relative, std::string_view bytes);
-  // What the folder holds now.
+  // What the folder holds now. A file or folder is read again unless its
+  // stamp is the one it had at the last look and it had not changed for
+  // two seconds then: a change after that look would have moved the stamp.
   const Files& Look();
 
  private:
   Scratch();
   ~Scratch();
+
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0, changedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // What the last look learnt of a path: its stamp, whether that was
+  // settled, and a folder's entries (name, and whether a folder).
+  struct Known {
+    Stamp stamp;
+    bool settled = false;
+    std::vector<std::pair<std::string, bool>> entries;
+  };
+  // Looks at the folder `relative` ("" for the root, else ending in "/").
+  void LookIn(const std::string& relative, long long nowNs, Files& files, std::map<std::string, Known>& known);
+  bool Unchanged(const std::string& relative, const Stamp& stamp) const;
+  void Forget(const std::string& relative);
+
   std::filesystem::path root_;
   Files seen_;               // what Look found
+  std::map<std::string, Known> known_;
   bool lookedLast_ = false;  // so that seen_ is what the folder holds
 };
 
