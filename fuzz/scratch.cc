@@ -96,71 +96,65 @@ constexpr long long kSettleNs = 2'000'000'000;
 
 }  // namespace
 
-bool Scratch::Unchanged(const std::string& relative, const Stamp& stamp) const {
-  const auto known = known_.find(relative);
-  return known != known_.end() && known->second.settled && known->second.stamp == stamp;
-}
-
 void Scratch::Forget(const std::string& relative) { known_.erase(relative); }
 
-void Scratch::LookIn(const std::string& relative, long long nowNs, Files& files,
-                     std::map<std::string, Known>& known) {
-  const fs::path dir = root_ / relative;
-  // Stamped before it is read, so that a change during the read shows.
-  auto stampOf = [](const fs::path& path, Stamp& stamp) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    stamp = {st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
-    return true;
-  };
-  Known here;
-  const bool stamped = stampOf(dir, here.stamp);
-  if (stamped && Unchanged(relative, here.stamp)) {
-    here.entries = known_.at(relative).entries;
-  } else {
+bool Scratch::StampOf(const std::string& path, long long nowNs, Known& known) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    known.settled = false;
+    return false;
+  }
+  const Stamp now{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
+  const bool same = known.settled && now == known.stamp;
+  known.stamp = now;
+  known.settled = nowNs - now.changedNs > kSettleNs;
+  return same;
+}
+
+void Scratch::LookIn(const std::string& relative, long long nowNs) {
+  const std::string dir = root_.native() + "/" + relative;
+  Known& here = known_[relative];
+  const bool same = StampOf(dir, nowNs, here);
+  here.look = looks_;
+  if (!same) {
+    here.entries.clear();
     std::error_code ec;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
       std::error_code kind;
-      // A link to a folder is listed as a folder and not looked into.
+      std::string name = it->path().filename().string();
       const bool folder = it->is_directory(kind);
-      here.entries.emplace_back(it->path().filename().string(), folder && !it->is_symlink(kind));
-      if (folder && here.entries.back().second == false) here.entries.back().first += '/';
+      const bool link = it->is_symlink(kind);
+      if (folder && link) name += '/';  // listed as a folder, not looked into
+      here.entries.emplace_back(std::move(name), folder && !link);
     }
   }
-  here.settled = stamped && nowNs - here.stamp.changedNs > kSettleNs;
+  if (!relative.empty()) seen_[relative].clear();
   for (const auto& [name, folder] : here.entries) {
     const std::string rel = relative + name;
-    if (name.ends_with('/')) {  // a link to a folder
-      files[rel] = "";
-      continue;
-    }
     if (folder) {
-      files[rel + "/"] = "";
-      LookIn(rel + "/", nowNs, files, known);
+      LookIn(rel + "/", nowNs);
       continue;
     }
-    Known file;
-    const bool fileStamped = stampOf(root_ / rel, file.stamp);
-    const auto was = seen_.find(rel);
-    if (fileStamped && was != seen_.end() && Unchanged(rel, file.stamp)) {
-      files[rel] = was->second;
-    } else {
-      files[rel] = util::ReadWholeFile(root_ / rel).value_or("");
-    }
-    file.settled = fileStamped && nowNs - file.stamp.changedNs > kSettleNs;
-    known[rel] = std::move(file);
+    Known& file = known_[rel];
+    const bool unchanged = StampOf(dir + name, nowNs, file);
+    file.look = looks_;
+    auto [at, added] = seen_.try_emplace(rel);
+    if (name.ends_with('/')) continue;  // a link to a folder
+    if (added || !unchanged) at->second = util::ReadWholeFile(root_ / rel).value_or("");
   }
-  known[relative] = std::move(here);
 }
 
 const Files& Scratch::Look() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  Files files;
-  std::map<std::string, Known> known;
-  LookIn("", Ns(now), files, known);
-  seen_ = std::move(files);
-  known_ = std::move(known);
+  ++looks_;
+  LookIn("", Ns(now));
+  // What this look did not come upon is gone.
+  std::erase_if(seen_, [&](const auto& entry) {
+    const auto known = known_.find(entry.first);
+    return known == known_.end() || known->second.look != looks_;
+  });
+  std::erase_if(known_, [&](const auto& entry) { return entry.second.look != looks_; });
   lookedLast_ = true;
   return seen_;
 }

@@ -44,21 +44,28 @@ class Scratch {
     long long modifiedNs = 0, changedNs = 0;
     bool operator==(const Stamp&) const = default;
   };
-  // What the last look learnt of a path: its stamp, whether that was
-  // settled, and a folder's entries (name, and whether a folder).
+  // What a look learnt of a path: its stamp, whether that was settled,
+  // a folder's entries (name, and whether a folder to look into; a link
+  // to a folder is its name and "/"), and which look that was.
   struct Known {
     Stamp stamp;
     bool settled = false;
     std::vector<std::pair<std::string, bool>> entries;
+    unsigned look = 0;
   };
-  // Looks at the folder `relative` ("" for the root, else ending in "/").
-  void LookIn(const std::string& relative, long long nowNs, Files& files, std::map<std::string, Known>& known);
-  bool Unchanged(const std::string& relative, const Stamp& stamp) const;
+  // Stamps `known` anew, stamped before what it is of is read so that a
+  // change during the read shows. True when the stamp is the one it had
+  // and had settled.
+  static bool StampOf(const std::string& path, long long nowNs, Known& known);
+  // Looks at the folder `relative` ("" for the root, else ending in "/"),
+  // bringing seen_ and known_ up to date in place.
+  void LookIn(const std::string& relative, long long nowNs);
   void Forget(const std::string& relative);
 
   std::filesystem::path root_;
   Files seen_;               // what Look found
   std::map<std::string, Known> known_;
+  unsigned looks_ = 0;
   bool lookedLast_ = false;  // so that seen_ is what the folder holds
 };
 

@@ -81,12 +81,22 @@ Read ReadFolder(const fs::path& dir) {
 
 }  // namespace
 
+// A folder of a few names is looked through; a larger one gets a table.
+constexpr size_t kFewEntries = 16;
+
 FolderIndex::FolderIndex(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
+  if (entries_.size() <= kFewEntries) return;
   byDosName_.reserve(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) byDosName_.emplace(entries_[i].dosName, i);
 }
 
 const FolderEntry* FolderIndex::Find(std::string_view dosName) const {
+  if (entries_.size() <= kFewEntries) {
+    for (const FolderEntry& e : entries_) {
+      if (e.dosName == dosName) return &e;
+    }
+    return nullptr;
+  }
   auto it = byDosName_.find(std::string(dosName));
   return it == byDosName_.end() ? nullptr : &entries_[it->second];
 }

@@ -33,7 +33,7 @@ class FolderIndex {
 
  private:
   std::vector<FolderEntry> entries_;
-  std::unordered_map<std::string, size_t> byDosName_;
+  std::unordered_map<std::string, size_t> byDosName_;  // empty for a few entries
 };
 
 // Reads host folders and keeps each index while its folder is unchanged,
