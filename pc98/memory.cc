@@ -8,55 +8,15 @@ namespace pc98 {
 
 Memory::Memory() : bytes_(kSize, 0), written_(kSize >> kPageBits, 0) {}
 
-uint8_t Memory::Byte(FarPtr p) const { return bytes_[p.Linear()]; }
-
-void Memory::SetByte(FarPtr p, uint8_t v) {
-  const uint32_t at = p.Linear();
-  bytes_[at] = v;
-  written_[at >> kPageBits] = 1;
-}
-
-// A value of N bytes at p: one copy when it lies inside the segment (on a
-// little-endian host, the value's own bytes), else byte by byte as the
-// offset wraps.
-template <size_t N>
-uint64_t Memory::Load(FarPtr p) const {
+uint64_t Memory::LoadWrapped(FarPtr p, size_t n) const {
   uint64_t v = 0;
-  if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
-    std::memcpy(&v, &bytes_[p.Linear()], N);
-    return v;
-  }
-  for (size_t i = 0; i < N; ++i) v |= uint64_t{Byte(p + static_cast<int>(i))} << (8 * i);
+  for (size_t i = 0; i < n; ++i) v |= uint64_t{Byte(p + static_cast<int>(i))} << (8 * i);
   return v;
 }
 
-template <size_t N>
-void Memory::Store(FarPtr p, uint64_t v) {
-  if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
-    const uint32_t at = p.Linear();
-    std::memcpy(&bytes_[at], &v, N);
-    written_[at >> kPageBits] = 1;
-    written_[(at + N - 1) >> kPageBits] = 1;
-    return;
-  }
-  for (size_t i = 0; i < N; ++i) SetByte(p + static_cast<int>(i), static_cast<uint8_t>(v >> (8 * i)));
+void Memory::StoreWrapped(FarPtr p, uint64_t v, size_t n) {
+  for (size_t i = 0; i < n; ++i) SetByte(p + static_cast<int>(i), static_cast<uint8_t>(v >> (8 * i)));
 }
-
-uint16_t Memory::Word(FarPtr p) const { return static_cast<uint16_t>(Load<2>(p)); }
-
-void Memory::SetWord(FarPtr p, uint16_t v) { Store<2>(p, v); }
-
-uint32_t Memory::Dword(FarPtr p) const { return static_cast<uint32_t>(Load<4>(p)); }
-
-void Memory::SetDword(FarPtr p, uint32_t v) { Store<4>(p, v); }
-
-double Memory::Real(FarPtr p) const { return std::bit_cast<double>(Load<8>(p)); }
-
-void Memory::SetReal(FarPtr p, double v) { Store<8>(p, std::bit_cast<uint64_t>(v)); }
-
-FarPtr Memory::Pointer(FarPtr p) const { return FarPtr::FromPacked(Dword(p)); }
-
-void Memory::SetPointer(FarPtr p, FarPtr v) { SetDword(p, v.Packed()); }
 
 // Blocks are copied in runs that end at the segment's last byte, so a block
 // that crosses FFFFh continues at offset 0 of the same segment. (Plain
