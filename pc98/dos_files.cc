@@ -159,7 +159,34 @@ std::string DosFiles::CurrentDirectory(int drive) const {
   return cwd_[drive];
 }
 
+namespace {
+
+// A path the expansion gives back as it is: "X:\" and ASCII components in
+// upper case, none empty, "." or "..", no "/", within 79 bytes. Most paths
+// a program passes on are full paths it was given.
+bool IsFullPath(std::string_view path) {
+  if (path.size() < 3 || path.size() > kMaxPath || path[0] < 'A' || path[0] > 'Z' || path[1] != ':' ||
+      path[2] != '\\') {
+    return false;
+  }
+  size_t start = 3;  // of the component
+  for (size_t i = 3; i <= path.size(); ++i) {
+    const char c = i < path.size() ? path[i] : '\\';
+    if (c == '\\') {
+      const std::string_view comp = path.substr(start, i - start);
+      if ((comp.empty() && i < path.size()) || comp == "." || comp == "..") return false;
+      start = i + 1;
+    } else if (static_cast<unsigned char>(c) >= 0x80 || c == '/' || (c >= 'a' && c <= 'z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string DosFiles::FullPath(std::string_view path) const {
+  if (IsFullPath(path)) return std::string(path);
   std::string p(path);
   for (size_t i = 0; i < p.size(); i += util::Cp932CharLength(p, i))
     if (p[i] == '/') p[i] = '\\';
