@@ -1,8 +1,11 @@
 #include "pc98/folder_index.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -45,26 +48,44 @@ struct Read {
   bool keep = false;  // read in full, without links
 };
 
-Read ReadFolder(const fs::path& dir) {
+// The folder's entries through getdents64 into `buffer`, which the cache
+// keeps: a DIR stream would take a buffer of its own at every read.
+Read ReadFolder(const fs::path& dir, std::vector<char>& buffer) {
   struct Item {
     std::string hostName;
     bool directory;
   };
   std::vector<Item> items;
   bool whole = true, links = false;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code sec;
-    // The kind the folder's entry gives; a link (or an unknown kind) is
-    // looked at through stat.
-    if (it->is_symlink(sec)) links = true;
-    const bool isDirectory = it->is_directory(sec);
-    if (sec) continue;
-    if (!isDirectory && !it->is_regular_file(sec)) continue;
-    items.push_back({it->path().filename().native(), isDirectory});
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  if (buffer.empty()) buffer.resize(32 * 1024);
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+    if (n < 0) whole = false;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+      at += d->d_reclen;
+      const std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      // The kind the folder's entry gives; a link (or an unknown kind) is
+      // looked at through stat.
+      bool isDirectory = d->d_type == DT_DIR, isFile = d->d_type == DT_REG;
+      if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (d->d_type == DT_LNK ||
+            (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+          links = true;
+        }
+        if (::fstatat(fd, d->d_name, &st, 0) != 0) continue;
+        isDirectory = S_ISDIR(st.st_mode);
+        isFile = S_ISREG(st.st_mode);
+      }
+      if (isDirectory || isFile) items.push_back({std::string(name), isDirectory});
+    }
   }
-  if (ec) whole = false;
+  ::close(fd);
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
 
@@ -122,7 +143,7 @@ std::shared_ptr<const FolderIndex> FolderCache::Lookup(const fs::path& dir) {
   const long long age = Ns(now) - stamp.modifiedNs;
   const bool settled = age > kSettleNs || (age > kFineSettleNs && KeepsNanoseconds(dir, st));
   ++reads_;
-  Read read = ReadFolder(dir);
+  Read read = ReadFolder(dir, buffer_);
   auto index = std::make_shared<const FolderIndex>(std::move(read.index));
   if (settled && read.keep) {
     kept_[dir.native()] = {stamp, index};

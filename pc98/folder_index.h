@@ -70,6 +70,7 @@ class FolderCache {
     std::shared_ptr<const FolderIndex> index;
   };
   std::unordered_map<std::string, Kept> kept_;
+  std::vector<char> buffer_;  // a folder's entries as the kernel gives them
   size_t reads_ = 0;
 };
 
