@@ -91,19 +91,27 @@ void FillTables(Bytes& in, const prmconv::HostTables& h) {
   const int count = in.Byte() % (addinrt::DataFileTableView::kMaxFiles + 1);
   h.dataFiles.set_count(static_cast<int16_t>(count));
   for (const LayoutLine& line : host::FileLines(count)) {
+    // The items of a line mostly share their record.
+    std::optional<addinrt::MemoryView> rec;
+    host::TableId table{};
+    int record = 0;
     for (const LayoutItem& item : line) {
-      const addinrt::MemoryView rec = host::ItemRecord(h, item.table, item.record);
+      if (!rec || item.table != table || item.record != record) {
+        rec = host::ItemRecord(h, item.table, item.record);
+        table = item.table;
+        record = item.record;
+      }
       switch (item.kind) {
-        case ItemKind::kWord: rec.SetU16(item.offset, static_cast<uint16_t>(in.Number(2))); break;
-        case ItemKind::kByte: rec.SetU8(item.offset, in.Byte()); break;
-        case ItemKind::kLong: rec.SetI32(item.offset, static_cast<int32_t>(in.Number(4))); break;
+        case ItemKind::kWord: rec->SetU16(item.offset, static_cast<uint16_t>(in.Number(2))); break;
+        case ItemKind::kByte: rec->SetU8(item.offset, in.Byte()); break;
+        case ItemKind::kLong: rec->SetI32(item.offset, static_cast<int32_t>(in.Number(4))); break;
         case ItemKind::kReal: {
           // Most reals short, as in a user's file; one in four any 8 bytes.
           const uint8_t form = in.Byte();
           double v = form < 0x40 ? std::bit_cast<double>(in.Number(8))
                                  : static_cast<double>(static_cast<int16_t>(in.Number(2))) / (form & 15 ? form & 15 : 1);
           if (!std::isfinite(v) && !badValues) v = static_cast<double>(std::bit_cast<int64_t>(v));
-          rec.SetReal(item.offset, v);
+          rec->SetReal(item.offset, v);
           break;
         }
         case ItemKind::kText: {
@@ -113,7 +121,7 @@ void FillTables(Bytes& in, const prmconv::HostTables& h) {
           if (!badValues) {
             for (char& c : s) c = c == '\r' || c == '\x1A' ? ' ' : c;
           }
-          rec.SetText(item.offset, item.width, s);
+          rec->SetText(item.offset, item.width, s);
           break;
         }
       }

@@ -41,7 +41,8 @@ Rules RulesOf(NumberDialect dialect) {
   return r;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// One comparison, not two: the readers test every digit.
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 size_t Digits(std::string_view t, size_t i) {
   while (i < t.size() && IsDigit(t[i])) ++i;
