@@ -8,6 +8,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "pc98/folder_index.h"
 #include "util/whole_file.h"
 
 namespace fuzz {
@@ -91,9 +92,6 @@ namespace {
 
 long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-// Two seconds: the coarsest clock a file system stamps changes with.
-constexpr long long kSettleNs = 2'000'000'000;
-
 }  // namespace
 
 void Scratch::Forget(const std::string& relative) { known_.erase(relative); }
@@ -107,7 +105,7 @@ bool Scratch::StampOf(const std::string& path, long long nowNs, Known& known) {
   const Stamp now{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
   const bool same = known.settled && now == known.stamp;
   known.stamp = now;
-  known.settled = nowNs - now.changedNs > kSettleNs;
+  known.settled = pc98::StampSettled(path, st.st_ctim, nowNs);
   return same;
 }
 

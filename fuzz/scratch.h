@@ -29,8 +29,8 @@ class Scratch {
   // Writes one file while an input runs.
   void Write(const std::filesystem::path& relative, std::string_view bytes);
   // What the folder holds now. A file or folder is read again unless its
-  // stamp is the one it had at the last look and it had not changed for
-  // two seconds then: a change after that look would have moved the stamp.
+  // stamp is the one it had at the last look and had settled then
+  // (pc98::StampSettled): a change after that look would have moved it.
   const Files& Look();
 
  private:

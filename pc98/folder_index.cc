@@ -20,8 +20,7 @@ namespace {
 
 long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-// How long after a change another change may leave a folder's time as it
-// is: two seconds in general (FAT keeps two-second times, a network file
+// Two seconds in general (FAT keeps two-second times, a network file
 // system takes its times from another clock), a tenth of a second on the
 // local file systems that keep nanoseconds. Those stamp a change with the
 // kernel's clock, at most a tick (10 ms at the slowest) behind the one read
@@ -29,9 +28,9 @@ long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'00
 // in nanoseconds that are all zero.
 constexpr long long kSettleNs = 2'000'000'000, kFineSettleNs = 100'000'000;
 
-bool KeepsNanoseconds(const fs::path& dir, const struct stat& st) {
+bool KeepsNanoseconds(const fs::path& path, const timespec& changed) {
   struct statfs fsInfo;
-  if (st.st_mtim.tv_nsec == 0 || ::statfs(dir.c_str(), &fsInfo) != 0) return false;
+  if (changed.tv_nsec == 0 || ::statfs(path.c_str(), &fsInfo) != 0) return false;
   switch (fsInfo.f_type) {
     case EXT4_SUPER_MAGIC:
     case TMPFS_MAGIC:
@@ -42,6 +41,15 @@ bool KeepsNanoseconds(const fs::path& dir, const struct stat& st) {
       return false;
   }
 }
+
+}  // namespace
+
+bool StampSettled(const fs::path& path, const timespec& changed, long long nowNs) {
+  const long long age = nowNs - Ns(changed);
+  return age > kSettleNs || (age > kFineSettleNs && KeepsNanoseconds(path, changed));
+}
+
+namespace {
 
 struct Read {
   FolderIndex index;
@@ -140,8 +148,7 @@ std::shared_ptr<const FolderIndex> FolderCache::Lookup(const fs::path& dir) {
   // Taken before the read, so a change during it shows as a new time.
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  const long long age = Ns(now) - stamp.modifiedNs;
-  const bool settled = age > kSettleNs || (age > kFineSettleNs && KeepsNanoseconds(dir, st));
+  const bool settled = StampSettled(dir, st.st_mtim, Ns(now));
   ++reads_;
   Read read = ReadFolder(dir, buffer_);
   auto index = std::make_shared<const FolderIndex>(std::move(read.index));

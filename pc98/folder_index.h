@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -36,16 +38,20 @@ class FolderIndex {
   std::unordered_map<std::string, size_t> byDosName_;  // empty for a few entries
 };
 
+// Whether any change to `path` after `nowNs` (taken before its stat) must
+// move the time `changed` its stat gave: a change in the same tick of the
+// file system's clock would leave it as it is (two seconds on some; on a
+// local file system that keeps nanoseconds, ext4, tmpfs, XFS and Btrfs, the
+// tick is the kernel's, and a tenth of a second is past it).
+bool StampSettled(const std::filesystem::path& path, const timespec& changed, long long nowNs);
+
 // Reads host folders and keeps each index while its folder is unchanged,
 // so a look-up costs a stat of the folder, not a read of it.
 //
 // Unchanged means the same device, inode and modification time. A folder
-// changed within the last two seconds is read again on every use: a change
-// in the same tick of the file system's clock (two seconds on some) would
-// leave its time as it was. On a local file system that keeps nanoseconds
-// (ext4, tmpfs, XFS, Btrfs) that tick is the kernel's, and a tenth of a
-// second does. Nor is a folder with symbolic links kept, since what a link
-// names can change without the folder.
+// whose time has not settled (StampSettled) is read again on every use.
+// Nor is a folder with symbolic links kept, since what a link names can
+// change without the folder.
 class FolderCache {
  public:
   // The folder's index; empty when it cannot be read.
