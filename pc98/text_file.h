@@ -72,9 +72,6 @@ class TextFile {
   // them (n at most their count): a reader that wants many bytes at once.
   std::string_view Buffered();
   void Skip(size_t n);
-  // Passes over bytes <= 32 up to a ^Z or the end of the file, as Read(f,
-  // n) does before its number; nothing while a result is pending.
-  void SkipBlanks();
   // Read(f, n): skip bytes <= 32 (not past Eof), then take the run of bytes
   // > 32 as the number; a run that is not a number sets 106. At Eof: 0.
   // ReadInteger keeps the low 16 bits of the value. The syntax is
@@ -104,6 +101,9 @@ class TextFile {
   int Get();
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
+  // Passes over bytes <= 32 up to a ^Z or the end of the file, as Read(f,
+  // n) does before its number; nothing while a result is pending.
+  void SkipBlanks();
   std::string ReadToken();
   // The next token when it ends inside the buffer, passing over it (empty,
   // not null, at a ^Z); else null, with only the blanks before it passed
