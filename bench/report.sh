@@ -51,11 +51,11 @@ rows=$(cat <<EOF
 fft/ours|fft/peer|fft/check|FftTransform, N = 1024|FFTW 3, FFTW_MEASURE, execute|wall 4|ours keeps the plain radix-2 arithmetic bit for bit (no radix-4 or reordered sums as FFTW's codelets use); on a processor without AVX the stages run two lanes wide
 scitext/ours|scitext/peer||SciText(x, 23), 1e6 random doubles|std::to_chars scientific, 14 digits|wall 2|ours makes a std::string per number and checks every result for a decimal tie, which to_chars rounds to even
 calcfile/ours|calcfile/peer||CALC output file, 32768 data lines|to_chars once a line, 64 KiB buffer, write|wall 1.5|ours goes through the DOS file layer of the machine and SciText per value
-reader/ours|reader/peer||ReadColumnData over 1e6 head lines|read 64 KiB, LFs counted 64 bytes at once|wall 2|ours passes lines over one at a time through the DOS text-file layer, checking the I/O state per line
+reader/ours|reader/peer||ReadColumnData over 1e6 head lines|read 64 KiB, LFs counted 64 bytes at once|wall 2|ours opens the file through the DOS layer and checks the I/O state at each buffer of line ends it counts
 dpm/ours|dpm/peer||DPM with one 64 MiB file, extracted|64 MiB copied with a 64 KiB buffer|wall 2|ours reads through the text-file buffer and looks for the end marker in every byte
 textfile/ours|textfile/peer||64 MiB copied byte by byte, text files|the same loop on getc and putc, 64 KiB|wall 2|ours checks the file state and the I/O result on every byte
 kxhost/ours|kxhost/peer||kxhost run fitlegend, whole process|kxhost dump on the same state|wall 1.5|ours starts the machine and the add-in and saves the state on top of what dump does
-folder/ours|folder/peer||kxhost run calc, 10,000 long names|the same run among 10,000 8.3 names|wall 2|ours gives every name its alias, and a folder is read again while it has changed in the last two seconds
+folder/ours|folder/peer||kxhost run calc, 10,000 long names|the same run among 10,000 8.3 names|wall 2|ours gives every name its alias, and a folder is read again while it has changed too lately for its time to tell
 start/ours|start/peer||kxhost --version, whole process|a C++ program printing one line|wall 2|kxhost maps ncursesw and tinfo besides libstdc++, and its own relocations and static objects
 # graph and fit, every core ($cores)
 graphsvg/1e5/ours|graphsvg/1e5/peer||kxhost plot, 10^5 lines to SVG|gnuplot, same file, SVG with lines|-|

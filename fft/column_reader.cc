@@ -14,23 +14,29 @@ namespace fft {
 namespace {
 
 // One line as the reader keeps it: the line ends after its LF or at a
-// ^Z; CR is dropped; 1023 bytes are kept.
-std::string ReadLine(CharSource& source) {
-  std::string line;
-  while (!source.Eof()) {
-    const char c = source.ReadChar();
-    if (util::EndsDataLine(c)) break;
-    if (util::KeptInDataLine(c) && line.size() < util::kDataLineMax) line.push_back(c);
+// ^Z; CR is dropped; 1023 bytes are kept. Taken a run of the buffer at a
+// time (the buffer ends before a ^Z).
+void ReadLine(CharSource& source, std::string& line) {
+  line.clear();
+  for (std::string_view bytes = source.Buffered(); !bytes.empty(); bytes = source.Buffered()) {
+    const util::DataLineSpan span = util::FindDataLine(bytes);
+    for (std::string_view raw = span.raw; !raw.empty() && line.size() < util::kDataLineMax;) {
+      const size_t cr = std::min(raw.find('\r'), raw.size());
+      line.append(raw.substr(0, std::min(cr, util::kDataLineMax - line.size())));
+      raw.remove_prefix(std::min(cr + 1, raw.size()));
+    }
+    source.Skip(span.next);
+    if (span.ended) return;
   }
-  return line;
 }
 
 class TextFileSource : public CharSource {
  public:
   explicit TextFileSource(pc98::TextFile& file) : file_(file) {}
   bool Eof() override { return file_.Eof(); }
-  char ReadChar() override { return file_.ReadChar(); }
-  void ReadLn() override { file_.ReadLn(); }
+  std::string_view Buffered() override { return file_.Buffered(); }
+  void Skip(size_t n) override { file_.Skip(n); }
+  void SkipLines(int n) override { file_.SkipLines(n); }
 
  private:
   pc98::TextFile& file_;
@@ -41,14 +47,14 @@ class TextFileSource : public CharSource {
 ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
                              PointArray& realPart, PointArray& imagPart) {
   const int maxColumn = std::max(request.realColumn, request.imagColumn);
-  for (int i = 0; i < request.skipLines; ++i) source.ReadLn();
+  source.SkipLines(request.skipLines);
 
   ColumnReadResult result;
   int linesRead = 0;
-  std::string normalised;
+  std::string line, normalised;
   while (!source.Eof() && !result.failed && result.count < kMaxPoints &&
          (request.finalLine == -1 || linesRead < request.finalLine)) {
-    const std::string line = ReadLine(source);
+    ReadLine(source, line);
     ++linesRead;
     if (util::IsDataLine(line)) {
       util::FieldScanner scanner(line);
@@ -74,9 +80,9 @@ ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
         ++result.count;
       }
     }
-    for (int i = 1; i < request.stepLines; ++i) {
-      source.ReadLn();
-      ++linesRead;
+    if (request.stepLines > 1) {
+      source.SkipLines(request.stepLines - 1);
+      linesRead += request.stepLines - 1;
     }
   }
   return result;

@@ -19,9 +19,13 @@ class CharSource {
   virtual ~CharSource() = default;
   // No byte left, or the next one is ^Z.
   virtual bool Eof() = 0;
-  virtual char ReadChar() = 0;
-  // Everything up to and including the next CR, and an LF right after it.
-  virtual void ReadLn() = 0;
+  // The bytes read ahead and not yet taken, up to a ^Z (none at the end
+  // or a ^Z); Skip takes the first n of them.
+  virtual std::string_view Buffered() = 0;
+  virtual void Skip(size_t n) = 0;
+  // n times everything up to and including the next CR, and an LF right
+  // after it.
+  virtual void SkipLines(int n) = 0;
 };
 
 // Which lines and columns to read. Column 0 is "Numbering": that part of

@@ -56,6 +56,13 @@ class ReadColumnDataTest : public ::testing::Test {
 
 double R48(const char* text) { return ParseReal48(text).value; }
 
+// n comment lines of 30 bytes.
+std::string HeadLines(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += "# head line " + std::string(16, 'a' + i % 26) + "\r\n";
+  return lines;
+}
+
 TEST_F(ReadColumnDataTest, LinesAndFields) {
   using V = std::vector<double>;
   struct Case {
@@ -93,6 +100,15 @@ TEST_F(ReadColumnDataTest, LinesAndFields) {
        {1, 7}, {2, 8}},
       {"255-byte field", std::string(255, '9') + std::string(40, '0') + "12345 7\r\n",
        {2, 3, 0, 1, -1}, 1, {12345}, {7}},
+      // Around the end of the 64 KiB the file is read in.
+      {"head lines across the buffer", HeadLines(3000) + "1 2\r\n", {1, 2, 3000, 1, -1}, 1, {1}, {2}},
+      {"step lines across the buffer", "5 6\r\n" + HeadLines(3000) + "7 8\r\n", {1, 2, 0, 3001, -1}, 2,
+       {5, 7}, {6, 8}},
+      {"CR and LF either side of it", std::string(65535, 'h') + "\r\n1 2\r\n", {1, 2, 1, 1, -1}, 1, {1}, {2}},
+      {"a data line across it", "# " + std::string(65530, 'x') + "\r\n123456 7890\r\n", {}, 1, {123456},
+       {7890}},
+      {"a long line across it, a CR in it", "7\r" + std::string(65533, ' ') + "8\r\n", {1, 0, 0, 1, -1}, 1, {7},
+       {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

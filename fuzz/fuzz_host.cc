@@ -208,11 +208,19 @@ std::vector<uint8_t> FuzzHost::TextMemory() const {
 }
 
 std::string FuzzHost::ScreenChange(const std::vector<uint8_t>& before) const {
+  // Each plane compared where it lies, in one go; the place is looked for
+  // only when there is a change.
+  const pc98::ScreenGeometry& g = machine_->screen();
+  const size_t n = static_cast<size_t>(g.columns) * g.lines * 2;
+  const uint8_t* memory = machine_->memory().data();
+  if (before.size() == 2 * n && std::memcmp(before.data(), memory + pc98::FarPtr{g.charSeg, 0}.Linear(), n) == 0 &&
+      std::memcmp(before.data() + n, memory + pc98::FarPtr{g.attrSeg, 0}.Linear(), n) == 0) {
+    return "";
+  }
   const std::vector<uint8_t> after = TextMemory();
   const auto [was, is] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
   if (was == before.end()) return "";
   // Character words, then attribute words, a cell each.
-  const pc98::ScreenGeometry& g = machine_->screen();
   const size_t cells = static_cast<size_t>(g.columns) * g.lines;
   const size_t at = static_cast<size_t>(was - before.begin());
   const size_t cell = (at / 2) % cells;

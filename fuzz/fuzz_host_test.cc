@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "addinrt/runtime.h"
+
 namespace fuzz {
 namespace {
 
@@ -22,6 +24,17 @@ TEST(FuzzHostTest, ChangedOutsideSeesEveryByteButTheAllowedOnes) {
     after[c.changed] = 1;
     EXPECT_EQ(ChangedOutside(before, after, allowed).message(), c.finding) << c.changed;
   }
+}
+
+TEST(FuzzHostTest, AScreenLeftChangedIsAFinding) {
+  FuzzHost& host = FuzzHost::Fresh();
+  EXPECT_TRUE(host.RunAddIn([](addinrt::Runtime&) {}).ok());
+  const pc98::ScreenGeometry& g = host.machine().screen();
+  const util::Status left = host.RunAddIn([&](addinrt::Runtime& rt) {
+    rt.memory().SetWord(g.AttrCell(3, 2), 0x00E1);
+  });
+  EXPECT_EQ(left.message().rfind("the screen was not restored: the attribute of line 2 column 3", 0), 0u)
+      << left.message();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "fuzz/scratch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
+#include "pc98/folder_index.h"
 #include "util/whole_file.h"
 
 namespace fuzz {
@@ -16,7 +19,8 @@ namespace {
 
 // Written over in place: ext4 flushes a file cut to nothing and written
 // again when it is closed, which would cost more than the rest of an
-// input.
+// input. Cut only when it was longer: a cut costs even when it cuts
+// nothing.
 void WriteFile(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -25,7 +29,11 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) std::perror("fuzz scratch");
+  struct stat st;
+  if ((::fstat(fd, &st) != 0 || st.st_size > static_cast<off_t>(bytes.size())) &&
+      ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    std::perror("fuzz scratch");
+  }
   ::close(fd);
 }
 
@@ -57,7 +65,9 @@ void Scratch::Put(const Files& files) {
   const Files& held = lookedLast_ ? seen_ : Look();
   // Deepest first, so a folder goes after what is in it.
   for (auto it = held.rbegin(); it != held.rend(); ++it) {
-    if (!files.contains(it->first)) Remove(root_ / it->first);
+    if (files.contains(it->first)) continue;
+    Remove(root_ / it->first);
+    Forget(it->first);
   }
   for (const auto& [name, bytes] : files) {
     auto was = held.find(name);
@@ -67,27 +77,82 @@ void Scratch::Put(const Files& files) {
     } else {
       WriteFile(root_ / name, bytes);
     }
+    Forget(name);
   }
   lookedLast_ = false;
 }
 
 void Scratch::Write(const fs::path& relative, std::string_view bytes) {
   WriteFile(root_ / relative, bytes);
+  Forget(relative.generic_string());
   lookedLast_ = false;
 }
 
-const Files& Scratch::Look() {
-  seen_.clear();
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string rel = it->path().lexically_relative(root_).generic_string();
-    if (it->is_directory(ec)) {
-      seen_[rel + "/"] = "";
+namespace {
+
+long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+}  // namespace
+
+void Scratch::Forget(const std::string& relative) { known_.erase(relative); }
+
+bool Scratch::StampOf(const std::string& path, long long nowNs, Known& known) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    known.settled = false;
+    return false;
+  }
+  const Stamp now{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
+  const bool same = known.settled && now == known.stamp;
+  known.stamp = now;
+  known.settled = pc98::StampSettled(path, st.st_ctim, nowNs);
+  return same;
+}
+
+void Scratch::LookIn(const std::string& relative, long long nowNs) {
+  const std::string dir = root_.native() + "/" + relative;
+  Known& here = known_[relative];
+  const bool same = StampOf(dir, nowNs, here);
+  here.look = looks_;
+  if (!same) {
+    here.entries.clear();
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::error_code kind;
+      std::string name = it->path().filename().string();
+      const bool folder = it->is_directory(kind);
+      const bool link = it->is_symlink(kind);
+      if (folder && link) name += '/';  // listed as a folder, not looked into
+      here.entries.emplace_back(std::move(name), folder && !link);
+    }
+  }
+  if (!relative.empty()) seen_[relative].clear();
+  for (const auto& [name, folder] : here.entries) {
+    const std::string rel = relative + name;
+    if (folder) {
+      LookIn(rel + "/", nowNs);
       continue;
     }
-    seen_[rel] = util::ReadWholeFile(it->path()).value_or("");
+    Known& file = known_[rel];
+    const bool unchanged = StampOf(dir + name, nowNs, file);
+    file.look = looks_;
+    auto [at, added] = seen_.try_emplace(rel);
+    if (name.ends_with('/')) continue;  // a link to a folder
+    if (added || !unchanged) at->second = util::ReadWholeFile(root_ / rel).value_or("");
   }
+}
+
+const Files& Scratch::Look() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  ++looks_;
+  LookIn("", Ns(now));
+  // What this look did not come upon is gone.
+  std::erase_if(seen_, [&](const auto& entry) {
+    const auto known = known_.find(entry.first);
+    return known == known_.end() || known->second.look != looks_;
+  });
+  std::erase_if(known_, [&](const auto& entry) { return entry.second.look != looks_; });
   lookedLast_ = true;
   return seen_;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "host/param_layout.h"
 #include "host/param_writer.h"
+#include "pc98/dos_files.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/runtime_frame.h"
 #include "util/whole_file.h"
@@ -64,8 +66,10 @@ class Bytes {
     return v;
   }
   std::string Text(size_t n) {
-    std::string s;
-    while (s.size() < n) s += static_cast<char>(Byte());
+    std::string s(n, '\0');  // past the end, zeros
+    const size_t have = std::min(n, input_.size() - at_);
+    std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), have, s.begin());
+    at_ += have;
     return s;
   }
 
@@ -87,19 +91,27 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
   const int count = in.Byte() % (addinrt::DataFileTableView::kMaxFiles + 1);
   h.dataFiles.set_count(static_cast<int16_t>(count));
   for (const LayoutLine& line : host::FileLines(count)) {
+    // The items of a line mostly share their record.
+    std::optional<addinrt::MemoryView> rec;
+    host::TableId table{};
+    int record = 0;
     for (const LayoutItem& item : line) {
-      const addinrt::MemoryView rec = host::ItemRecord(h, item.table, item.record);
+      if (!rec || item.table != table || item.record != record) {
+        rec = host::ItemRecord(h, item.table, item.record);
+        table = item.table;
+        record = item.record;
+      }
       switch (item.kind) {
-        case ItemKind::kWord: rec.SetU16(item.offset, static_cast<uint16_t>(in.Number(2))); break;
-        case ItemKind::kByte: rec.SetU8(item.offset, in.Byte()); break;
-        case ItemKind::kLong: rec.SetI32(item.offset, static_cast<int32_t>(in.Number(4))); break;
+        case ItemKind::kWord: rec->SetU16(item.offset, static_cast<uint16_t>(in.Number(2))); break;
+        case ItemKind::kByte: rec->SetU8(item.offset, in.Byte()); break;
+        case ItemKind::kLong: rec->SetI32(item.offset, static_cast<int32_t>(in.Number(4))); break;
         case ItemKind::kReal: {
           // Most reals short, as in a user's file; one in four any 8 bytes.
           const uint8_t form = in.Byte();
           double v = form < 0x40 ? std::bit_cast<double>(in.Number(8))
                                  : static_cast<double>(static_cast<int16_t>(in.Number(2))) / (form & 15 ? form & 15 : 1);
           if (!std::isfinite(v) && !badValues) v = static_cast<double>(std::bit_cast<int64_t>(v));
-          rec.SetReal(item.offset, v);
+          rec->SetReal(item.offset, v);
           break;
         }
         case ItemKind::kText: {
@@ -109,7 +121,7 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
           if (!badValues) {
             for (char& c : s) c = c == '\r' || c == '\x1A' ? ' ' : c;
           }
-          rec.SetText(item.offset, item.width, s);
+          rec->SetText(item.offset, item.width, s);
           break;
         }
       }
@@ -128,7 +140,8 @@ Ranges Filled() {
           {TableRange(HostPointer::kDataFileTable).first, TableRange(HostPointer::kHostTable15).second}};
 }
 
-// The tables as they were saved, in memory of their own.
+// The tables as they were saved, in memory of their own (one for every
+// input: it is a megabyte).
 param_format::HostTables SavedTables(std::span<const uint8_t> segment) {
   static pc98::Memory memory;
   constexpr uint16_t kSeg = 0x1000;
@@ -138,13 +151,24 @@ param_format::HostTables SavedTables(std::span<const uint8_t> segment) {
   return param_format::HostTables::In(memory, area);
 }
 
-// Loads `path` into the host, every filled byte changed first so that a
-// field the reader leaves out shows.
-util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, std::string_view path, bool dpm) {
-  std::vector<uint8_t> changed = saved;
-  for (const auto& [from, to] : Filled()) {
-    for (uint32_t i = from; i < to; ++i) changed[i] = static_cast<uint8_t>(~changed[i]);
+// `bytes` with every byte of [from, to) inverted, eight at a time.
+void Invert(std::vector<uint8_t>& bytes, uint32_t from, uint32_t to) {
+  uint32_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, &bytes[i], 8);
+    word = ~word;
+    std::memcpy(&bytes[i], &word, 8);
   }
+  for (; i < to; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
+}
+
+// Loads `path` into the host, every filled byte changed first so that a
+// field the reader leaves out shows; `tables` are the tables saved.
+util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, const param_format::HostTables& tables,
+                      std::string_view path, bool dpm) {
+  std::vector<uint8_t> changed = saved;
+  for (const auto& [from, to] : Filled()) Invert(changed, from, to);
   host.machine().memory().Write({host.segment(), 0}, changed.data(), changed.size());
   bool loaded = false;
   // Nothing to ask and nothing to report: any key waited for is a finding.
@@ -159,14 +183,14 @@ util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, std::st
   if (!problem.ok()) return problem.Context("PRMCONV waited for a key (a question or an error box)");
   if (!loaded) return util::Status::Error("PRMCONV does not know the file's header");
   const param_format::HostTables back = param_format::HostTables::In(host.machine().memory(), host.area());
-  if (util::Status same = host::SameCarriedFields(SavedTables(saved), back, dpm, kWork); !same.ok()) return same;
+  if (util::Status same = host::SameCarriedFields(tables, back, dpm, kWork); !same.ok()) return same;
   return ChangedOutside(changed, host.Segment(), Filled()).Context("outside the tables a parameter file fills");
 }
 
 // A DPM's files, extracted into the work directory: the bytes and stamps
-// of the files saved, each file once.
-util::Status SameFiles(pc98::Machine& machine, const param_format::HostTables& saved) {
-  const fs::path work = Scratch::Get().root() / "WORK";
+// (as DOS gives them) of the files saved, each file once.
+util::Status SameFiles(const param_format::HostTables& saved) {
+  const fs::path root = Scratch::Get().root(), work = root / "WORK";
   bool checked[kPlainFiles + 1] = {};
   const int count = saved.dataFiles.count();
   for (int k = 1; k <= count; ++k) {
@@ -178,30 +202,34 @@ util::Status SameFiles(pc98::Machine& machine, const param_format::HostTables& s
     if (!bytes) return util::Status::Error(name + " was not extracted");
     if (*bytes != kDataFiles[file]) return util::Status::Error(name + " was extracted with other bytes");
     uint16_t date = 0, time = 0, date2 = 0, time2 = 0;
-    machine.files().GetFileTime("A:\\" + name, date, time);
-    machine.files().GetFileTime(kWork + name, date2, time2);
+    pc98::HostFileTime(root / name, date, time);
+    pc98::HostFileTime(work / name, date2, time2);
     if (date != date2 || time != time2) return util::Status::Error(name + " was extracted with another stamp");
   }
   return {};
 }
 
-// A work file the writer left in the drive (they begin with ".").
-util::Status NoWorkFileLeft() {
+// Empties the folders the saves and loads write in, which the next input
+// need not look at; names a work file the writer left there (they begin
+// with ".").
+util::Status EmptyMadeFolders() {
   const fs::path root = Scratch::Get().root();
+  util::Status left;
   for (const fs::path& dir : {root / "OUT", root / "WORK"}) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-      if (e.path().filename().string()[0] == '.') return util::Status::Error(e.path().filename().string() + " was left");
+      const std::string name = e.path().filename().string();
+      if (name[0] == '.' && left.ok()) left = util::Status::Error(name + " was left");
+      fs::remove(e.path(), ec);
     }
   }
-  return {};
+  return left;
 }
 
 }  // namespace
 
 util::Status WriterRoundTripTarget(Input input) {
-  Scratch& scratch = Scratch::Get();
-  scratch.Put(FixedFiles());
+  Scratch::Get().Put(FixedFiles());
   FuzzHost& host = FuzzHost::Fresh(kWork);
   pc98::Machine& machine = host.machine();
   Bytes in(input);
@@ -212,16 +240,13 @@ util::Status WriterRoundTripTarget(Input input) {
 
   const char* path = dpm ? "A:\\OUT\\OUT.DPM" : "A:\\OUT\\OUT.PRM";
   util::Status found;
-  if (host::SaveParamFile(machine, tables, path).ok()) {  // a refusal is the writer's right
-    found = LoadBack(host, saved, path, dpm);
-    if (found.ok()) found = NoWorkFileLeft();
-    if (found.ok() && dpm) found = SameFiles(machine, tables);
+  const bool written = host::SaveParamFile(machine, tables, path).ok();  // a refusal is the writer's right
+  if (written) {
+    found = LoadBack(host, saved, tables, path, dpm);
+    if (found.ok() && dpm) found = SameFiles(tables);
   }
-  // What the next input's scratch need not look at.
-  std::error_code ec;
-  for (const char* made : {"OUT", "WORK"}) {
-    for (const fs::directory_entry& e : fs::directory_iterator(scratch.root() / made, ec)) fs::remove(e.path(), ec);
-  }
+  const util::Status left = EmptyMadeFolders();
+  if (found.ok() && written) found = left;
   return found.Context(path);
 }
 

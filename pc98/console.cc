@@ -32,10 +32,10 @@ void Console::GotoXY(int col, int row) {
   row_ = std::clamp(row, 1, geometry_.lines);
 }
 
-void Console::PutCell(uint16_t charWord) {
+void Console::PutCell(uint16_t charWord, uint8_t attr) {
   memory_.SetWord(geometry_.CharCell(col_, row_), charWord);
   // The display reads only the low byte of the attribute word.
-  memory_.SetWord(geometry_.AttrCell(col_, row_), AttributeByte(attribute_));
+  memory_.SetWord(geometry_.AttrCell(col_, row_), attr);
   ++writes_;
 }
 
@@ -47,6 +47,7 @@ void Console::Advance() {
 }
 
 void Console::Write(std::string_view bytes) {
+  const uint8_t attr = AttributeByte(attribute_);  // once, not a cell at a time
   for (size_t i = 0; i < bytes.size(); ++i) {
     uint8_t b = static_cast<uint8_t>(bytes[i]);
     if (b == 0x07) {
@@ -57,13 +58,13 @@ void Console::Write(std::string_view bytes) {
     if (kanji_ && util::IsCp932LeadByte(b) && i + 1 < bytes.size()) {
       if (col_ == geometry_.columns) Advance();
       DoubleCell cells = SjisToCells(b, static_cast<uint8_t>(bytes[++i]));
-      PutCell(cells.left);
+      PutCell(cells.left, attr);
       Advance();
-      PutCell(cells.right);
+      PutCell(cells.right, attr);
       Advance();
       continue;
     }
-    PutCell(b);
+    PutCell(b, attr);
     Advance();
   }
 }
@@ -90,8 +91,9 @@ void Console::NewLine() {
 }
 
 void Console::ClearScreen() {
+  const uint8_t attr = AttributeByte(attribute_);
   for (row_ = 1; row_ <= geometry_.lines; ++row_) {
-    for (col_ = 1; col_ <= geometry_.columns; ++col_) PutCell(0x0020);
+    for (col_ = 1; col_ <= geometry_.columns; ++col_) PutCell(0x0020, attr);
   }
   col_ = row_ = 1;
 }

@@ -87,7 +87,7 @@ class Console {
   void Restore(const State& s);
 
  private:
-  void PutCell(uint16_t charWord);
+  void PutCell(uint16_t charWord, uint8_t attr);  // attr: AttributeByte of the current attribute
   void Advance();
   Memory& memory_;
   Clock& clock_;

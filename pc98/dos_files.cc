@@ -159,7 +159,34 @@ std::string DosFiles::CurrentDirectory(int drive) const {
   return cwd_[drive];
 }
 
+namespace {
+
+// A path the expansion gives back as it is: "X:\" and ASCII components in
+// upper case, none empty, "." or "..", no "/", within 79 bytes. Most paths
+// a program passes on are full paths it was given.
+bool IsFullPath(std::string_view path) {
+  if (path.size() < 3 || path.size() > kMaxPath || path[0] < 'A' || path[0] > 'Z' || path[1] != ':' ||
+      path[2] != '\\') {
+    return false;
+  }
+  size_t start = 3;  // of the component
+  for (size_t i = 3; i <= path.size(); ++i) {
+    const char c = i < path.size() ? path[i] : '\\';
+    if (c == '\\') {
+      const std::string_view comp = path.substr(start, i - start);
+      if ((comp.empty() && i < path.size()) || comp == "." || comp == "..") return false;
+      start = i + 1;
+    } else if (static_cast<unsigned char>(c) >= 0x80 || c == '/' || (c >= 'a' && c <= 'z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string DosFiles::FullPath(std::string_view path) const {
+  if (IsFullPath(path)) return std::string(path);
   std::string p(path);
   for (size_t i = 0; i < p.size(); i += util::Cp932CharLength(p, i))
     if (p[i] == '/') p[i] = '\\';
@@ -296,10 +323,9 @@ int DosFiles::ResolveForWriting(std::string_view dosPath, fs::path& host) const 
   if (HasWildcard(full)) return kDosFileNotFound;
   if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
   std::string name = Dos83(at.parts.back());
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   if (const FolderEntry* e = index->Find(name)) {
     host = *folder / e->hostName;
   } else if (IsValid83(name)) {
@@ -329,11 +355,10 @@ int DosFiles::CheckOpen(const std::string& full, bool forWriting, fs::path& host
   if (HasWildcard(full)) return kDosFileNotFound;
   if (at.parts.empty()) return kDosAccessDenied;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
 
   std::string name = Dos83(at.parts.back());
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   const FolderEntry* found = index->Find(name);
   if (!forWriting) {
     if (!found) return kDosFileNotFound;
@@ -395,8 +420,8 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
   if (!IsMapped(at.drive)) return kDosPathNotFound;
   if (at.parts.empty()) return kDosFileNotFound;
   auto folder = Walk(at, at.parts.size() - 1);
-  std::error_code ec;
-  if (!folder || !fs::is_directory(*folder, ec)) return kDosPathNotFound;
+  const std::shared_ptr<const FolderIndex> index = folder ? folders_.Lookup(*folder) : nullptr;
+  if (!index) return kDosPathNotFound;
   const std::string& mask = at.parts.back();
 
   // Only the hidden, system and directory bits filter; a mask of the volume
@@ -431,7 +456,6 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
     if (listing && e.hostName[0] == '.') return;
     if (admitted(SearchAttributes(e)) && WildcardMatch(mask, e.dosName)) add(e.dosName, *folder / e.hostName, &e);
   };
-  const std::shared_ptr<const FolderIndex> index = folders_.Get(*folder);
   if (HasWildcard(mask) || mask.find(' ') != std::string::npos) {
     for (const FolderEntry& e : index->entries()) offer(e);
   } else if (const FolderEntry* e = index->Find(Dos83(mask))) {

@@ -53,6 +53,30 @@ TEST_F(FullPathTest, ExpandsAgainstDriveAndDirectory) {
       {"dir\\" + kHyo, "A:\\SUB\\DIR\\" + kHyo},  // the trail "\" ends nothing
       {kLowTrail + "b", "A:\\SUB\\" + kLowTrail + "B"},
   };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files_.FullPath(c.in), c.out) << "in: " << c.in;
+    EXPECT_EQ(files_.FullPath(c.out), c.out) << "again: " << c.out;
+  }
+}
+
+TEST_F(FullPathTest, AFullPathAsItStandsOrNot) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"A:\\SUB\\DIR\\F.DAT", "A:\\SUB\\DIR\\F.DAT"},
+      {"C:\\", "C:\\"},
+      {"A:\\X\\\\Y", "A:\\X\\Y"},
+      {"A:\\X\\.\\Y", "A:\\X\\Y"},
+      {"A:\\X\\..", "A:\\"},
+      {"A:\\.", "A:\\"},
+      {"A:\\X.\\..Y", "A:\\X.\\..Y"},
+      {"A:\\x.dat", "A:\\X.DAT"},
+      {"a:\\X", "A:\\X"},
+      {"A:\\X/Y", "A:\\X\\Y"},
+      {"A:\\" + kHyo, "A:\\" + kHyo},
+      {"A:\\" + std::string(76, 'N'), "A:\\" + std::string(76, 'N')},
+      {"A:\\" + std::string(77, 'N'), "A:\\" + std::string(76, 'N')},
+  };
   for (const Case& c : cases) EXPECT_EQ(files_.FullPath(c.in), c.out) << "in: " << c.in;
 }
 

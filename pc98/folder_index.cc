@@ -1,6 +1,11 @@
 #include "pc98/folder_index.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -13,35 +18,82 @@ namespace fs = std::filesystem;
 namespace pc98 {
 namespace {
 
-constexpr long long kSettleNs = 2'000'000'000;
-
 long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Two seconds in general (FAT keeps two-second times, a network file
+// system takes its times from another clock), a tenth of a second on the
+// local file systems that keep nanoseconds. Those stamp a change with the
+// kernel's clock, at most a tick (10 ms at the slowest) behind the one read
+// here. An ext4 made with small inodes keeps whole seconds: its times end
+// in nanoseconds that are all zero.
+constexpr long long kSettleNs = 2'000'000'000, kFineSettleNs = 100'000'000;
+
+bool KeepsNanoseconds(const fs::path& path, const timespec& changed) {
+  struct statfs fsInfo;
+  if (changed.tv_nsec == 0 || ::statfs(path.c_str(), &fsInfo) != 0) return false;
+  switch (fsInfo.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool StampSettled(const fs::path& path, const timespec& changed, long long nowNs) {
+  const long long age = nowNs - Ns(changed);
+  return age > kSettleNs || (age > kFineSettleNs && KeepsNanoseconds(path, changed));
+}
+
+namespace {
 
 struct Read {
   FolderIndex index;
   bool keep = false;  // read in full, without links
 };
 
-Read ReadFolder(const fs::path& dir) {
+// The folder's entries through getdents64 into `buffer`, which the cache
+// keeps: a DIR stream would take a buffer of its own at every read.
+Read ReadFolder(const fs::path& dir, std::vector<char>& buffer) {
   struct Item {
     std::string hostName;
     bool directory;
   };
   std::vector<Item> items;
   bool whole = true, links = false;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code sec;
-    // The kind the folder's entry gives; a link (or an unknown kind) is
-    // looked at through stat.
-    if (it->is_symlink(sec)) links = true;
-    const bool isDirectory = it->is_directory(sec);
-    if (sec) continue;
-    if (!isDirectory && !it->is_regular_file(sec)) continue;
-    items.push_back({it->path().filename().native(), isDirectory});
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  if (buffer.empty()) buffer.resize(32 * 1024);
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+    if (n < 0) whole = false;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+      at += d->d_reclen;
+      const std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      // The kind the folder's entry gives; a link (or an unknown kind) is
+      // looked at through stat.
+      bool isDirectory = d->d_type == DT_DIR, isFile = d->d_type == DT_REG;
+      if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (d->d_type == DT_LNK ||
+            (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+          links = true;
+        }
+        if (::fstatat(fd, d->d_name, &st, 0) != 0) continue;
+        isDirectory = S_ISDIR(st.st_mode);
+        isFile = S_ISREG(st.st_mode);
+      }
+      if (isDirectory || isFile) items.push_back({std::string(name), isDirectory});
+    }
   }
-  if (ec) whole = false;
+  ::close(fd);
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
 
@@ -58,21 +110,36 @@ Read ReadFolder(const fs::path& dir) {
 
 }  // namespace
 
+// A folder of a few names is looked through; a larger one gets a table.
+constexpr size_t kFewEntries = 16;
+
 FolderIndex::FolderIndex(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {
+  if (entries_.size() <= kFewEntries) return;
   byDosName_.reserve(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) byDosName_.emplace(entries_[i].dosName, i);
 }
 
 const FolderEntry* FolderIndex::Find(std::string_view dosName) const {
+  if (entries_.size() <= kFewEntries) {
+    for (const FolderEntry& e : entries_) {
+      if (e.dosName == dosName) return &e;
+    }
+    return nullptr;
+  }
   auto it = byDosName_.find(std::string(dosName));
   return it == byDosName_.end() ? nullptr : &entries_[it->second];
 }
 
 std::shared_ptr<const FolderIndex> FolderCache::Get(const fs::path& dir) {
+  std::shared_ptr<const FolderIndex> index = Lookup(dir);
+  return index ? index : std::make_shared<const FolderIndex>();
+}
+
+std::shared_ptr<const FolderIndex> FolderCache::Lookup(const fs::path& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     kept_.erase(dir.native());
-    return std::make_shared<const FolderIndex>();
+    return nullptr;
   }
   const Stamp stamp{st.st_dev, st.st_ino, Ns(st.st_mtim)};
   auto kept = kept_.find(dir.native());
@@ -81,9 +148,9 @@ std::shared_ptr<const FolderIndex> FolderCache::Get(const fs::path& dir) {
   // Taken before the read, so a change during it shows as a new time.
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  const bool settled = Ns(now) - stamp.modifiedNs > kSettleNs;
+  const bool settled = StampSettled(dir, st.st_mtim, Ns(now));
   ++reads_;
-  Read read = ReadFolder(dir);
+  Read read = ReadFolder(dir, buffer_);
   auto index = std::make_shared<const FolderIndex>(std::move(read.index));
   if (settled && read.keep) {
     kept_[dir.native()] = {stamp, index};

@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -33,21 +35,30 @@ class FolderIndex {
 
  private:
   std::vector<FolderEntry> entries_;
-  std::unordered_map<std::string, size_t> byDosName_;
+  std::unordered_map<std::string, size_t> byDosName_;  // empty for a few entries
 };
+
+// Whether any change to `path` after `nowNs` (taken before its stat) must
+// move the time `changed` its stat gave: a change in the same tick of the
+// file system's clock would leave it as it is (two seconds on some; on a
+// local file system that keeps nanoseconds, ext4, tmpfs, XFS and Btrfs, the
+// tick is the kernel's, and a tenth of a second is past it).
+bool StampSettled(const std::filesystem::path& path, const timespec& changed, long long nowNs);
 
 // Reads host folders and keeps each index while its folder is unchanged,
 // so a look-up costs a stat of the folder, not a read of it.
 //
 // Unchanged means the same device, inode and modification time. A folder
-// changed within the last two seconds is read again on every use: a change
-// in the same tick of the file system's clock (two seconds on some) would
-// leave its time as it was. Nor is a folder with symbolic links kept, since
-// what a link names can change without the folder.
+// whose time has not settled (StampSettled) is read again on every use.
+// Nor is a folder with symbolic links kept, since what a link names can
+// change without the folder.
 class FolderCache {
  public:
   // The folder's index; empty when it cannot be read.
   std::shared_ptr<const FolderIndex> Get(const std::filesystem::path& dir);
+  // The same, but nullptr when `dir` is no folder (or is not there): the
+  // one stat tells both.
+  std::shared_ptr<const FolderIndex> Lookup(const std::filesystem::path& dir);
   // Drops what is kept of the folder (the machine is about to change it).
   void Forget(const std::filesystem::path& dir);
   // How many times a folder was read.
@@ -65,6 +76,7 @@ class FolderCache {
     std::shared_ptr<const FolderIndex> index;
   };
   std::unordered_map<std::string, Kept> kept_;
+  std::vector<char> buffer_;  // a folder's entries as the kernel gives them
   size_t reads_ = 0;
 };
 

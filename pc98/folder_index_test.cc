@@ -3,7 +3,9 @@
 #include "testing/temp_folder.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,27 @@ TEST_F(FolderCacheTest, AFolderChangedJustNowIsReadEveryTime) {
   Touch("b.dat");
   Age(stamp);
   EXPECT_TRUE(Has("B.DAT"));
+}
+
+TEST_F(FolderCacheTest, NanosecondTimesSettleInATenthOfASecond) {
+  struct statfs where;
+  ASSERT_EQ(::statfs(dir_.c_str(), &where), 0);
+  if (where.f_type != EXT4_SUPER_MAGIC && where.f_type != TMPFS_MAGIC) {
+    GTEST_SKIP() << "the temporary folder is on another file system";
+  }
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  // Half a second ago, to the nanosecond: kept.
+  Age(timespec{now.tv_sec - 1, 500'000'001});
+  EXPECT_TRUE(Has("LONGFI~1.DAT"));
+  EXPECT_TRUE(Has("LONGFI~1.DAT"));
+  EXPECT_EQ(cache_.reads(), 1u);
+  // A second ago in whole seconds, as a file system that keeps no more
+  // gives it: read again.
+  Age(timespec{now.tv_sec - 1, 0});
+  EXPECT_TRUE(Has("LONGFI~1.DAT"));
+  EXPECT_TRUE(Has("LONGFI~1.DAT"));
+  EXPECT_EQ(cache_.reads(), 3u);
 }
 
 TEST_F(FolderCacheTest, AFolderWithLinksIsReadEveryTime) {

@@ -8,79 +8,59 @@ namespace pc98 {
 
 Memory::Memory() : bytes_(kSize, 0), written_(kSize >> kPageBits, 0) {}
 
-uint8_t Memory::Byte(FarPtr p) const { return bytes_[p.Linear()]; }
-
-void Memory::SetByte(FarPtr p, uint8_t v) {
-  const uint32_t at = p.Linear();
-  bytes_[at] = v;
-  written_[at >> kPageBits] = 1;
+uint64_t Memory::LoadWrapped(FarPtr p, size_t n) const {
+  uint64_t v = 0;
+  for (size_t i = 0; i < n; ++i) v |= uint64_t{Byte(p + static_cast<int>(i))} << (8 * i);
+  return v;
 }
 
-uint16_t Memory::Word(FarPtr p) const {
-  return static_cast<uint16_t>(Byte(p) | (Byte(p + 1) << 8));
+void Memory::StoreWrapped(FarPtr p, uint64_t v, size_t n) {
+  for (size_t i = 0; i < n; ++i) SetByte(p + static_cast<int>(i), static_cast<uint8_t>(v >> (8 * i)));
 }
-
-void Memory::SetWord(FarPtr p, uint16_t v) {
-  SetByte(p, static_cast<uint8_t>(v));
-  SetByte(p + 1, static_cast<uint8_t>(v >> 8));
-}
-
-uint32_t Memory::Dword(FarPtr p) const {
-  return uint32_t{Word(p)} | (uint32_t{Word(p + 2)} << 16);
-}
-
-void Memory::SetDword(FarPtr p, uint32_t v) {
-  SetWord(p, static_cast<uint16_t>(v));
-  SetWord(p + 2, static_cast<uint16_t>(v >> 16));
-}
-
-double Memory::Real(FarPtr p) const {
-  uint64_t bits = uint64_t{Dword(p)} | (uint64_t{Dword(p + 4)} << 32);
-  return std::bit_cast<double>(bits);
-}
-
-void Memory::SetReal(FarPtr p, double v) {
-  uint64_t bits = std::bit_cast<uint64_t>(v);
-  SetDword(p, static_cast<uint32_t>(bits));
-  SetDword(p + 4, static_cast<uint32_t>(bits >> 32));
-}
-
-FarPtr Memory::Pointer(FarPtr p) const { return FarPtr::FromPacked(Dword(p)); }
-
-void Memory::SetPointer(FarPtr p, FarPtr v) { SetDword(p, v.Packed()); }
 
 // Blocks are copied in runs that end at the segment's last byte, so a block
-// that crosses FFFFh continues at offset 0 of the same segment.
+// that crosses FFFFh continues at offset 0 of the same segment. (Plain
+// numbers and no std::min: under the sanitizers those would be objects in
+// memory to guard at each call.)
 void Memory::Read(FarPtr p, void* dst, size_t n) const {
+  const uint32_t segment = uint32_t{p.seg} << 4;
+  uint32_t off = p.off;
   auto* out = static_cast<uint8_t*>(dst);
   while (n > 0) {
-    size_t run = std::min<size_t>(n, 0x10000 - p.off);
-    std::memcpy(out, &bytes_[p.Linear()], run);
+    const size_t room = 0x10000 - off;
+    const size_t run = n < room ? n : room;
+    std::memcpy(out, bytes_.data() + segment + off, run);
     out += run;
     n -= run;
-    p = p + static_cast<int>(run);
+    off = static_cast<uint32_t>((off + run) & 0xFFFF);
   }
 }
 
 void Memory::Write(FarPtr p, const void* src, size_t n) {
+  const uint32_t segment = uint32_t{p.seg} << 4;
+  uint32_t off = p.off;
   const auto* in = static_cast<const uint8_t*>(src);
   while (n > 0) {
-    size_t run = std::min<size_t>(n, 0x10000 - p.off);
-    Touch(p.Linear(), run);
-    std::memcpy(&bytes_[p.Linear()], in, run);
+    const size_t room = 0x10000 - off;
+    const size_t run = n < room ? n : room;
+    Touch(segment + off, run);
+    std::memcpy(bytes_.data() + segment + off, in, run);
     in += run;
     n -= run;
-    p = p + static_cast<int>(run);
+    off = static_cast<uint32_t>((off + run) & 0xFFFF);
   }
 }
 
 void Memory::Fill(FarPtr p, size_t n, uint8_t v) {
+  const uint32_t segment = uint32_t{p.seg} << 4;
+  uint32_t off = p.off;
   while (n > 0) {
-    size_t run = std::min<size_t>(n, 0x10000 - p.off);
-    Touch(p.Linear(), run);
-    std::memset(&bytes_[p.Linear()], v, run);
+    const size_t room = 0x10000 - off;
+    const size_t run = n < room ? n : room;
+    Touch(segment + off, run);
+    std::memset(bytes_.data() + segment + off, v, run);
     n -= run;
-    p = p + static_cast<int>(run);
+    off = static_cast<uint32_t>((off + run) & 0xFFFF);
   }
 }
 
@@ -100,14 +80,23 @@ void Memory::Restore() {
 }
 
 std::string Memory::String(FarPtr p, size_t capacity) const {
-  size_t length = std::min<size_t>({Byte(p), capacity, 255});
-  std::string s(length, '\0');
-  Read(p + 1, s.data(), length);
+  size_t length = Byte(p);
+  if (length > capacity) length = capacity;
+  std::string s;
+  const FarPtr text = p + 1;
+  if (text.off + length <= 0x10000) {
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + text.Linear()), length);
+  } else {
+    s.resize(length);
+    Read(text, s.data(), length);
+  }
   return s;
 }
 
 void Memory::SetString(FarPtr p, size_t capacity, std::string_view s) {
-  size_t length = std::min<size_t>({s.size(), capacity, 255});
+  size_t length = s.size();
+  if (length > capacity) length = capacity;
+  if (length > 255) length = 255;
   SetByte(p, static_cast<uint8_t>(length));
   Write(p + 1, s.data(), length);
 }

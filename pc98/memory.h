@@ -1,8 +1,10 @@
 #ifndef PC98_MEMORY_H_
 #define PC98_MEMORY_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +23,22 @@ class Memory {
 
   Memory();
 
-  uint8_t Byte(FarPtr p) const;
-  void SetByte(FarPtr p, uint8_t v);
-  uint16_t Word(FarPtr p) const;
-  void SetWord(FarPtr p, uint16_t v);
-  uint32_t Dword(FarPtr p) const;
-  void SetDword(FarPtr p, uint32_t v);
-  double Real(FarPtr p) const;  // 8-byte IEEE
-  void SetReal(FarPtr p, double v);
-  FarPtr Pointer(FarPtr p) const;  // offset word, then segment word
-  void SetPointer(FarPtr p, FarPtr v);
+  // Inline: the screen and the host's tables are read and written a cell
+  // and a field at a time.
+  uint8_t Byte(FarPtr p) const { return bytes_[p.Linear()]; }
+  void SetByte(FarPtr p, uint8_t v) {
+    const uint32_t at = p.Linear();
+    bytes_[at] = v;
+    written_[at >> kPageBits] = 1;
+  }
+  uint16_t Word(FarPtr p) const { return static_cast<uint16_t>(Load<2>(p)); }
+  void SetWord(FarPtr p, uint16_t v) { Store<2>(p, v); }
+  uint32_t Dword(FarPtr p) const { return static_cast<uint32_t>(Load<4>(p)); }
+  void SetDword(FarPtr p, uint32_t v) { Store<4>(p, v); }
+  double Real(FarPtr p) const { return std::bit_cast<double>(Load<8>(p)); }  // 8-byte IEEE
+  void SetReal(FarPtr p, double v) { Store<8>(p, std::bit_cast<uint64_t>(v)); }
+  FarPtr Pointer(FarPtr p) const { return FarPtr::FromPacked(Dword(p)); }  // offset word, then segment word
+  void SetPointer(FarPtr p, FarPtr v) { SetDword(p, v.Packed()); }
 
   void Read(FarPtr p, void* dst, size_t n) const;
   void Write(FarPtr p, const void* src, size_t n);
@@ -52,6 +60,31 @@ class Memory {
 
  private:
   static constexpr uint32_t kPageBits = 12;
+  // Little-endian values of N bytes (at most 8): one copy when they lie
+  // inside the segment (on a little-endian host, the value's own bytes),
+  // else byte by byte as the offset wraps.
+  template <size_t N>
+  uint64_t Load(FarPtr p) const {
+    uint64_t v = 0;
+    if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
+      std::memcpy(&v, &bytes_[p.Linear()], N);
+      return v;
+    }
+    return LoadWrapped(p, N);
+  }
+  template <size_t N>
+  void Store(FarPtr p, uint64_t v) {
+    if (std::endian::native == std::endian::little && p.off <= 0x10000 - N) {
+      const uint32_t at = p.Linear();
+      std::memcpy(&bytes_[at], &v, N);
+      written_[at >> kPageBits] = 1;
+      written_[(at + N - 1) >> kPageBits] = 1;
+      return;
+    }
+    StoreWrapped(p, v, N);
+  }
+  uint64_t LoadWrapped(FarPtr p, size_t n) const;
+  void StoreWrapped(FarPtr p, uint64_t v, size_t n);
   // Marks the pages of [linear, linear + n) as written.
   void Touch(uint32_t linear, size_t n) {
     for (uint32_t page = linear >> kPageBits, last = static_cast<uint32_t>((linear + n - 1) >> kPageBits);

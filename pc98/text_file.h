@@ -64,6 +64,8 @@ class TextFile {
   // ReadLn(f): everything up to and including the next CR, and an LF right
   // after it; stops at Eof.
   void ReadLn();
+  // ReadLn(f) n times, the buffer's line ends counted a block at a time.
+  void SkipLines(int n);
   // The bytes read ahead and not yet taken, up to a ^Z; the buffer is
   // filled again first when none are left. Empty at the end of the file,
   // at a ^Z and while a result is pending. Skip(n) takes the first n of
@@ -78,6 +80,12 @@ class TextFile {
   int16_t ReadInteger();
   int32_t ReadLong();
   double ReadReal();
+  // The next number as Read(f, n) takes it where one is left: nullopt
+  // instead when the file ends (or a ^Z comes) among the blanks before it,
+  // and when a result is pending before or after.
+  std::optional<int16_t> NextInteger();
+  std::optional<int32_t> NextLong();
+  std::optional<double> NextReal();
 
   void Write(std::string_view bytes);
   void WriteChar(char c);
@@ -93,10 +101,23 @@ class TextFile {
   int Get();
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
+  // Passes over bytes <= 32 up to a ^Z or the end of the file, as Read(f,
+  // n) does before its number; nothing while a result is pending.
+  void SkipBlanks();
   std::string ReadToken();
-  // The next token as a number (0 at the end; 0 and 106 when it is none).
+  // The next token when it ends inside the buffer, passing over it (empty,
+  // not null, at a ^Z); else null, with only the blanks before it passed
+  // over.
+  std::string_view TokenInBuffer();
+  // The next token as a number: nullopt at the end (or a ^Z), and with 106
+  // when it is none.
   template <typename T>
-  T ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
+  std::optional<T> ReadNumber(std::optional<T> (*read)(std::string_view, util::NumberDialect));
+  // Its way with a token that the buffer's end cuts: kept out of line, so
+  // the common way has no object in memory to set up.
+  template <typename T>
+  [[gnu::noinline]] std::optional<T> ReadNumberAcross(std::optional<T> (*read)(std::string_view,
+                                                                              util::NumberDialect));
   void Open(bool forWriting);
   bool CloseFile();  // false when buffered output could not be written
 
@@ -107,7 +128,8 @@ class TextFile {
   bool assigned_ = false;
   std::FILE* file_ = nullptr;
   bool input_ = false;
-  // Left unfilled: only the bytes below len_ are ever read.
+  // Left unfilled: only the bytes below len_ are ever read, and when
+  // reading, the ^Z put at len_ that stops the scans.
   std::unique_ptr<char[]> buf_;
   size_t pos_ = 0, len_ = 0;  // reading: next byte and end; writing: fill
   size_t plain_ = 0;          // reading: the first ^Z at or after pos_, or len_

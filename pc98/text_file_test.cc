@@ -162,6 +162,39 @@ TEST_F(TextFileTest, NumberReadingRules) {
   }
 }
 
+TEST_F(TextFileTest, NextNumberIsNoneWhereTheFileEndsFirst) {
+  struct Case {
+    const char* text;
+    std::optional<int16_t> value;
+    int code;
+  } cases[] = {
+      {" \r\n\t-12 x", -12, 0},
+      {"70000", 4464, 0},  // an integer's low 16 bits
+      {"", std::nullopt, 0},
+      {" \r\n ", std::nullopt, 0},
+      {"  \x1a 5", std::nullopt, 0},
+      {"1.5", std::nullopt, 106},
+  };
+  for (const Case& c : cases) {
+    Put("N.DAT", c.text);
+    TextFile f(machine_);
+    f.Assign("N.DAT");
+    f.Reset();
+    const std::optional<int16_t> got = f.NextInteger();
+    EXPECT_EQ(got, c.value) << c.text;
+    EXPECT_EQ(Result(), c.code) << c.text;
+  }
+  Put("N.DAT", "2.5 7");
+  TextFile f(machine_);
+  f.Assign("N.DAT");
+  f.Reset();
+  EXPECT_EQ(f.NextReal(), 2.5);
+  machine_.ioStatus().Set(kIoDiskRead);
+  EXPECT_EQ(f.NextLong(), std::nullopt);  // a result pending
+  EXPECT_EQ(Result(), kIoDiskRead);
+  EXPECT_EQ(f.NextLong(), 7);
+}
+
 TEST_F(TextFileTest, NumbersRunAcrossLines) {
   Put("N.DAT", "1  2\r\n\r\n  3\t4.5\r\n");
   TextFile f(machine_);
@@ -226,6 +259,48 @@ TEST_F(TextFileTest, LinesPassedOverAcrossTheBuffer) {
     f.Close();
     EXPECT_EQ(Result(), 0);
   }
+}
+
+TEST_F(TextFileTest, NumbersAndStringsAcrossTheBuffer) {
+  // Blanks and numbers at every place around the end of the first buffer,
+  // and a string and its cut around the end of the second.
+  const std::string digits = "0123456789";
+  for (size_t at = 65528; at <= 65538; ++at) {
+    Put("N.DAT", std::string(at, ' ') + "123456 -7\r\n" + std::string(65526, 'a') + "\r\n" + digits + "\r\n");
+    TextFile f(machine_);
+    f.Assign("N.DAT");
+    f.Reset();
+    EXPECT_EQ(f.ReadLong(), 123456) << at;
+    EXPECT_EQ(f.ReadInteger(), -7) << at;
+    f.ReadLn();
+    f.ReadLn();
+    EXPECT_EQ(f.ReadString(at - 65528), digits.substr(0, at - 65528)) << at;
+    EXPECT_EQ(f.ReadString(), digits.substr(at - 65528)) << at;
+    EXPECT_TRUE(f.Eoln()) << at;
+    f.Close();
+    EXPECT_EQ(Result(), 0) << at;
+  }
+}
+
+TEST_F(TextFileTest, SkipLinesIsReadLnAsOftenAsAsked) {
+  // Lines of every length around a block, CRs alone and before LFs, a
+  // line end at the end of the buffer, a ^Z.
+  std::string content;
+  for (int i = 0; i < 200; ++i) content += std::string(static_cast<size_t>(i), 'a' + i % 26) + (i % 3 ? "\r\n" : "\r");
+  content += std::string(65536 - content.size() % 65536 - 1, 'b') + "\r\n" + "x\r\n\r\r\ny\x1a" + "z\r\n";
+  Put("S.DAT", content);
+  for (int n : {0, 1, 2, 63, 64, 65, 199, 200, 201, 202, 203, 204, 205, 300}) {
+    TextFile each(machine_), skipped(machine_);
+    for (TextFile* f : {&each, &skipped}) {
+      f->Assign("S.DAT");
+      f->Reset();
+    }
+    for (int i = 0; i < n; ++i) each.ReadLn();
+    skipped.SkipLines(n);
+    EXPECT_EQ(skipped.ReadString(), each.ReadString()) << n;
+    EXPECT_EQ(skipped.Eof(), each.Eof()) << n;
+  }
+  EXPECT_EQ(Result(), 0);
 }
 
 TEST_F(TextFileTest, BufferedBytesStopAtCtrlZ) {

@@ -1,43 +1,14 @@
 #include "prmconv/param_reader.h"
 
-#include <string_view>
-
 namespace prmconv {
 
-bool ParamReader::CanTakeNumber() {
-  if (!CanTake()) return false;
-  // A number begins after blanks and line ends; the file may end among
-  // them, and then there is no number to take.
-  for (;;) {
-    const std::string_view b = file_.Buffered();
-    size_t n = 0;
-    while (n < b.size() && static_cast<unsigned char>(b[n]) <= 32) ++n;
-    file_.Skip(n);
-    if (b.empty() || n < b.size()) break;
-  }
-  return CanTake();
-}
+// A number begins after blanks and line ends; the file may end among them,
+// and then there is no number to take.
+std::optional<int16_t> ParamReader::I() { return file_.NextInteger(); }
 
-std::optional<int16_t> ParamReader::I() {
-  if (!CanTakeNumber()) return std::nullopt;
-  const int16_t v = file_.ReadInteger();
-  if (failed()) return std::nullopt;
-  return v;
-}
+std::optional<int32_t> ParamReader::L() { return file_.NextLong(); }
 
-std::optional<int32_t> ParamReader::L() {
-  if (!CanTakeNumber()) return std::nullopt;
-  const int32_t v = file_.ReadLong();
-  if (failed()) return std::nullopt;
-  return v;
-}
-
-std::optional<double> ParamReader::R() {
-  if (!CanTakeNumber()) return std::nullopt;
-  const double v = file_.ReadReal();
-  if (failed()) return std::nullopt;
-  return v;
-}
+std::optional<double> ParamReader::R() { return file_.NextReal(); }
 
 std::optional<std::string> ParamReader::T(size_t w) {
   if (!CanTake()) return std::nullopt;

@@ -40,7 +40,6 @@ class ParamReader {
 
  private:
   bool CanTake() { return !failed() && !file_.Eof(); }
-  bool CanTakeNumber();
 
   pc98::TextFile& file_;
   pc98::IoStatus& io_;

@@ -8,16 +8,19 @@
 namespace util {
 namespace {
 
+// Sixteen bytes, passed by value in two registers: the readers keep no
+// object in memory for it.
 struct Rules {
+  int64_t maxExponent = -1;   // |exponent| limit, -1 for none
   bool leadingSpaces = false;
   bool sign = true;
   bool barePoint = true;      // ".5" and "7." as well as "0.5" and "7.0"
-  int64_t maxExponent = -1;   // |exponent| limit, -1 for none
   bool keepTooSmall = true;   // a real too small for a double is 0
   bool keepTooLarge = false;  // a real too large for a double is +-infinity
   bool namedReals = false;    // "NaN", "Infinity", "inf" (any case)
   bool hexIntegers = false;   // "0x1F" as well as "31"
 };
+static_assert(sizeof(Rules) <= 16);
 
 Rules RulesOf(NumberDialect dialect) {
   Rules r;
@@ -46,7 +49,8 @@ Rules RulesOf(NumberDialect dialect) {
   return r;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// One comparison, not two: the readers test every digit.
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 bool IsHexDigit(char c) { return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
@@ -87,7 +91,7 @@ struct RealScan {
   int64_t magnitude = 0;
 };
 
-RealScan ScanReal(std::string_view t, const Rules& rules) {
+RealScan ScanReal(std::string_view t, Rules rules) {
   RealScan s;
   size_t i = 0;
   if (rules.sign && i < t.size() && (t[i] == '+' || t[i] == '-')) s.negative = t[i++] == '-';
@@ -137,19 +141,33 @@ RealScan ScanReal(std::string_view t, const Rules& rules) {
 // The common case without the general scan (and without a sign where the
 // dialect takes none); anything else, and every refusal, is the general
 // reader's.
-std::optional<double> FastReal(std::string_view t, const Rules& rules) {
+std::optional<double> FastReal(std::string_view t, Rules rules) {
   if (!rules.sign && !t.empty() && (t[0] == '+' || t[0] == '-')) return std::nullopt;
   const SimpleReal r = ReadSimpleReal(t.data(), t.data() + t.size());
   if (r.length == 0 || r.length != t.size()) return std::nullopt;
   return r.value;
 }
 
-size_t SkipSpaces(std::string_view t, const Rules& rules) {
+size_t SkipSpaces(std::string_view t, Rules rules) {
   size_t i = 0;
   if (rules.leadingSpaces) {
     while (i < t.size() && t[i] == ' ') ++i;
   }
   return i;
+}
+
+}  // namespace
+
+namespace {
+
+// The general way, for ten digits or more: kept out of line, so the common
+// way has no object in memory to set up.
+[[gnu::noinline]] std::optional<int32_t> FromChars(std::string_view text, size_t from) {
+  int32_t v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data() + from, end, v);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
 }
 
 }  // namespace
@@ -174,17 +192,23 @@ std::optional<int32_t> ReadInteger(std::string_view text, NumberDialect dialect)
     ++i;
   }
   if (i == text.size() || !IsDigit(text[i])) return std::nullopt;
-  int32_t v = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data() + from, end, v);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return v;
+  // Nine digits or fewer stay inside 32 bits: summed as they come.
+  if (text.size() - i <= 9) {
+    int32_t v = 0;
+    for (size_t k = i; k < text.size(); ++k) {
+      if (!IsDigit(text[k])) return std::nullopt;
+      v = v * 10 + (text[k] - '0');
+    }
+    return from < i ? -v : v;
+  }
+  return FromChars(text, from);
 }
 
-std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
-  const Rules rules = RulesOf(dialect);
-  text.remove_prefix(SkipSpaces(text, rules));
-  if (const std::optional<double> fast = FastReal(text, rules)) return fast;
+namespace {
+
+// The general way: kept out of line, so the common way has no object in
+// memory to set up.
+[[gnu::noinline]] std::optional<double> GeneralReal(std::string_view text, Rules rules) {
   if (rules.namedReals) {
     if (const std::optional<double> named = NamedReal(text)) return named;
   }
@@ -202,6 +226,15 @@ std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
     return std::nullopt;
   }
   return s.negative ? -v : v;
+}
+
+}  // namespace
+
+std::optional<double> ReadReal(std::string_view text, NumberDialect dialect) {
+  const Rules rules = RulesOf(dialect);
+  text.remove_prefix(SkipSpaces(text, rules));
+  if (const std::optional<double> fast = FastReal(text, rules)) return fast;
+  return GeneralReal(text, rules);
 }
 
 std::optional<uint64_t> ReadCount(std::string_view text) { return WholeUnsigned(text, 10); }

@@ -28,16 +28,21 @@ int ReadUpTo(int fd, size_t limit, std::string& bytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  // One read of the size a file says it has, and one more to see its end.
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+  // One read of the size a file says it has, and one more to see its end,
+  // both in the room reserved for them (an empty file's in the string's
+  // own); past that, a block at a time.
+  const bool sized = S_ISREG(st.st_mode);
+  if (sized && st.st_size > 0) {
     bytes.reserve(static_cast<size_t>(std::min<uintmax_t>(static_cast<uintmax_t>(st.st_size), limit)) + 1);
   }
   constexpr size_t kBlock = 64 * 1024;
   while (true) {
-    // Room for one byte beyond the limit, which tells an input that is too long.
-    const size_t room = std::min(kBlock, limit - std::min(limit, bytes.size()) + 1);
     const size_t before = bytes.size();
-    bytes.resize(before + std::max(room, bytes.capacity() - before));
+    const size_t spare = bytes.capacity() - before;
+    // Room for one byte beyond the limit, which tells an input that is too long.
+    const size_t room = std::min(sized && spare > 0 ? spare : std::max(kBlock, spare),
+                                 limit - std::min(limit, before) + 1);
+    bytes.resize(before + room);
     const ssize_t n = ::read(fd, bytes.data() + before, bytes.size() - before);
     if (n < 0) {
       bytes.resize(before);

@@ -27,6 +27,11 @@ TEST(WholeFileTest, ReadsEveryByteWhateverTheSize) {
   fs::remove(path);
   EXPECT_EQ(ReadWholeFile(path), std::nullopt);
   EXPECT_EQ(ReadWholeFile(folder.path()), std::nullopt);
+  // A file that says it is empty and is not, as the kernel's are.
+  const std::optional<std::string> status = ReadWholeFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_GT(status->size(), 100u);
+  EXPECT_EQ(status->back(), '\n');
 }
 
 TEST(WholeFileTest, ABoundedReadStopsAtItsLimit) {
