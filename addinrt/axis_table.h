@@ -12,9 +12,9 @@ class AxisRecordView : public MemoryView {
  public:
   using MemoryView::MemoryView;
   static constexpr int kSize = 139;
-  static constexpr int kReal0 = 0, kReal8 = 8, kReal16 = 16, kByte24 = 24, kByte25 = 25,
-                       kByte26 = 26, kLog = 27, kTexts = 29, kValues89 = 89, kValues103 = 103,
-                       kValues113 = 113, kValues123 = 123, kValues133 = 133;
+  static constexpr int kReal0 = 0, kReal8 = 8, kReal16 = 16, kByte24 = 24, kByte25 = 25, kByte26 = 26, kLog = 27,
+                       kTexts = 29, kValues89 = 89, kValues103 = 103, kValues113 = 113, kValues123 = 123,
+                       kValues133 = 133;
   double axisReal0() const { return Real(kReal0); }
   void set_axisReal0(double v) const { SetReal(kReal0, v); }
   double axisReal8() const { return Real(kReal8); }

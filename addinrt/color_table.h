@@ -10,8 +10,17 @@ namespace addinrt {
 
 // Nine attribute words for one kind of window.
 struct ColorSet {
-  enum Word { kFrame = 0, kUpperTitle, kLowerTitle, kBackGround, kSelectBar,
-              kMarkedEntry, kMarkedBar, kFirstLetter, kShadow };
+  enum Word {
+    kFrame = 0,
+    kUpperTitle,
+    kLowerTitle,
+    kBackGround,
+    kSelectBar,
+    kMarkedEntry,
+    kMarkedBar,
+    kFirstLetter,
+    kShadow
+  };
   std::array<uint16_t, 9> w{};
   uint16_t operator[](int i) const { return w[i]; }
   uint16_t& operator[](int i) { return w[i]; }
@@ -23,9 +32,9 @@ constexpr ColorSet kBuiltInColors{{0x0003, 0x0203, 0x0003, 0x000F, 0x020E, 0x020
 
 // Offsets of the ColorSets in ColorTable.
 namespace color_offset {
-constexpr int kMainMenu = 34, kMenuA = 52, kMenuB = 70, kLegendMenu = 88, kSettingA = 106,
-              kSettingB = 124, kDirectory = 142, kInput = 160, kVerifyYesNo = 178,
-              kVerify = 196, kFileSelect = 214, kFileWindow = 232, kError = 250;
+constexpr int kMainMenu = 34, kMenuA = 52, kMenuB = 70, kLegendMenu = 88, kSettingA = 106, kSettingB = 124,
+              kDirectory = 142, kInput = 160, kVerifyYesNo = 178, kVerify = 196, kFileSelect = 214, kFileWindow = 232,
+              kError = 250;
 }  // namespace color_offset
 
 constexpr int kColorTableSize = 268;

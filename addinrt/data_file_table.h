@@ -13,12 +13,11 @@ class DataFileEntryView : public MemoryView {
  public:
   using MemoryView::MemoryView;
   static constexpr int kSize = 679;
-  static constexpr int kPath = 0, kXColumn = 80, kYColumn = 82, kXAxis = 84, kYAxis = 86,
-                       kPlotType = 88, kWord90 = 90, kWord92 = 92, kWord94 = 94, kWord96 = 96,
-                       kWord98 = 98, kStepLines = 100, kWord102 = 102, kWord104 = 104,
-                       kLong106 = 106, kSkipLines = 110, kFinalLine = 114, kLegend = 118,
-                       kByte148 = 148, kWord149 = 149, kReal151 = 151, kReal159 = 159,
-                       kXExpression = 167, kYExpression = 423;
+  static constexpr int kPath = 0, kXColumn = 80, kYColumn = 82, kXAxis = 84, kYAxis = 86, kPlotType = 88, kWord90 = 90,
+                       kWord92 = 92, kWord94 = 94, kWord96 = 96, kWord98 = 98, kStepLines = 100, kWord102 = 102,
+                       kWord104 = 104, kLong106 = 106, kSkipLines = 110, kFinalLine = 114, kLegend = 118,
+                       kByte148 = 148, kWord149 = 149, kReal151 = 151, kReal159 = 159, kXExpression = 167,
+                       kYExpression = 423;
   // xColumn and yColumn: 0 the line number, 1 .. kMaxColumn a field of the
   // line (as many as the data-file reader splits).
   static constexpr int kMaxColumn = util::DataColumns::kMax;
@@ -61,9 +60,7 @@ class DataFileTableView : public MemoryView {
   static constexpr int kMaxFiles = 20;
   int16_t count() const { return I16(0); }
   void set_count(int16_t v) const { SetI16(0, v); }
-  DataFileEntryView entry(int k) const {
-    return DataFileEntryView(memory(), At(2 + DataFileEntryView::kSize * k));
-  }
+  DataFileEntryView entry(int k) const { return DataFileEntryView(memory(), At(2 + DataFileEntryView::kSize * k)); }
 };
 
 }  // namespace addinrt

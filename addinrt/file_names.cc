@@ -19,16 +19,15 @@ std::string NameWithoutDirectory(std::string_view path) {
   return p.name + p.ext;
 }
 
-void CompleteFileName(pc98::DosFiles& files, std::string& path, std::string& dir,
-                      std::string& name, std::string& ext, std::string_view defaultExt) {
+void CompleteFileName(pc98::DosFiles& files, std::string& path, std::string& dir, std::string& name, std::string& ext,
+                      std::string_view defaultExt) {
   path = Cut(files.FullPath(path));
   // A path that ends in its directory part names no entry to look up.
   const pc98::SplitPath typed = pc98::Split(path);
   if (!pc98::HasWildcard(path) && !(typed.name.empty() && typed.ext.empty())) {
     pc98::FindState search;
     pc98::FindEntry found;
-    if (files.FindFirst(path, pc98::kAttrDirectory, search, found) == 0 &&
-        (found.attr & pc98::kAttrDirectory)) {
+    if (files.FindFirst(path, pc98::kAttrDirectory, search, found) == 0 && (found.attr & pc98::kAttrDirectory)) {
       path = Cut(path + "\\");
     }
   }

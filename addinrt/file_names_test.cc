@@ -1,9 +1,10 @@
-#include <filesystem>
-#include <fstream>
+#include "addinrt/file_names.h"
 
 #include <gtest/gtest.h>
 
-#include "addinrt/file_names.h"
+#include <filesystem>
+#include <fstream>
+
 #include "pc98/machine.h"
 #include "testing/temp_folder.h"
 
@@ -17,12 +18,8 @@ TEST(NameWithoutDirectory, KeepsNameAndExtension) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"", ""},
-      {"A:\\SUB\\DATA.DAT", "DATA.DAT"},
-      {"DATA", "DATA"},
-      {"B:X.Y", "X.Y"},
-      {"A:\\SUB\\", ""},
-      {"A:\\$FFT$.DAT", "$FFT$.DAT"},
+      {"", ""},          {"A:\\SUB\\DATA.DAT", "DATA.DAT"}, {"DATA", "DATA"}, {"B:X.Y", "X.Y"},
+      {"A:\\SUB\\", ""}, {"A:\\$FFT$.DAT", "$FFT$.DAT"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameWithoutDirectory(c.path), c.name) << c.path;
 }

@@ -30,16 +30,14 @@ bool AddEntry(ItemList& entries, int& n, int limit, std::string_view text) {
 
 }  // namespace
 
-FileSelector::FileSelector(pc98::Machine& machine, WindowStack& windows, LineEditor& editor,
-                           Lists& lists)
+FileSelector::FileSelector(pc98::Machine& machine, WindowStack& windows, LineEditor& editor, Lists& lists)
     : machine_(machine), windows_(windows), editor_(editor), lists_(lists) {}
 
 int FileSelector::GetCurrentDrive() { return machine_.files().CurrentDrive(); }
 
 int FileSelector::SelectDrive(int drive) { return machine_.files().SelectDrive(drive); }
 
-int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir,
-                                std::string& mask) {
+int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& dir, std::string& mask) {
   pc98::DosFiles& files = machine_.files();
   mask = Cut(files.FullPath(mask));
   dir = pc98::Split(mask).dir;
@@ -49,21 +47,20 @@ int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& 
 
   pc98::FindState search;
   pc98::FindEntry found;
-  for (int r = files.FindFirst(dir + "*.*", pc98::kAttrDirectory, search, found);
-       r == 0 && n < limit; r = files.FindNext(search, found)) {
+  for (int r = files.FindFirst(dir + "*.*", pc98::kAttrDirectory, search, found); r == 0 && n < limit;
+       r = files.FindNext(search, found)) {
     if (found.attr & pc98::kAttrDirectory) AddEntry(entries, n, limit, found.name + "\\");
   }
   SortItems(entries.data(), n, kDirEntrySlot, CompareNameItems);
 
   const int firstFile = n;
-  const uint8_t fileAttrs =
-      pc98::kAttrReadOnly | pc98::kAttrHidden | pc98::kAttrSystem | pc98::kAttrArchive;
+  const uint8_t fileAttrs = pc98::kAttrReadOnly | pc98::kAttrHidden | pc98::kAttrSystem | pc98::kAttrArchive;
   for (int r = files.FindFirst(mask, fileAttrs, search, found); r == 0 && n < limit;
        r = files.FindNext(search, found)) {
     AddEntry(entries, n, limit, found.name);
   }
-  SortItems(entries.data() + static_cast<size_t>(firstFile) * kDirEntrySlot, n - firstFile,
-            kDirEntrySlot, CompareNameItems);
+  SortItems(entries.data() + static_cast<size_t>(firstFile) * kDirEntrySlot, n - firstFile, kDirEntrySlot,
+            CompareNameItems);
 
   const int drives = SelectDrive(GetCurrentDrive());
   for (int d = 0; d < drives && n < limit; ++d) {
@@ -72,8 +69,7 @@ int FileSelector::ReadDirectory(int bufferSize, ItemList& entries, std::string& 
   return n;
 }
 
-std::string FileSelector::FileSelect(int x, int y, int columns, int rows, std::string& mask,
-                                     std::string_view help) {
+std::string FileSelector::FileSelect(int x, int y, int columns, int rows, std::string& mask, std::string_view help) {
   const ListOptions saved = windows_.nextListOptions();
   lists_.SetListOptions(0, 0, 0, 1);
   windows_.OpenWindow(x, y, columns * kSelectorColumnWidth, rows);
@@ -107,9 +103,8 @@ std::string FileSelector::FileSelect(int x, int y, int columns, int rows, std::s
   return answer;
 }
 
-std::string FileSelector::AskFileName(int x, int y, int width, std::string& text,
-                                      std::string_view defaultExt, int selectorColumns,
-                                      int selectorRows) {
+std::string FileSelector::AskFileName(int x, int y, int width, std::string& text, std::string_view defaultExt,
+                                      int selectorColumns, int selectorRows) {
   windows_.UseHostColors(color_offset::kInput);
   std::string value = text;
   if (!editor_.EditLine(x, y, width, value, util::Utf8ToCp932(kFileNameTitle), "")) return std::string();

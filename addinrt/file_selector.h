@@ -38,8 +38,7 @@ class FileSelector {
   int ReadDirectory(int bufferSize, ItemList& entries, std::string& dir, std::string& mask);
   // The chosen path, or "" when cancelled; `mask` keeps the last directory
   // visited.
-  std::string FileSelect(int x, int y, int columns, int rows, std::string& mask,
-                         std::string_view help);
+  std::string FileSelect(int x, int y, int columns, int rows, std::string& mask, std::string_view help);
   // EditLine "FILENAME" on `text` in the input colours, completion with
   // `defaultExt`, the selector ("Directory" colours) for a wildcard. The
   // path, or "" when cancelled; `text` keeps what was typed.

@@ -1,11 +1,11 @@
 #include "addinrt/file_selector.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
 #include "pc98/machine.h"
@@ -34,8 +34,7 @@ class FileSelectorTest : public ::testing::Test {
     fs::create_directories(root_ / "a" / "ZED");
     fs::create_directories(root_ / "a" / ".git");
     fs::create_directories(root_ / "b" / "OTHER");
-    for (const char* f : {"a/DATA.DAT", "a/B.DAT", "a/NOTE.TXT", "a/.hidden.dat",
-                          "a/SUB/INNER.DAT", "b/X.DAT"})
+    for (const char* f : {"a/DATA.DAT", "a/B.DAT", "a/NOTE.TXT", "a/.hidden.dat", "a/SUB/INNER.DAT", "b/X.DAT"})
       std::ofstream(root_ / f) << "1\r\n";
     ASSERT_TRUE(machine_.files().MapDrive(0, root_ / "a"));
     ASSERT_TRUE(machine_.files().MapDrive(1, root_ / "b"));
@@ -65,8 +64,7 @@ class FileSelectorTest : public ::testing::Test {
 
   std::string Screen() const {
     std::string s;
-    for (const std::string& line : pc98::DumpText(machine_.memory(), machine_.screen()))
-      s += line + "\n";
+    for (const std::string& line : pc98::DumpText(machine_.memory(), machine_.screen())) s += line + "\n";
     return s;
   }
 
@@ -111,10 +109,8 @@ TEST_F(FileSelectorTest, ExpandsTheMaskAndGivesItsDirectory) {
 
 TEST_F(FileSelectorTest, AFullDirectoryLeavesRoomForOneDrive) {
   fs::create_directories(root_ / "a" / "MANY");
-  for (int i = 0; i < 60; ++i)
-    fs::create_directories(root_ / "a" / "MANY" / ("D" + std::to_string(i)));
-  for (int i = 0; i < 65; ++i)
-    std::ofstream(root_ / "a" / "MANY" / ("F" + std::to_string(i) + ".DAT"));
+  for (int i = 0; i < 60; ++i) fs::create_directories(root_ / "a" / "MANY" / ("D" + std::to_string(i)));
+  for (int i = 0; i < 65; ++i) std::ofstream(root_ / "a" / "MANY" / ("F" + std::to_string(i) + ".DAT"));
   // ".." and "." and 125 more: 127 entries.
   std::vector<std::string> e = Entries("MANY\\*.*");
   ASSERT_EQ(e.size(), 128u);
@@ -130,9 +126,8 @@ TEST_F(FileSelectorTest, MovesThroughDirectoriesAndAnswersTheChosenFile) {
   std::string mask = "*.dat", answer;
   pc98::ScriptEvent screen;
   screen.kind = pc98::ScriptEvent::Kind::kScreen;
-  WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr}, [&] {
-    answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, util::Utf8ToCp932(kSelectorHelp));
-  });
+  WithKeys({kCr, screen, kCr, kRight, kRight, kRight, kCr},
+           [&] { answer = rt_.fileSelector().FileSelect(36, 7, 3, 10, mask, util::Utf8ToCp932(kSelectorHelp)); });
   EXPECT_EQ(answer, "A:\\DATA.DAT");  // SUB\, then ..\, then the fourth entry
   EXPECT_EQ(mask, "A:\\*.DAT");
   ASSERT_EQ(screens_.size(), 1u);

@@ -90,7 +90,12 @@ std::string BuildEquation(const FitValues& fit) {
   std::string equation = "Y=";
   const double c0 = Coefficient(fit, 0), c1 = Coefficient(fit, 1);
   switch (fit.fitKind) {
-    case 0: case 1: case 2: case 3: case 4: case fit_kind::kLastPolynomial:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case fit_kind::kLastPolynomial:
       Append(equation, FirstTerm(c0));
       for (int k = 1; k < fit.coefficientCount && equation.size() < kMaxText; ++k) {
         Append(equation, NextTerm(Coefficient(fit, k)));
@@ -102,20 +107,11 @@ std::string BuildEquation(const FitValues& fit) {
         }
       }
       break;
-    case fit_kind::kPower:
-      Append(equation, "EXP(" + FirstTerm(c0) + NextTerm(c1) + "Ln(X))");
-      break;
-    case fit_kind::kExponential:
-      Append(equation, "Exp(" + FirstTerm(c0) + NextTerm(c1) + "X)");
-      break;
-    case fit_kind::kLogarithmic:
-      Append(equation, FirstTerm(c0) + NextTerm(c1) + "Ln(X)");
-      break;
-    case fit_kind::kUserFunction:
-      AppendUserFunction(equation, fit);
-      break;
-    default:
-      break;
+    case fit_kind::kPower: Append(equation, "EXP(" + FirstTerm(c0) + NextTerm(c1) + "Ln(X))"); break;
+    case fit_kind::kExponential: Append(equation, "Exp(" + FirstTerm(c0) + NextTerm(c1) + "X)"); break;
+    case fit_kind::kLogarithmic: Append(equation, FirstTerm(c0) + NextTerm(c1) + "Ln(X)"); break;
+    case fit_kind::kUserFunction: AppendUserFunction(equation, fit); break;
+    default: break;
   }
   if (fit.fitKind != fit_kind::kUserFunction) Append(equation, " r=" + FirstTerm(fit.correlation));
   return equation;

@@ -9,7 +9,12 @@ namespace addinrt {
 namespace {
 
 TEST(CompactNumberTest, ShortExponents) {
-  struct Case { double x; const char* compact; const char* first; const char* next; };
+  struct Case {
+    double x;
+    const char* compact;
+    const char* first;
+    const char* next;
+  };
   const Case cases[] = {
       {1234.5, " 1.234500E+3", "1.234500E+3", "+1.234500E+3"},
       {-0.00012, "-1.200000E-4", "-1.200000E-4", "-1.200000E-4"},
@@ -29,8 +34,7 @@ TEST(CompactNumberTest, ShortExponents) {
   }
 }
 
-FitValues Fit(int16_t kind, std::vector<double> c, double r = 0.5, int16_t n = 0,
-              std::string f = "") {
+FitValues Fit(int16_t kind, std::vector<double> c, double r = 0.5, int16_t n = 0, std::string f = "") {
   FitValues v;
   v.fitKind = kind;
   v.coefficients = std::move(c);
@@ -41,10 +45,13 @@ FitValues Fit(int16_t kind, std::vector<double> c, double r = 0.5, int16_t n = 0
 }
 
 TEST(BuildEquationTest, EveryFitKind) {
-  struct Case { const char* name; FitValues fit; std::string equation; };
+  struct Case {
+    const char* name;
+    FitValues fit;
+    std::string equation;
+  };
   const Case cases[] = {
-      {"polynomial", Fit(0, {1, -2, 0.5}, 0.99, 3),
-       "Y=1.000000-2.000000X+5.000000E-1X^2@ r=9.900000E-1"},
+      {"polynomial", Fit(0, {1, -2, 0.5}, 0.99, 3), "Y=1.000000-2.000000X+5.000000E-1X^2@ r=9.900000E-1"},
       {"polynomial of kind 5", Fit(5, {-3.5, -3.5, 1234.5, 0.00012}, -1, 4),
        "Y=-3.500000-3.500000X+1.234500E+3X^2@+1.200000E-4X^3@ r=-1.000000"},
       {"one coefficient", Fit(2, {1e12, 7}, 1, 1), "Y=1.000000E+12 r=1.000000"},
@@ -52,10 +59,8 @@ TEST(BuildEquationTest, EveryFitKind) {
       {"power", Fit(6, {2, 0.5}, 0.25), "Y=EXP(2.000000+5.000000E-1Ln(X)) r=2.500000E-1"},
       {"exponential", Fit(7, {2.5, -0.3}, 0), "Y=Exp(2.500000-3.000000E-1X) r=0.000000"},
       {"logarithmic", Fit(8, {1, 2}, 1), "Y=1.000000+2.000000Ln(X) r=1.000000"},
-      {"user function", Fit(9, {3, -4}, 1, 0, "%00*EXP(-X/%01)"),
-       "Y=3.000000*EXP(-X/(-4.000000))"},
-      {"user references", Fit(9, {0, 0, 0, 2.5, 0, 0, 0, 9}, 1, 0, "a%03+%07+%1+%0"),
-       "Y=a2.500000+%07+%1+%0"},
+      {"user function", Fit(9, {3, -4}, 1, 0, "%00*EXP(-X/%01)"), "Y=3.000000*EXP(-X/(-4.000000))"},
+      {"user references", Fit(9, {0, 0, 0, 2.5, 0, 0, 0, 9}, 1, 0, "a%03+%07+%1+%0"), "Y=a2.500000+%07+%1+%0"},
       {"percent at the end", Fit(9, {1}, 1, 0, "x^2%"), "Y=x\\^2%"},
       {"carets", Fit(9, {1}, 1, 0, "X^%00^"), "Y=X\\^1.000000\\^"},
       {"other kind", Fit(10, {1, 2}, 0.5, 2), "Y= r=5.000000E-1"},

@@ -20,9 +20,8 @@ inline constexpr int16_t kPower = 6, kExponential = 7, kLogarithmic = 8, kUserFu
 class FitResultView : public MemoryView {
  public:
   using MemoryView::MemoryView;
-  static constexpr int kFitKind = 0, kCoefficientCount = 2, kCoefficients = 4,
-                       kCorrelation = 136, kFitReal152 = 152, kFitText160 = 160,
-                       kFitParameters = 165, kFitFunctions = 221;
+  static constexpr int kFitKind = 0, kCoefficientCount = 2, kCoefficients = 4, kCorrelation = 136, kFitReal152 = 152,
+                       kFitText160 = 160, kFitParameters = 165, kFitFunctions = 221;
   static constexpr int kMaxCoefficients = 16;  // 4 + 8k below the correlation
   static constexpr int kFunctionCount = 8;
 

@@ -12,9 +12,23 @@ namespace addinrt {
 // The 18 pointers into the host's data segment, in their fixed order. The
 // offsets are fixed when an add-in is built; the handshake sets the segment.
 enum class HostPointer : int {
-  kKeyTable = 0, kHostInfo, kHostBlock2, kHostBlock3, kHostBlock4, kDataFileTable,
-  kFitResult, kAxisTable, kHostTable8, kHostTable9, kHostTable10, kHostTable11,
-  kHostTable12, kLegendStringTable, kHostTable14, kHostTable15, kColorTable,
+  kKeyTable = 0,
+  kHostInfo,
+  kHostBlock2,
+  kHostBlock3,
+  kHostBlock4,
+  kDataFileTable,
+  kFitResult,
+  kAxisTable,
+  kHostTable8,
+  kHostTable9,
+  kHostTable10,
+  kHostTable11,
+  kHostTable12,
+  kLegendStringTable,
+  kHostTable14,
+  kHostTable15,
+  kColorTable,
   kHostServiceSlot,
 };
 constexpr int kHostPointerCount = 18;
@@ -46,9 +60,7 @@ constexpr std::array<HostPointerInfo, kHostPointerCount> kHostPointers{{
     {"hostServiceSlot", 0xB634, 4},
 }};
 
-constexpr uint16_t HostOffset(HostPointer p) {
-  return kHostPointers[static_cast<int>(p)].offset;
-}
+constexpr uint16_t HostOffset(HostPointer p) { return kHostPointers[static_cast<int>(p)].offset; }
 
 // The pointer table an add-in holds: segment 0 until the handshake.
 class HostArea {

@@ -11,9 +11,8 @@ namespace addinrt {
 class HostInfoView : public MemoryView {
  public:
   using MemoryView::MemoryView;
-  static constexpr int kSignature = 0, kVersion = 9, kVersionChar = 18, kHiRes = 20,
-                       kTextMode = 21, kPrmTag = 32, kDpmTag = 41, kWorkDirectory = 256,
-                       kExitHook = 926;
+  static constexpr int kSignature = 0, kVersion = 9, kVersionChar = 18, kHiRes = 20, kTextMode = 21, kPrmTag = 32,
+                       kDpmTag = 41, kWorkDirectory = 256, kExitHook = 926;
 
   std::string signature() const { return Text(kSignature, 8); }
   void set_signature(std::string_view s) const { SetText(kSignature, 8, s); }

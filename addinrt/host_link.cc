@@ -10,10 +10,19 @@ namespace {
 // references HostService gets point here, so whatever answers it writes
 // into the program's own memory.
 enum LinkWord : int {
-  kKeyWord = 0, kCurrentWord, kTopWord, kPointerXWord, kPointerYWord, kDoubleClickWord,
+  kKeyWord = 0,
+  kCurrentWord,
+  kTopWord,
+  kPointerXWord,
+  kPointerYWord,
+  kDoubleClickWord,
   // What a call about no window (and the prompt's unused references) point at.
-  kScratchKeyWord, kScratchCurrentWord, kScratchTopWord, kScratchPointerXWord,
-  kScratchPointerYWord, kScratchDoubleClickWord,
+  kScratchKeyWord,
+  kScratchCurrentWord,
+  kScratchTopWord,
+  kScratchPointerXWord,
+  kScratchPointerYWord,
+  kScratchDoubleClickWord,
   kLinkWordCount,
 };
 
@@ -25,15 +34,13 @@ constexpr uint16_t kEmptyServiceOffset = 0x0100;
 }  // namespace
 
 HostLink::HostLink(pc98::Machine& machine)
-    : machine_(machine),
-      imageSeg_(pc98::Processes::ImageSegment(machine.processes().CurrentPsp())) {
+    : machine_(machine), imageSeg_(pc98::Processes::ImageSegment(machine.processes().CurrentPsp())) {
   for (int i = 0; i < kLinkWordCount; ++i) memory().SetWord(Word(i), 0);
   // HostService is a real far pointer from the start: a procedure in the
   // program's own image that takes the 24 words and does nothing.
   hostService_ = {imageSeg_, kEmptyServiceOffset};
   if (!machine_.farCalls().Has(hostService_))
-    machine_.farCalls().Register(hostService_, "addinrt empty HostService",
-                                 [](pc98::Machine&, pc98::FarPtr) {});
+    machine_.farCalls().Register(hostService_, "addinrt empty HostService", [](pc98::Machine&, pc98::FarPtr) {});
 }
 
 HostLink::~HostLink() {
@@ -41,9 +48,7 @@ HostLink::~HostLink() {
   if (machine_.farCalls().Has(empty)) machine_.farCalls().Unregister(empty);
 }
 
-pc98::FarPtr HostLink::Word(int index) const {
-  return {imageSeg_, static_cast<uint16_t>(index * 2)};
-}
+pc98::FarPtr HostLink::Word(int index) const { return {imageSeg_, static_cast<uint16_t>(index * 2)}; }
 
 bool HostLink::Handshake(const std::vector<std::string>& args) {
   const std::optional<HostSegments> segments = ReadHostSegments(args);
@@ -61,12 +66,10 @@ bool HostLink::Handshake(const std::vector<std::string>& args) {
 
 void HostLink::CallHostService(uint16_t code) { Call(code, 0, 0, nullptr, nullptr); }
 
-void HostLink::CallHostService(uint16_t code, const ServiceWindow& window) {
-  Call(code, 0, 0, &window, nullptr);
-}
+void HostLink::CallHostService(uint16_t code, const ServiceWindow& window) { Call(code, 0, 0, &window, nullptr); }
 
-void HostLink::CallHostService(uint16_t code, uint16_t columns, uint16_t count,
-                               const ServiceWindow& window, ServicePosition& position) {
+void HostLink::CallHostService(uint16_t code, uint16_t columns, uint16_t count, const ServiceWindow& window,
+                               ServicePosition& position) {
   Call(code, columns, count, &window, &position);
 }
 

@@ -65,18 +65,10 @@ class HostLink {
   MemoryView hostBlock(HostPointer p) const { return MemoryView(memory(), host_[p]); }
   HostInfoView hostInfo() const { return HostInfoView(memory(), host_[HostPointer::kHostInfo]); }
   KeyTableView keyTable() const { return KeyTableView(memory(), host_[HostPointer::kKeyTable]); }
-  ColorTableView colorTable() const {
-    return ColorTableView(memory(), host_[HostPointer::kColorTable]);
-  }
-  DataFileTableView dataFileTable() const {
-    return DataFileTableView(memory(), host_[HostPointer::kDataFileTable]);
-  }
-  FitResultView fitResult() const {
-    return FitResultView(memory(), host_[HostPointer::kFitResult]);
-  }
-  AxisTableView axisTable() const {
-    return AxisTableView(memory(), host_[HostPointer::kAxisTable]);
-  }
+  ColorTableView colorTable() const { return ColorTableView(memory(), host_[HostPointer::kColorTable]); }
+  DataFileTableView dataFileTable() const { return DataFileTableView(memory(), host_[HostPointer::kDataFileTable]); }
+  FitResultView fitResult() const { return FitResultView(memory(), host_[HostPointer::kFitResult]); }
+  AxisTableView axisTable() const { return AxisTableView(memory(), host_[HostPointer::kAxisTable]); }
   LegendStringTableView legendStringTable() const {
     return LegendStringTableView(memory(), host_[HostPointer::kLegendStringTable]);
   }
@@ -90,15 +82,14 @@ class HostLink {
   void CallHostService(uint16_t code, const ServiceWindow& window);
   // The list's and the line editor's call: `position` is handed over and
   // read back.
-  void CallHostService(uint16_t code, uint16_t columns, uint16_t count,
-                       const ServiceWindow& window, ServicePosition& position);
+  void CallHostService(uint16_t code, uint16_t columns, uint16_t count, const ServiceWindow& window,
+                       ServicePosition& position);
   // What the last call answered through the key and double-click words.
   uint16_t answeredKey() const;
   uint8_t answeredDoubleClick() const;
 
  private:
-  void Call(uint16_t code, uint16_t columns, uint16_t count, const ServiceWindow* window,
-            ServicePosition* position);
+  void Call(uint16_t code, uint16_t columns, uint16_t count, const ServiceWindow* window, ServicePosition* position);
   pc98::FarPtr Word(int index) const;
   pc98::Memory& memory() const { return machine_.memory(); }
 

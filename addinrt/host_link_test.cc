@@ -35,8 +35,7 @@ TEST(HostHandshakeTest, RefusesWhatIsNotTheExpectedHost) {
     h.hostInfo().set_versionChar(c.versionChar);
     h.hostInfo().set_version(c.version);
     std::string tail = c.tail.empty() ? h.Arguments() : c.tail;
-    if (auto at = tail.find("SEG"); at != std::string::npos)
-      tail.replace(at, 3, std::to_string(h.hostSeg()));
+    if (auto at = tail.find("SEG"); at != std::string::npos) tail.replace(at, 3, std::to_string(h.hostSeg()));
     bool linked = false;
     pc98::FarPtr service;
     pc98::ExecResult r = h.RunWith(tail, {}, [&](Runtime& rt, bool ok) {
@@ -51,8 +50,7 @@ TEST(HostHandshakeTest, RefusesWhatIsNotTheExpectedHost) {
     EXPECT_EQ(linked, c.linked) << c.name;
     EXPECT_EQ(service == h.service(), c.linked) << c.name;
     // Only the bound host's procedure is called.
-    const std::vector<uint16_t> expected =
-        c.linked ? std::vector<uint16_t>{10, 11} : std::vector<uint16_t>{};
+    const std::vector<uint16_t> expected = c.linked ? std::vector<uint16_t>{10, 11} : std::vector<uint16_t>{};
     EXPECT_EQ(h.codes, expected) << c.name;
   }
 }
@@ -62,17 +60,15 @@ TEST(HostHandshakeTest, PointsTheTableAtTheHostAndAdoptsItsScreen) {
   h.hostInfo().set_hiRes(1);
   h.hostInfo().set_textMode(0x0101);  // 20 lines, function-key line shown
   std::vector<std::string> args;
-  h.RunWith("  1234   " + std::to_string(h.hostSeg()) + " extra", {},
-            [&](Runtime& rt, bool ok) {
-              ASSERT_TRUE(ok);
-              EXPECT_EQ(rt.link().hostArea().segment(), h.hostSeg());
-              EXPECT_EQ(rt.link().hostArea()[HostPointer::kLegendStringTable],
-                        (pc98::FarPtr{h.hostSeg(), 0x9884}));
-              EXPECT_EQ(rt.windows().geometry().charSeg, 0xE000);
-              EXPECT_EQ(rt.windows().geometry().lines, 31);
-              EXPECT_EQ(rt.console().textLines(), 20);
-              EXPECT_TRUE(rt.console().functionKeyLine());
-            });
+  h.RunWith("  1234   " + std::to_string(h.hostSeg()) + " extra", {}, [&](Runtime& rt, bool ok) {
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(rt.link().hostArea().segment(), h.hostSeg());
+    EXPECT_EQ(rt.link().hostArea()[HostPointer::kLegendStringTable], (pc98::FarPtr{h.hostSeg(), 0x9884}));
+    EXPECT_EQ(rt.windows().geometry().charSeg, 0xE000);
+    EXPECT_EQ(rt.windows().geometry().lines, 31);
+    EXPECT_EQ(rt.console().textLines(), 20);
+    EXPECT_TRUE(rt.console().functionKeyLine());
+  });
 }
 
 TEST(HostHandshakeTest, TwentyLineModeKeepsTheNormalGeometry) {

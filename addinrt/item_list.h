@@ -20,11 +20,14 @@ class ItemList {
 
   // Stores text cut to W bytes, keeping the item's mark.
   void Set(int i, std::string_view text);
-  void Add(std::string_view text) { Resize(size() + 1); Set(size() - 1, text); }
+  void Add(std::string_view text) {
+    Resize(size() + 1);
+    Set(size() - 1, text);
+  }
   std::string Text(int i) const;  // without the mark
   bool Marked(int i) const { return (bytes_[Index(i)] & 0x80) != 0; }
-  void Mark(int i) { bytes_[Index(i)] |= 0x80; }      // MarkItem
-  void Unmark(int i) { bytes_[Index(i)] &= 0x7F; }    // UnmarkItem
+  void Mark(int i) { bytes_[Index(i)] |= 0x80; }    // MarkItem
+  void Unmark(int i) { bytes_[Index(i)] &= 0x7F; }  // UnmarkItem
   uint8_t* data() { return bytes_.data(); }
   const uint8_t* data() const { return bytes_.data(); }
 

@@ -20,9 +20,9 @@ constexpr uint16_t kCursorShownSecondForm = 0xC3;
 
 // What a waiting routine acts on after its HostService call.
 struct WaitedKey {
-  uint16_t key = 0;     // 0: nothing happened
-  uint8_t ch = 0;       // the key translated through the key map
-  bool shift = false;   // SHIFT with the key read, or a handler's double click
+  uint16_t key = 0;    // 0: nothing happened
+  uint8_t ch = 0;      // the key translated through the key map
+  bool shift = false;  // SHIFT with the key read, or a handler's double click
 };
 
 // The keyboard as the add-ins see it: the key map, polling and translating

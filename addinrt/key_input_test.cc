@@ -14,8 +14,8 @@ using testing::Key;
 
 TEST(PollKeyTest, ReadsKeysWithShiftStateAndTheSpecialKey) {
   Harness h;
-  h.Run({Ext(0x3A, pc98::kShiftBit), Key(0x81, pc98::kGrphBit),
-         Key(0x81, pc98::kGrphBit | pc98::kShiftBit), testing::Idle()},
+  h.Run({Ext(0x3A, pc98::kShiftBit), Key(0x81, pc98::kGrphBit), Key(0x81, pc98::kGrphBit | pc98::kShiftBit),
+         testing::Idle()},
         [&](Runtime& rt) {
           KeyInput& keys = rt.keys();
           int hookCalls = 0;

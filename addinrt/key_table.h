@@ -10,16 +10,25 @@ namespace addinrt {
 
 // Slots of the key map and of the host's KeyTable.
 enum KeySlot : int {
-  kCloseWindow = 0, kBackSpace, kSelectMenu, kMoveUp, kMoveDown, kMoveLeft,
-  kMoveRight, kHomePosition, kFinalPosition, kRollUp, kRollDown, kDelete,
+  kCloseWindow = 0,
+  kBackSpace,
+  kSelectMenu,
+  kMoveUp,
+  kMoveDown,
+  kMoveLeft,
+  kMoveRight,
+  kHomePosition,
+  kFinalPosition,
+  kRollUp,
+  kRollDown,
+  kDelete,
 };
 constexpr int kKeySlotCount = 12;
 
 using KeyCodes = std::array<uint8_t, kKeySlotCount>;
 
 // The built-in binding.
-constexpr KeyCodes kBuiltInKeys{0x1B, 0x08, 0x0D, 0x05, 0x18, 0x13,
-                                0x04, 0x01, 0x06, 0x12, 0x03, 0x07};
+constexpr KeyCodes kBuiltInKeys{0x1B, 0x08, 0x0D, 0x05, 0x18, 0x13, 0x04, 0x01, 0x06, 0x12, 0x03, 0x07};
 
 // The host's 12-byte KeyTable.
 class KeyTableView : public MemoryView {

@@ -13,9 +13,9 @@ constexpr uint16_t kSpecialKey = 0x8100;
 constexpr uint16_t kSpecialKeyCharacter = 0x0081;
 
 struct TranslatedKey {
-  uint8_t ch = 0;         // the command character; 0 when the key gives none
-  uint8_t scan = 0;       // the high byte of the key
-  bool special = false;   // the special key: the caller runs its hook
+  uint8_t ch = 0;        // the command character; 0 when the key gives none
+  uint8_t scan = 0;      // the high byte of the key
+  bool special = false;  // the special key: the caller runs its hook
 };
 
 // A KeyCode as one character of the command vocabulary: the PC-98 keys of

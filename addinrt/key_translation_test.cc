@@ -6,12 +6,14 @@ namespace addinrt {
 namespace {
 
 TEST(TranslateKeyTest, ExtendedKeysAndTheThreeRedirections) {
-  struct Case { uint16_t key; uint8_t ch; };
+  struct Case {
+    uint16_t key;
+    uint8_t ch;
+  };
   const Case builtIn[] = {
       {0x3A00, 0x05}, {0x3D00, 0x18}, {0x3B00, 0x13}, {0x3C00, 0x04}, {0x3600, 0x12},
-      {0x3700, 0x03}, {0x3E00, 0x01}, {0xAE00, 0x06}, {0x3900, 0x07},
-      {0x6200, 0x00},  // F1: no character
-      {0x0041, 'A'}, {0x0005, 0x05},  // CTRL+E passes as cursor up
+      {0x3700, 0x03}, {0x3E00, 0x01}, {0xAE00, 0x06}, {0x3900, 0x07}, {0x6200, 0x00},  // F1: no character
+      {0x0041, 'A'},  {0x0005, 0x05},                                                  // CTRL+E passes as cursor up
       {0x0D0D, 0x0D}, {0x1B1B, 0x1B},  // mouse codes: the character in the low byte
   };
   for (const Case& c : builtIn) {
@@ -36,7 +38,11 @@ TEST(TranslateKeyTest, ExtendedKeysAndTheThreeRedirections) {
 }
 
 TEST(ResolveSpecialKeyTest, OnlyGrphAloneWithTheCharacter81) {
-  struct Case { uint16_t key; bool shift, ctrl, grph; uint16_t result; };
+  struct Case {
+    uint16_t key;
+    bool shift, ctrl, grph;
+    uint16_t result;
+  };
   const Case cases[] = {
       {0x0081, false, false, true, kSpecialKey},
       {0x0081, true, false, true, 0x0081},

@@ -52,15 +52,14 @@ void EditBuffer::Insert(int pos, uint8_t c) {
 // ---- LineEdit ---------------------------------------------------------------------
 
 const KeyAction<LineEdit> LineEdit::kKeyEdits[] = {
-    {kMoveLeft, &LineEdit::MoveLeft},   {kMoveRight, &LineEdit::MoveRight},
-    {kBackSpace, &LineEdit::BackSpace}, {kDelete, &LineEdit::Delete},
-    {kHomePosition, &LineEdit::ToStart}, {kMoveUp, &LineEdit::ToStart},
-    {kRollUp, &LineEdit::ToStart},      {kMoveDown, &LineEdit::ToEnd},
-    {kRollDown, &LineEdit::ToEnd},      {kFinalPosition, &LineEdit::ClearText},
+    {kMoveLeft, &LineEdit::MoveLeft},       {kMoveRight, &LineEdit::MoveRight},  {kBackSpace, &LineEdit::BackSpace},
+    {kDelete, &LineEdit::Delete},           {kHomePosition, &LineEdit::ToStart}, {kMoveUp, &LineEdit::ToStart},
+    {kRollUp, &LineEdit::ToStart},          {kMoveDown, &LineEdit::ToEnd},       {kRollDown, &LineEdit::ToEnd},
+    {kFinalPosition, &LineEdit::ClearText},
 };
 
-LineEdit::LineEdit(pc98::Console& console, HostLink& link, KeyInput& keys, WindowStack& windows,
-                   int width, std::string_view text)
+LineEdit::LineEdit(pc98::Console& console, HostLink& link, KeyInput& keys, WindowStack& windows, int width,
+                   std::string_view text)
     : console_(console),
       link_(link),
       keys_(keys),
@@ -183,9 +182,9 @@ void LineEdit::Insert(uint8_t ch) {
   dbcsState_ = dbcsState_ != 1 && IsLeadByte(ch) ? 1 : dbcsState_ == 1 ? 2 : 0;
   // The last position takes only a whole character: a single byte, or the
   // second half of a pair begun.
-  const bool accept = (buf_.len < kCapacity - 1 && cur_ < kCapacity) ||
-                      (buf_.len < kCapacity && (buf_.len == kCapacity - 1 || cur_ == kCapacity) &&
-                       (dbcsState_ == 0 || pairOpen_));
+  const bool accept =
+      (buf_.len < kCapacity - 1 && cur_ < kCapacity) ||
+      (buf_.len < kCapacity && (buf_.len == kCapacity - 1 || cur_ == kCapacity) && (dbcsState_ == 0 || pairOpen_));
   if (!accept) return;
   pairOpen_ = dbcsState_ == 1;
   buf_.Insert(cur_, ch);

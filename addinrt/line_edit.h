@@ -70,7 +70,7 @@ class LineEdit {
   HostLink& link_;
   KeyInput& keys_;
   WindowStack& windows_;
-  const int width_;      // cells of the visible part
+  const int width_;  // cells of the visible part
   EditBuffer buf_;
   int cur_;              // the cursor
   int first_;            // the position shown in the first text cell

@@ -16,12 +16,10 @@ constexpr size_t kIntegerTextWidth = 6;
 
 }  // namespace
 
-LineEditor::LineEditor(pc98::Machine& machine, HostLink& link, KeyInput& keys,
-                       WindowStack& windows)
+LineEditor::LineEditor(pc98::Machine& machine, HostLink& link, KeyInput& keys, WindowStack& windows)
     : machine_(machine), link_(link), keys_(keys), windows_(windows) {}
 
-bool LineEditor::EditLine(int x, int y, int w, std::string& value, std::string_view upper,
-                          std::string_view lower) {
+bool LineEditor::EditLine(int x, int y, int w, std::string& value, std::string_view upper, std::string_view lower) {
   if (w < 1) w = 1;
   windows_.OpenWindow(x, y, w + 2, 1);
   windows_.DrawWindowFrame(upper, lower);
@@ -47,8 +45,7 @@ int16_t LineEditor::EditInteger(int x, int y, std::string_view prompt, int16_t v
 double LineEditor::EditReal(int x, int y, std::string_view prompt, double value) {
   std::string text = SciText(value, kDialogSciWidth);
   double parsed;
-  if (EditLine(x, y, kNumberFieldWidth, text, prompt, "") && ParseReal(text, parsed))
-    return parsed;
+  if (EditLine(x, y, kNumberFieldWidth, text, prompt, "") && ParseReal(text, parsed)) return parsed;
   return value;
 }
 

@@ -23,8 +23,7 @@ class LineEditor {
   // Edits `value` through a visible part of w cells. True when confirmed
   // (value then holds the text without trailing blanks); false when
   // cancelled (value unchanged).
-  bool EditLine(int x, int y, int w, std::string& value, std::string_view upper,
-                std::string_view lower);
+  bool EditLine(int x, int y, int w, std::string& value, std::string_view upper, std::string_view lower);
   // The value as a field of its own; a text that does not parse keeps it.
   int16_t EditInteger(int x, int y, std::string_view prompt, int16_t value);
   double EditReal(int x, int y, std::string_view prompt, double value);

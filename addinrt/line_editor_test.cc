@@ -15,10 +15,10 @@ namespace {
 using pc98::ScriptEvent;
 using testing::Ext;
 using testing::Harness;
-using testing::Key;
 using testing::kBS;
 using testing::kCR;
 using testing::kESC;
+using testing::Key;
 
 namespace ext = pc98::ext;
 
@@ -38,9 +38,8 @@ struct EditResult {
 EditResult Edit(Harness& h, const std::string& initial, int w, std::vector<ScriptEvent> keys) {
   EditResult r;
   r.value = initial;
-  pc98::ExecResult exec = h.Run(std::move(keys), [&](Runtime& rt) {
-    r.confirmed = rt.editor().EditLine(10, 10, w, r.value, "TITLE", "");
-  });
+  pc98::ExecResult exec =
+      h.Run(std::move(keys), [&](Runtime& rt) { r.confirmed = rt.editor().EditLine(10, 10, w, r.value, "TITLE", ""); });
   r.faulted = exec.faulted;
   return r;
 }
@@ -57,8 +56,7 @@ TEST(EditLineTest, KeyRules) {
   };
   const Case cases[] = {
       {"first key replaces", "ABC", 10, K({Key('X'), Key(kCR)}), true, "X"},
-      {"cursor move keeps the text", "ABC", 10, K({Ext(ext::kLeft), Key('X'), Key(kCR)}), true,
-       "ABXC"},
+      {"cursor move keeps the text", "ABC", 10, K({Ext(ext::kLeft), Key('X'), Key(kCR)}), true, "ABXC"},
       {"cancel leaves the value", "abc", 10, K({Key('x'), Key(kESC)}), false, "abc"},
       {"back space takes a pair", util::Utf8ToCp932("aあ"), 10, K({Key(kBS), Key(kCR)}), true, "a"},
       {"delete on a first byte takes the pair", util::Utf8ToCp932("あb"), 10,
@@ -69,24 +67,17 @@ TEST(EditLineTest, KeyRules) {
       {"cursor left steps over a pair", util::Utf8ToCp932("aあb"), 10,
        K({Ext(ext::kLeft), Ext(ext::kLeft), Key('X'), Key(kCR)}), true, util::Utf8ToCp932("aXあb")},
       {"typed pairs", "", 10, Join({testing::Typed("日本"), K({Key(kCR)})}), true, util::Utf8ToCp932("日本")},
-      {"edges do nothing", "ab", 10,
-       K({Ext(ext::kDelete), Ext(ext::kHomeClr), Key(kBS), Ext(ext::kDown), Key(kCR)}), true, "ab"},
-      {"trailing blanks are dropped", "ab", 10,
-       K({Ext(ext::kDown), Key(' '), Key(' '), Key(kCR)}), true, "ab"},
+      {"edges do nothing", "ab", 10, K({Ext(ext::kDelete), Ext(ext::kHomeClr), Key(kBS), Ext(ext::kDown), Key(kCR)}),
+       true, "ab"},
+      {"trailing blanks are dropped", "ab", 10, K({Ext(ext::kDown), Key(' '), Key(' '), Key(kCR)}), true, "ab"},
       {"leading blanks stay", "ab", 10, K({Ext(ext::kRollUp), Key(' '), Key(kCR)}), true, " ab"},
       {"final position clears", "abc", 10, K({Ext(ext::kShiftHome), Key(kCR)}), true, ""},
-      {"control character as its slot", "abc", 10, K({Key(0x05), Key('X'), Key(kCR)}), true,
-       "Xabc"},
-      {"254 takes one more byte", a254, 10, K({Ext(ext::kDown), Key('b'), Key('c'), Key(kCR)}),
-       true, a254 + "b"},
-      {"254 takes no pair", a254, 10, Join({K({Ext(ext::kDown)}), testing::Typed("あ"),
-                                            K({Key(kCR)})}),
-       true, a254},
-      {"254 takes one at the start", a254, 10, K({Ext(ext::kHomeClr), Key('b'), Key(kCR)}), true,
-       "b" + a254},
+      {"control character as its slot", "abc", 10, K({Key(0x05), Key('X'), Key(kCR)}), true, "Xabc"},
+      {"254 takes one more byte", a254, 10, K({Ext(ext::kDown), Key('b'), Key('c'), Key(kCR)}), true, a254 + "b"},
+      {"254 takes no pair", a254, 10, Join({K({Ext(ext::kDown)}), testing::Typed("あ"), K({Key(kCR)})}), true, a254},
+      {"254 takes one at the start", a254, 10, K({Ext(ext::kHomeClr), Key('b'), Key(kCR)}), true, "b" + a254},
       {"255 takes nothing", a255, 10, K({Ext(ext::kDown), Key('b'), Key(kCR)}), true, a255},
-      {"longer value is cut", std::string(300, 'z'), 10, K({Key(kCR)}), true,
-       std::string(255, 'z')},
+      {"longer value is cut", std::string(300, 'z'), 10, K({Key(kCR)}), true, std::string(255, 'z')},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -160,8 +151,8 @@ TEST_F(EditScreenTest, LongInitialValueShowsItsEndUnedited) {
 
 TEST_F(EditScreenTest, HalfCharactersAtTheEdgesShowAsBlanks) {
   // A pair across the right edge, then the first shown byte a second byte.
-  RunEdit(util::Utf8ToCp932("abcdefghiあ"), K({Ext(ext::kHomeClr), testing::Screen(), Ext(ext::kDown),
-                                testing::Screen(), Key(kCR)}));
+  RunEdit(util::Utf8ToCp932("abcdefghiあ"),
+          K({Ext(ext::kHomeClr), testing::Screen(), Ext(ext::kDown), testing::Screen(), Key(kCR)}));
   EXPECT_EQ(Cells(0), " abcdefghi →│");
   EXPECT_EQ(Attrs(0, kText, 10), Repeat(0x0007, 10));
   // At the end the view starts at byte 3.
@@ -175,7 +166,10 @@ TEST_F(EditScreenTest, HalfCharactersAtTheEdgesShowAsBlanks) {
 }
 
 TEST(NumberFieldTest, EditIntegerAndEditReal) {
-  struct IntCase { std::vector<ScriptEvent> keys; int16_t result; };
+  struct IntCase {
+    std::vector<ScriptEvent> keys;
+    int16_t result;
+  };
   const IntCase ints[] = {
       {K({Key(kCR)}), 42},
       {K({Key('1'), Key('2'), Key('3'), Key(kCR)}), 123},
@@ -187,12 +181,14 @@ TEST(NumberFieldTest, EditIntegerAndEditReal) {
   for (const IntCase& c : ints) {
     Harness h;
     std::string shown;
-    h.Run(Join({K({testing::Screen()}), c.keys}), [&](Runtime& rt) {
-      EXPECT_EQ(rt.editor().EditInteger(5, 5, "N", 42), c.result);
-    });
+    h.Run(Join({K({testing::Screen()}), c.keys}),
+          [&](Runtime& rt) { EXPECT_EQ(rt.editor().EditInteger(5, 5, "N", 42), c.result); });
     EXPECT_EQ(h.screens.at(0)[5].rfind("    │     42 ", 0), 0u) << h.screens.at(0)[5];
   }
-  struct RealCase { std::vector<ScriptEvent> keys; double result; };
+  struct RealCase {
+    std::vector<ScriptEvent> keys;
+    double result;
+  };
   const RealCase reals[] = {
       {K({Key(kCR)}), 1.5},
       {K({Key('2'), Key('.'), Key('5'), Key('e'), Key('3'), Key(kCR)}), 2500},
@@ -203,18 +199,19 @@ TEST(NumberFieldTest, EditIntegerAndEditReal) {
   };
   for (const RealCase& c : reals) {
     Harness h;
-    h.Run(Join({K({testing::Screen()}), c.keys}), [&](Runtime& rt) {
-      EXPECT_EQ(rt.editor().EditReal(5, 5, "X", 1.5), c.result);
-    });
+    h.Run(Join({K({testing::Screen()}), c.keys}),
+          [&](Runtime& rt) { EXPECT_EQ(rt.editor().EditReal(5, 5, "X", 1.5), c.result); });
     EXPECT_NE(h.screens.at(0)[5].find(" 1.500000E+0000"), std::string::npos);
   }
 }
 
 TEST(ShiftJisTest, TrailBytesByParity) {
   const std::string s = util::Utf8ToCp932("aあ") + "\x88\x9f" + "b";  // 88 9F: a pair whose second byte is a lead byte
-  struct Case { int pos; bool trail; };
-  const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false},
-                        {5, true},  {6, false}, {7, false}};
+  struct Case {
+    int pos;
+    bool trail;
+  };
+  const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false}, {5, true}, {6, false}, {7, false}};
   for (const Case& c : cases) EXPECT_EQ(IsTrailByte(s, c.pos), c.trail) << c.pos;
   EXPECT_TRUE(IsLeadByte(0x81));
   EXPECT_TRUE(IsLeadByte(0xFF));

@@ -25,8 +25,8 @@ const KeyAction<ListSelection> ListSelection::kKeyMoves[] = {
     {kRollDown, &ListSelection::RollDown},     {kRollUp, &ListSelection::RollUp},
 };
 
-ListSelection::ListSelection(pc98::Console& console, HostLink& link, KeyInput& keys,
-                             WindowStack& windows, int count, const ItemList& items)
+ListSelection::ListSelection(pc98::Console& console, HostLink& link, KeyInput& keys, WindowStack& windows, int count,
+                             const ItemList& items)
     : console_(console),
       link_(link),
       keys_(keys),
@@ -60,8 +60,8 @@ int16_t ListSelection::Run(bool displayOnly, uint8_t& doubleClick) {
   for (;;) {
     keys_.SetCursorOptions(kCursorHiddenSecondForm);
     const int rememberedCurrent = pos_.current, rememberedTop = pos_.top;
-    link_.CallHostService(kServiceList, static_cast<uint16_t>(pos_.columns),
-                          static_cast<uint16_t>(count_), windows_.serviceWindow(), pos_);
+    link_.CallHostService(kServiceList, static_cast<uint16_t>(pos_.columns), static_cast<uint16_t>(count_),
+                          windows_.serviceWindow(), pos_);
     const WaitedKey waited = keys_.KeyAfterService();
     doubleClick = waited.shift ? 1 : 0;
     ch = Upper(waited.ch);
@@ -78,10 +78,14 @@ int16_t ListSelection::Run(bool displayOnly, uint8_t& doubleClick) {
 
   int16_t result = -1;
   if (count_ > 0) {
-    if (ch == selectKey) result = static_cast<int16_t>(pos_.current);
-    else if (ch == closeKey) result = -1;
-    else if (ch == leftKey) result = -2;
-    else if (ch == rightKey) result = -3;
+    if (ch == selectKey)
+      result = static_cast<int16_t>(pos_.current);
+    else if (ch == closeKey)
+      result = -1;
+    else if (ch == leftKey)
+      result = -2;
+    else if (ch == rightKey)
+      result = -3;
   }
   console_.SetAttribute(kPlainAttribute);
   return result;
@@ -117,8 +121,7 @@ void ListSelection::DrawItem(int index, int position, bool highlighted) {
       console_.SetAttribute(bg);
       console_.Write(std::string_view(text).substr(lead));
     } else {
-      const int word = highlighted ? (marked ? ColorSet::kMarkedBar : ColorSet::kSelectBar)
-                                   : ColorSet::kMarkedEntry;
+      const int word = highlighted ? (marked ? ColorSet::kMarkedBar : ColorSet::kSelectBar) : ColorSet::kMarkedEntry;
       windows_.WriteAt(column, row, " " + text, colors_[word]);
     }
   }
@@ -132,8 +135,7 @@ void ListSelection::DrawScrollMarks() {
   const bool above = pos_.top != 0, below = page() + pos_.top < count_;
   console_.SetKanji(false);
   windows_.WriteAt(edge, area_.row, std::string(1, above ? kScrollUpMark : frame_char::kVertical), frame);
-  windows_.WriteAt(edge, area_.row + rows_ - 1, std::string(1, below ? kScrollDownMark : frame_char::kVertical),
-                   frame);
+  windows_.WriteAt(edge, area_.row + rows_ - 1, std::string(1, below ? kScrollDownMark : frame_char::kVertical), frame);
   console_.SetKanji(true);
 }
 
@@ -143,27 +145,36 @@ void ListSelection::MoveUp() {
   if (pos_.current >= pos_.columns) {
     pos_.current -= pos_.columns;
   } else if (options_.wrapAround) {
-    if (last() % pos_.columns < pos_.current) pos_.current = last();
-    else pos_.current += last() - last() % pos_.columns;
+    if (last() % pos_.columns < pos_.current)
+      pos_.current = last();
+    else
+      pos_.current += last() - last() % pos_.columns;
   }
 }
 
 void ListSelection::MoveDown() {
-  if (pos_.current < count_ - pos_.columns) pos_.current += pos_.columns;
-  else if ((count_ - pos_.top - 1) / pos_.columns >= rows_) pos_.top += pos_.columns;
-  else if (options_.wrapAround) pos_.current = pos_.current % pos_.columns;
+  if (pos_.current < count_ - pos_.columns)
+    pos_.current += pos_.columns;
+  else if ((count_ - pos_.top - 1) / pos_.columns >= rows_)
+    pos_.top += pos_.columns;
+  else if (options_.wrapAround)
+    pos_.current = pos_.current % pos_.columns;
 }
 
 void ListSelection::MoveLeft() {
   if (options_.pullDown) return;  // the key leaves the pull-down instead
-  if (pos_.current > 0) --pos_.current;
-  else if (options_.wrapAround) pos_.current = last();
+  if (pos_.current > 0)
+    --pos_.current;
+  else if (options_.wrapAround)
+    pos_.current = last();
 }
 
 void ListSelection::MoveRight() {
   if (options_.pullDown) return;
-  if (pos_.current < last()) ++pos_.current;
-  else if (options_.wrapAround) pos_.current = 0;
+  if (pos_.current < last())
+    ++pos_.current;
+  else if (options_.wrapAround)
+    pos_.current = 0;
 }
 
 void ListSelection::MoveHome() { pos_.current = 0; }

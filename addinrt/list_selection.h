@@ -16,8 +16,8 @@ namespace addinrt {
 // keys until one ends the choice.
 class ListSelection {
  public:
-  ListSelection(pc98::Console& console, HostLink& link, KeyInput& keys, WindowStack& windows,
-                int count, const ItemList& items);
+  ListSelection(pc98::Console& console, HostLink& link, KeyInput& keys, WindowStack& windows, int count,
+                const ItemList& items);
 
   // The item chosen, or -1 (closed, or an empty list), -2 and -3 (left and
   // right in a pull-down list); only drawn, the current item. `doubleClick`

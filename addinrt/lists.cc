@@ -23,19 +23,16 @@ CharSet CharRange(uint8_t first, uint8_t last) {
 Lists::Lists(pc98::Machine& machine, HostLink& link, KeyInput& keys, WindowStack& windows)
     : machine_(machine), link_(link), keys_(keys), windows_(windows) {}
 
-void Lists::SetListOptions(uint8_t wrapAround, uint8_t firstLetterSelect, uint8_t pullDown,
-                           uint8_t framed) {
+void Lists::SetListOptions(uint8_t wrapAround, uint8_t firstLetterSelect, uint8_t pullDown, uint8_t framed) {
   windows_.nextListOptions() = {wrapAround, firstLetterSelect, pullDown, framed};
 }
 
-int16_t Lists::ListSelect(bool displayOnly, uint8_t& doubleClick, int count,
-                          const ItemList& items) {
+int16_t Lists::ListSelect(bool displayOnly, uint8_t& doubleClick, int count, const ItemList& items) {
   return ListSelection(machine_.console(), link_, keys_, windows_, count, items).Run(displayOnly, doubleClick);
 }
 
-int16_t Lists::MenuSelect(int x, int y, int columns, int rows, int itemWidth, int first,
-                            int count, const ItemList& items, std::string_view upper,
-                            std::string_view lower) {
+int16_t Lists::MenuSelect(int x, int y, int columns, int rows, int itemWidth, int first, int count,
+                          const ItemList& items, std::string_view upper, std::string_view lower) {
   windows_.OpenWindow(x, y, columns * (itemWidth + 2), rows);
   windows_.listPosition().top = 0;
   windows_.listPosition().current = first;
@@ -60,8 +57,7 @@ int16_t Lists::MenuRun(const ItemList& items, std::string_view upper, std::strin
   return ListSelect(false, scratch, menus_.back().count, items);
 }
 
-void Lists::MenuShow(int top, int current, const ItemList& items, std::string_view upper,
-                       std::string_view lower) {
+void Lists::MenuShow(int top, int current, const ItemList& items, std::string_view upper, std::string_view lower) {
   if (menus_.empty()) return;
   windows_.DrawWindowFrame(upper, lower);
   windows_.listPosition().top = top;
@@ -75,13 +71,13 @@ void Lists::MenuClose() {
   windows_.CloseWindow();
 }
 
-uint8_t Lists::PromptChoice(int x, int y, std::string_view prompt, std::string_view upper,
-                              std::string_view lower, const CharSet& allowed) {
+uint8_t Lists::PromptChoice(int x, int y, std::string_view prompt, std::string_view upper, std::string_view lower,
+                            const CharSet& allowed) {
   // No wider than its framed box on the screen: a longer text (a long path
   // in a question) would run on into the lines below, outside what the
   // window puts back.
-  const std::string text(
-      util::CutWhole(prompt, static_cast<size_t>(std::max(windows_.geometry().columns - 4, 0)), util::LeadBytes::kLineEditor));
+  const std::string text(util::CutWhole(prompt, static_cast<size_t>(std::max(windows_.geometry().columns - 4, 0)),
+                                        util::LeadBytes::kLineEditor));
   windows_.OpenWindow(x, y, static_cast<int>(text.size()) + 2, 1);
   windows_.DrawWindowFrame(upper, lower);
   std::string row = " " + text + " ";

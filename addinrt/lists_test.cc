@@ -14,9 +14,9 @@ namespace {
 using pc98::ScriptEvent;
 using testing::Ext;
 using testing::Harness;
-using testing::Key;
 using testing::kCR;
 using testing::kESC;
+using testing::Key;
 
 namespace ext = pc98::ext;
 
@@ -44,8 +44,8 @@ ListOutcome RunList(const ListRun& run, const ItemList& items, std::vector<Scrip
   Harness h;
   ListOutcome out;
   pc98::ExecResult r = h.Run(std::move(keys), [&](Runtime& rt) {
-    rt.lists().SetListOptions(run.options.wrapAround, run.options.firstLetterSelect,
-                              run.options.pullDown, run.options.framed);
+    rt.lists().SetListOptions(run.options.wrapAround, run.options.firstLetterSelect, run.options.pullDown,
+                              run.options.framed);
     rt.windows().OpenWindow(10, 3, run.columns * (items.width() + 2), run.height);
     rt.windows().listPosition().top = run.top;
     rt.windows().listPosition().current = run.current;
@@ -60,14 +60,29 @@ ListOutcome RunList(const ListRun& run, const ItemList& items, std::vector<Scrip
 }
 
 TEST(ListSelectTest, MovementOnThreeColumnsOfSevenItems) {
-  const ScriptEvent up = Ext(ext::kUp), down = Ext(ext::kDown), left = Ext(ext::kLeft),
-                    right = Ext(ext::kRight);
-  struct Case { bool wrap; int from; ScriptEvent key; int to; };
+  const ScriptEvent up = Ext(ext::kUp), down = Ext(ext::kDown), left = Ext(ext::kLeft), right = Ext(ext::kRight);
+  struct Case {
+    bool wrap;
+    int from;
+    ScriptEvent key;
+    int to;
+  };
   const Case cases[] = {
-      {true, 2, up, 6},    {true, 0, up, 6},     {true, 4, up, 1},     {true, 5, down, 2},
-      {true, 4, down, 1},  {true, 1, down, 4},   {true, 0, left, 6},   {true, 3, left, 2},
-      {true, 6, right, 0}, {true, 3, Ext(ext::kHomeClr), 0},           {true, 1, Ext(ext::kShiftHome), 6},
-      {false, 0, up, 0},   {false, 5, down, 5},  {false, 0, left, 0},  {false, 6, right, 6},
+      {true, 2, up, 6},
+      {true, 0, up, 6},
+      {true, 4, up, 1},
+      {true, 5, down, 2},
+      {true, 4, down, 1},
+      {true, 1, down, 4},
+      {true, 0, left, 6},
+      {true, 3, left, 2},
+      {true, 6, right, 0},
+      {true, 3, Ext(ext::kHomeClr), 0},
+      {true, 1, Ext(ext::kShiftHome), 6},
+      {false, 0, up, 0},
+      {false, 5, down, 5},
+      {false, 0, left, 0},
+      {false, 6, right, 6},
       {true, 3, Key(0x05), 0},  // CTRL+E is MoveUp
   };
   for (const Case& c : cases) {
@@ -169,8 +184,7 @@ TEST(ListDrawingTest, ColoursMarksAndScrollArrows) {
   colors[ColorSet::kFirstLetter] = 0x0002;
   ItemList items = Items({"ab", "cd", "ef", "gh", "ij"});
   items.Mark(1);
-  h.Run({testing::Screen(), Ext(ext::kDown), testing::Screen(), Ext(ext::kShiftHome),
-         testing::Screen(), Key(kCR)},
+  h.Run({testing::Screen(), Ext(ext::kDown), testing::Screen(), Ext(ext::kShiftHome), testing::Screen(), Key(kCR)},
         [&](Runtime& rt) {
           rt.windows().nextColors() = colors;
           rt.windows().OpenWindow(10, 3, 5, 2);  // inner (11, 4), one column, two rows
@@ -180,8 +194,7 @@ TEST(ListDrawingTest, ColoursMarksAndScrollArrows) {
           rt.windows().CloseWindow();
         });
   auto attr = [&](size_t screen, int col, int row) {
-    return static_cast<uint8_t>(std::stoi(h.attributes.at(screen)[row - 1].substr((col - 1) * 2, 2),
-                                          nullptr, 16));
+    return static_cast<uint8_t>(std::stoi(h.attributes.at(screen)[row - 1].substr((col - 1) * 2, 2), nullptr, 16));
   };
   using pc98::AttributeByte;
   ASSERT_EQ(h.screens.size(), 3u);
@@ -207,9 +220,8 @@ TEST(MenuTest, MenuRunKeepsItsPlaceAndSubWindowsLeaveItAsItWas) {
   const std::vector<uint8_t> before = h.TextMemory();
   ItemList items = Items({"one", "two", "six"});
   std::vector<int> results;
-  pc98::ExecResult r = h.Run(
-      {Ext(ext::kDown), Key(kCR), Key(kCR), Key(kESC), Key('y'), Ext(ext::kUp), Key(kCR)},
-      [&](Runtime& rt) {
+  pc98::ExecResult r =
+      h.Run({Ext(ext::kDown), Key(kCR), Key(kCR), Key(kESC), Key('y'), Ext(ext::kUp), Key(kCR)}, [&](Runtime& rt) {
         rt.lists().SetListOptions(1, 0, 0, 1);
         rt.lists().MenuOpen(20, 5, 1, 3, 3, 1, 3);
         EXPECT_EQ(h.TextMemory(), before);  // nothing drawn yet
@@ -252,9 +264,8 @@ TEST(PromptChoiceTest, WaitsForAnAllowedCharacter) {
     if (a.code() != kServicePromptRow || calls++ > 0) return;
     a.memory().SetWord(a.key(), 0x1B1B);  // a mouse "close window"
   };
-  h.Run({testing::Idle(), testing::Screen(), Key(kESC), Key('y'), Key('N')}, [&](Runtime& rt) {
-    EXPECT_EQ(rt.lists().PromptChoice(30, 10, "Go on?", "VERIFY", "", CharsOf("YN")), 'N');
-  });
+  h.Run({testing::Idle(), testing::Screen(), Key(kESC), Key('y'), Key('N')},
+        [&](Runtime& rt) { EXPECT_EQ(rt.lists().PromptChoice(30, 10, "Go on?", "VERIFY", "", CharsOf("YN")), 'N'); });
   ASSERT_EQ(h.screens.size(), 1u);
   EXPECT_EQ(h.screens[0][10].substr(29), "│ Go on? │");
 }
@@ -265,9 +276,9 @@ TEST(PromptChoiceTest, AQuestionWiderThanTheScreenIsCutToItsBox) {
   std::vector<uint8_t> before;
   h.Run({testing::Screen(), Key('Y')}, [&](Runtime& rt) {
     before = h.TextMemory();
-    EXPECT_EQ(rt.lists().PromptChoice(9, 2, "File(" + path + ") exist. Overwrite Ok? (Y/N)", "VERIFY", "",
-                                      CharsOf("YN")),
-              'Y');
+    EXPECT_EQ(
+        rt.lists().PromptChoice(9, 2, "File(" + path + ") exist. Overwrite Ok? (Y/N)", "VERIFY", "", CharsOf("YN")),
+        'Y');
     EXPECT_EQ(h.TextMemory(), before);
   });
   ASSERT_EQ(h.screens.size(), 1u);

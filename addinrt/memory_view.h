@@ -35,9 +35,7 @@ class MemoryView {
   void SetPointer(int off, pc98::FarPtr v) const { memory_->SetPointer(At(off), v); }
   // Length-prefixed text of at most `capacity` bytes at `off`.
   std::string Text(int off, int capacity) const { return memory_->String(At(off), capacity); }
-  void SetText(int off, int capacity, std::string_view s) const {
-    memory_->SetString(At(off), capacity, s);
-  }
+  void SetText(int off, int capacity, std::string_view s) const { memory_->SetString(At(off), capacity, s); }
   void CopyFrom(const MemoryView& other, int size) const;
 
  private:

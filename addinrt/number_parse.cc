@@ -1,5 +1,4 @@
 #include "addinrt/number_text.h"
-
 #include "util/number_syntax.h"
 
 namespace addinrt {

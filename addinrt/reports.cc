@@ -53,8 +53,7 @@ uint8_t Reports::ConfirmYesNo(int column, int row, std::string_view question) {
 bool Reports::CheckFileExists(std::string_view path, bool report) {
   pc98::FindState state;
   pc98::FindEntry entry;
-  bool found = machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state,
-                                          entry) == 0;
+  bool found = machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
   if (!found && report) ShowError("Error: File (" + std::string(path) + ") not found");
   return found;
 }

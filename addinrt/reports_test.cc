@@ -29,11 +29,10 @@ TEST(ShowErrorTest, RingsShowsAVerifyBoxAndClosesOnlyOnACharacter) {
   h.FillScreen();
   std::vector<uint8_t> before = h.TextMemory();
   // F1 gives no character and is ignored; cursor up gives MoveUp's.
-  pc98::ExecResult r = h.Run({testing::Screen(), Ext(0x62), Ext(pc98::ext::kUp)},
-                             [&](Runtime& rt) {
-                               rt.reports().ShowError(message);
-                               EXPECT_EQ(rt.console().bells(), 1);
-                             });
+  pc98::ExecResult r = h.Run({testing::Screen(), Ext(0x62), Ext(pc98::ext::kUp)}, [&](Runtime& rt) {
+    rt.reports().ShowError(message);
+    EXPECT_EQ(rt.console().bells(), 1);
+  });
   EXPECT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(h.screens.size(), 1u);
   const std::vector<std::string>& s = h.screens[0];
@@ -60,7 +59,10 @@ TEST(ShowErrorTest, AFunctionKeyAloneLeavesTheBoxWaiting) {
 }
 
 TEST(ReportIOErrorTest, TextsByCode) {
-  struct Case { int code; const char* text; };
+  struct Case {
+    int code;
+    const char* text;
+  };
   const Case cases[] = {
       {100, "Error: I/O operation (Disk read)"},
       {106, "Error: I/O operation (Invalid numeric format)"},
@@ -80,7 +82,10 @@ TEST(ReportIOErrorTest, TextsByCode) {
 }
 
 TEST(ConfirmYesNoTest, AcceptsOnlyYesNoAndTheCloseKey) {
-  struct Case { std::vector<pc98::ScriptEvent> keys; uint8_t answer; };
+  struct Case {
+    std::vector<pc98::ScriptEvent> keys;
+    uint8_t answer;
+  };
   const Case cases[] = {
       {{Key('a'), Key(0x0D), Key('y')}, 'y'},
       {{Key('N')}, 'N'},
@@ -88,8 +93,7 @@ TEST(ConfirmYesNoTest, AcceptsOnlyYesNoAndTheCloseKey) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.Run(c.keys,
-          [&](Runtime& rt) { EXPECT_EQ(rt.reports().ConfirmYesNo(20, 10, "Sure?"), c.answer); });
+    h.Run(c.keys, [&](Runtime& rt) { EXPECT_EQ(rt.reports().ConfirmYesNo(20, 10, "Sure?"), c.answer); });
   }
 }
 

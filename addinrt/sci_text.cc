@@ -1,9 +1,9 @@
+#include "addinrt/sci_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#include "addinrt/sci_text.h"
 
 namespace addinrt {
 
@@ -72,8 +72,7 @@ std::string SciText(double x, int w) {
     std::memset(digits, '0', n);
   } else {
     char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
-                           n - 1);
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, n - 1);
     digits[0] = buf[0];
     std::memcpy(digits + 1, buf + 2, n - 1);
     const char* e = buf + n + 1 + (n > 1 ? 0 : -1);  // at the 'e'

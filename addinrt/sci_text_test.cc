@@ -78,20 +78,26 @@ std::string Reference(double x, int w) {
     if (exact[n] >= '5') {
       int i = n - 1;
       while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-      if (i >= 0) ++digits[i];
-      else digits[0] = '1', ++exponent;
+      if (i >= 0)
+        ++digits[i];
+      else
+        digits[0] = '1', ++exponent;
     }
   }
   char e4[16];
   std::snprintf(e4, sizeof e4, "%04d", std::abs(exponent));
-  std::string text = std::string(std::signbit(x) ? "-" : " ") + digits[0] + "." +
-                     digits.substr(1) + "E" + (exponent < 0 ? "-" : "+") + e4;
+  std::string text = std::string(std::signbit(x) ? "-" : " ") + digits[0] + "." + digits.substr(1) + "E" +
+                     (exponent < 0 ? "-" : "+") + e4;
   if (static_cast<int>(text.size()) < w) text.insert(0, w - text.size(), ' ');
   return text;
 }
 
 TEST(SciTextTest, FixedTexts) {
-  struct Case { double x; int w; const char* text; };
+  struct Case {
+    double x;
+    int w;
+    const char* text;
+  };
   const Case cases[] = {
       {1, 23, " 1.00000000000000E+0000"},
       {1, 15, " 1.000000E+0000"},

@@ -10,8 +10,12 @@ namespace addinrt {
 
 // HostService codes.
 enum ServiceCode : uint16_t {
-  kServiceList = 0, kServiceLineEdit = 1, kServicePromptRow = 2, kServiceFreePointer = 3,
-  kServiceCursorOff = 10, kServiceCursorOn = 11,
+  kServiceList = 0,
+  kServiceLineEdit = 1,
+  kServicePromptRow = 2,
+  kServiceFreePointer = 3,
+  kServiceCursorOff = 10,
+  kServiceCursorOn = 11,
 };
 
 // The 24 argument words of a HostService call as they lie on the stack
@@ -21,10 +25,9 @@ class ServiceArgsView : public MemoryView {
  public:
   using MemoryView::MemoryView;
   static constexpr int kSize = 48;
-  static constexpr int kParentColumns = 0, kParentTop = 2, kParentCurrent = 4,
-                       kListOptions = 6, kParentArea = 10, kArea = 14, kDoubleClick = 18,
-                       kKey = 22, kPointerY = 26, kPointerX = 30, kCurrent = 34, kTop = 38,
-                       kCount = 42, kColumns = 44, kCode = 46;
+  static constexpr int kParentColumns = 0, kParentTop = 2, kParentCurrent = 4, kListOptions = 6, kParentArea = 10,
+                       kArea = 14, kDoubleClick = 18, kKey = 22, kPointerY = 26, kPointerX = 30, kCurrent = 34,
+                       kTop = 38, kCount = 42, kColumns = 44, kCode = 46;
 
   uint16_t code() const { return U16(kCode); }
   void set_code(uint16_t v) const { SetU16(kCode, v); }
@@ -52,8 +55,10 @@ class ServiceArgsView : public MemoryView {
     return {U8(kListOptions), U8(kListOptions + 1), U8(kListOptions + 2), U8(kListOptions + 3)};
   }
   void set_listOptions(ListOptions o) const {
-    SetU8(kListOptions, o.wrapAround); SetU8(kListOptions + 1, o.firstLetterSelect);
-    SetU8(kListOptions + 2, o.pullDown); SetU8(kListOptions + 3, o.framed);
+    SetU8(kListOptions, o.wrapAround);
+    SetU8(kListOptions + 1, o.firstLetterSelect);
+    SetU8(kListOptions + 2, o.pullDown);
+    SetU8(kListOptions + 3, o.framed);
   }
   uint16_t parentCurrent() const { return U16(kParentCurrent); }
   void set_parentCurrent(uint16_t v) const { SetU16(kParentCurrent, v); }
@@ -74,7 +79,10 @@ class ServiceArgsView : public MemoryView {
  private:
   ScreenArea AreaAt(int off) const { return {U8(off), U8(off + 1), U8(off + 2), U8(off + 3)}; }
   void SetAreaAt(int off, ScreenArea a) const {
-    SetU8(off, a.column); SetU8(off + 1, a.row); SetU8(off + 2, a.height); SetU8(off + 3, a.width);
+    SetU8(off, a.column);
+    SetU8(off + 1, a.row);
+    SetU8(off + 2, a.height);
+    SetU8(off + 3, a.width);
   }
 };
 

@@ -43,12 +43,12 @@ constexpr int kTable14Record = 17;
 namespace table14 {
 constexpr int Word(int j) { return 2 * j; }  // j = 0..7
 constexpr int kByte16 = 16;
-}
+}  // namespace table14
 // HostTable15: 54-byte records (27 I16).
 constexpr int kTable15Record = 54;
 namespace table15 {
 constexpr int Word(int j) { return 2 * j; }  // j = 0..26
-}
+}  // namespace table15
 
 }  // namespace addinrt::settings
 

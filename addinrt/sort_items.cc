@@ -46,8 +46,7 @@ int CompareNameItems(const uint8_t* a, const uint8_t* b) {
 }
 
 void SortItems(uint8_t* base, int count, int size, ItemCompare compare) {
-  if (count > 1 && size > 0 && size <= kMaxSortElement)
-    SortRange(base, 0, count - 1, size, compare);
+  if (count > 1 && size > 0 && size <= kMaxSortElement) SortRange(base, 0, count - 1, size, compare);
 }
 
 }  // namespace addinrt

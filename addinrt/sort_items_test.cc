@@ -1,11 +1,11 @@
 #include "addinrt/sort_items.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "addinrt/file_selector.h"
 #include "addinrt/item_list.h"
@@ -18,9 +18,9 @@ TEST(CompareNames, ByteWisePrefixFirst) {
     std::string a, b;
     int order;
   } cases[] = {
-      {"A", "B", -1},          {"B", "A", 1},          {"A", "A", 0},
-      {"", "", 0},             {"", "A", -1},          {"AB", "A", 1},
-      {"..\\", ".\\", -1},     {".\\", "A\\", -1},     {"SUB\\", "SUBDIR\\", 1},
+      {"A", "B", -1},       {"B", "A", 1},      {"A", "A", 0},
+      {"", "", 0},          {"", "A", -1},      {"AB", "A", 1},
+      {"..\\", ".\\", -1},  {".\\", "A\\", -1}, {"SUB\\", "SUBDIR\\", 1},
       {"\x82\xA0", "Z", 1},  // bytes compare unsigned
   };
   for (const Case& c : cases) EXPECT_EQ(CompareNames(c.a, c.b), c.order) << c.a << " " << c.b;

@@ -64,14 +64,12 @@ class Harness {
     info.set_versionChar(kExpectedVersionChar);
     info.set_textMode(0x0002);
     ColorTableView colors(memory(), area[HostPointer::kColorTable]);
-    for (int off = color_offset::kMainMenu; off <= color_offset::kError; off += 18)
-      colors.set_set(off, kBuiltInColors);
-    machine_.farCalls().Register(service(), "test HostService",
-                                 [this](pc98::Machine& m, pc98::FarPtr args) {
-                                   ServiceArgsView view(m.memory(), args);
-                                   codes.push_back(view.code());
-                                   if (onService) onService(view);
-                                 });
+    for (int off = color_offset::kMainMenu; off <= color_offset::kError; off += 18) colors.set_set(off, kBuiltInColors);
+    machine_.farCalls().Register(service(), "test HostService", [this](pc98::Machine& m, pc98::FarPtr args) {
+      ServiceArgsView view(m.memory(), args);
+      codes.push_back(view.code());
+      if (onService) onService(view);
+    });
     memory().SetPointer(area[HostPointer::kHostServiceSlot], service());
   }
 
@@ -97,8 +95,7 @@ class Harness {
     });
   }
   pc98::ExecResult RunWith(const std::string& tail, std::vector<pc98::ScriptEvent> keys,
-                           std::function<void(Runtime&, bool linked)> body,
-                           std::vector<std::string>* args = nullptr) {
+                           std::function<void(Runtime&, bool linked)> body, std::vector<std::string>* args = nullptr) {
     struct BodyProgram : pc98::Program {
       std::function<void(Runtime&, bool)> body;
       std::vector<std::string>* seen;
@@ -121,8 +118,7 @@ class Harness {
   }
 
   // Runs a registered program with scripted keys.
-  pc98::ExecResult Exec(const std::string& name, const std::string& tail,
-                        std::vector<pc98::ScriptEvent> keys) {
+  pc98::ExecResult Exec(const std::string& name, const std::string& tail, std::vector<pc98::ScriptEvent> keys) {
     pc98::ScriptedInput input(std::move(keys));
     input.SetScreenHook([this] {
       screens.push_back(pc98::DumpText(memory(), machine_.screen()));
@@ -169,9 +165,9 @@ class Harness {
   uint16_t CharAt(int col, int row) { return memory().Word(machine_.screen().CharCell(col, row)); }
   uint8_t AttrAt(int col, int row) { return memory().Byte(machine_.screen().AttrCell(col, row)); }
 
-  std::vector<uint16_t> codes;                       // every HostService call
-  std::function<void(ServiceArgsView)> onService;    // answers like a resident handler
-  std::vector<std::vector<std::string>> screens;     // captured by Screen() steps
+  std::vector<uint16_t> codes;                     // every HostService call
+  std::function<void(ServiceArgsView)> onService;  // answers like a resident handler
+  std::vector<std::vector<std::string>> screens;   // captured by Screen() steps
   std::vector<std::vector<std::string>> attributes;
 
  private:

@@ -35,8 +35,7 @@ std::string FitTitle(std::string_view title, int w) {
 
 }  // namespace
 
-WindowStack::WindowStack(pc98::Machine& machine, const HostLink& link)
-    : machine_(machine), link_(link) {}
+WindowStack::WindowStack(pc98::Machine& machine, const HostLink& link) : machine_(machine), link_(link) {}
 
 WindowStack::~WindowStack() = default;
 
@@ -120,8 +119,7 @@ void WindowStack::CloseWindow() {
   currentArea_ = top.savedArea;
   currentColors_ = top.savedColors;
   currentListOptions_ = top.savedListOptions;
-  RestoreScreenBlock(top.saveColumn, top.saveRow, top.saveWidth, top.saveHeight,
-                     top.cells.data());
+  RestoreScreenBlock(top.saveColumn, top.saveRow, top.saveWidth, top.saveHeight, top.cells.data());
   list_ = top.savedList;
   machine_.console().GotoXY(top.cursorColumn, top.cursorRow);
   windows_.pop_back();
@@ -134,15 +132,13 @@ void WindowStack::CloseWindow() {
 
 void WindowStack::DrawWindowFrame(std::string_view upper, std::string_view lower) {
   if (!currentListOptions_.framed) return;
-  DrawFrame(currentArea_.column - 1, currentArea_.row - 1, currentArea_.width,
-            currentArea_.height, currentColors_[ColorSet::kFrame],
-            currentColors_[ColorSet::kUpperTitle], currentColors_[ColorSet::kLowerTitle],
-            currentColors_[ColorSet::kShadow] == 1, upper, lower);
+  DrawFrame(currentArea_.column - 1, currentArea_.row - 1, currentArea_.width, currentArea_.height,
+            currentColors_[ColorSet::kFrame], currentColors_[ColorSet::kUpperTitle],
+            currentColors_[ColorSet::kLowerTitle], currentColors_[ColorSet::kShadow] == 1, upper, lower);
 }
 
-void WindowStack::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr,
-                        uint16_t lowerAttr, bool shadow, std::string_view upper,
-                        std::string_view lower) {
+void WindowStack::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr, uint16_t lowerAttr,
+                            bool shadow, std::string_view upper, std::string_view lower) {
   using namespace frame_char;
   const int columns = geometry_.columns, lines = geometry_.lines;
   if (x < 1) x = 1;
@@ -168,11 +164,9 @@ void WindowStack::DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint
 
   if (shadow) {
     if (x + w + 2 <= columns)
-      for (int i = 1; i <= h + 1 && y + i <= lines; ++i)
-        WriteAt(x + w + 2, y + i, " ", kShadowAttribute);
+      for (int i = 1; i <= h + 1 && y + i <= lines; ++i) WriteAt(x + w + 2, y + i, " ", kShadowAttribute);
     if (y + h + 2 <= lines)
-      for (int i = 1; i <= w + 2 && x + i <= columns; ++i)
-        WriteAt(x + i, y + h + 2, " ", kShadowAttribute);
+      for (int i = 1; i <= w + 2 && x + i <= columns; ++i) WriteAt(x + i, y + h + 2, " ", kShadowAttribute);
   }
   con.SetKanji(true);
 }
@@ -198,9 +192,7 @@ void WindowStack::WriteAt(int column, int row, std::string_view text, uint16_t a
   con.Write(text);
 }
 
-void WindowStack::UseHostColors(int colorTableOffset) {
-  nextColors_ = link_.colorTable().set(colorTableOffset);
-}
+void WindowStack::UseHostColors(int colorTableOffset) { nextColors_ = link_.colorTable().set(colorTableOffset); }
 
 std::vector<uint8_t> WindowStack::TopWindowCells() const {
   if (windows_.empty()) return {};

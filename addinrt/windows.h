@@ -19,8 +19,8 @@ constexpr uint16_t kPlainAttribute = 0x000F;
 
 // Single-width line-drawing characters of the PC-98 that frames are made of.
 namespace frame_char {
-constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A',
-               kBottomRight = '\x9B', kHorizontal = '\x95', kVertical = '\x96';
+constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A', kBottomRight = '\x9B', kHorizontal = '\x95',
+               kVertical = '\x96';
 }  // namespace frame_char
 
 // The list position of a window: the first item shown and the current item
@@ -58,8 +58,8 @@ class WindowStack {
 
   // Frames the current window when its list options say framed.
   void DrawWindowFrame(std::string_view upper, std::string_view lower);
-  void DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr,
-                 uint16_t lowerAttr, bool shadow, std::string_view upper, std::string_view lower);
+  void DrawFrame(int x, int y, int w, int h, uint16_t frameAttr, uint16_t upperAttr, uint16_t lowerAttr, bool shadow,
+                 std::string_view upper, std::string_view lower);
   void ClearArea(int x, int y, int w, int h, uint16_t attribute);
   void ClearWindow();
   // Text at a cell in an attribute word, through the console.

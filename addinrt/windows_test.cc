@@ -106,9 +106,13 @@ TEST(WindowTest, SavedBlockAtTheLeftEdgeAndUnframed) {
 }
 
 TEST(WindowTest, NestedWindowsRestoreTheScreenByteForByte) {
-  struct Place { int x, y, w, h; bool shadow; bool framed; };
+  struct Place {
+    int x, y, w, h;
+    bool shadow;
+    bool framed;
+  };
   const Place places[] = {
-      {1, 1, 78, 22, true, true}, {5, 3, 7, 4, true, true}, {6, 4, 30, 1, false, true},
+      {1, 1, 78, 22, true, true},   {5, 3, 7, 4, true, true},  {6, 4, 30, 1, false, true},
       {60, 20, 21, 4, true, false}, {2, 8, 13, 6, true, true}, {71, 2, 8, 3, true, true},
   };
   for (bool hiRes : {false, true}) {
@@ -155,8 +159,7 @@ TEST(DrawFrameTest, LongTitlesKeepTheirEnd) {
     // 40 bytes; byte 24 is the second half of "あ", so it turns blank.
     std::string title = std::string(22, 'x') + util::Utf8ToCp932("あ") + "ABCDEFGHIJKLMNOP";
     ASSERT_EQ(title.size(), 40u);
-    rt.windows().DrawFrame(10, 3, 20, 1, 0x0003, 0x0003, 0x0003, false, title,
-                           "abcdefghijklmnopqrstuvwxyz");
+    rt.windows().DrawFrame(10, 3, 20, 1, 0x0003, 0x0003, 0x0003, false, title, "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(h.Dump()[2], std::string(9, ' ') + "┌... ABCDEFGHIJKLMNOP┐");
     EXPECT_EQ(h.Dump()[4], std::string(9, ' ') + "└...jklmnopqrstuvwxyz┘");
     // Kanji switch is back on after the frame.

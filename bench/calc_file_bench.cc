@@ -3,18 +3,17 @@
 // through one 64 KiB buffer.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bench/scratch_dir.h"
 #include "calc/calc_file.h"
@@ -70,8 +69,7 @@ void WritePeer(const std::filesystem::path& path, const calc::CalcSettings& s) {
     std::memcpy(buffer + used, bytes, n);
     used += n;
   };
-  const std::string head =
-      calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n";
+  const std::string head = calc::HeadLine1(s.expression) + "\r\n" + calc::HeadLine2(s) + "\r\n";
   put(head.data(), head.size());
   const calc::Grid grid = calc::GridOf(s);
   char line[64];
@@ -98,8 +96,7 @@ void CalcFileOurs(benchmark::State& state) {
   for (auto _ : state) calc::WriteCalcFile(machine, "A:\\$CALC$.DAT", s, {});
   // The peer must write the very same bytes, or the figures mean nothing.
   WritePeer(dir / "PEER.DAT", s);
-  if (Slurp(dir / "$CALC$.DAT") != Slurp(dir / "PEER.DAT"))
-    state.SkipWithError("the peer's file differs from CALC's");
+  if (Slurp(dir / "$CALC$.DAT") != Slurp(dir / "PEER.DAT")) state.SkipWithError("the peer's file differs from CALC's");
   state.SetLabel(std::to_string(std::filesystem::file_size(dir / "$CALC$.DAT")) + " bytes");
 }
 BENCHMARK(CalcFileOurs)->Name("calcfile/ours")->Unit(benchmark::kMillisecond);

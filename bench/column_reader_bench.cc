@@ -2,15 +2,14 @@
 // reads the same bytes and counts their line ends, 64 bytes at a time.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "addinrt/runtime.h"
 #include "bench/scratch_dir.h"
@@ -28,8 +27,8 @@ const bench::ScratchDir& DataDir() {
     std::ofstream out(dir / "HEAD.DAT", std::ios::binary);
     char line[64];
     for (int i = 0; i < kLines; ++i) {
-      const int n = std::snprintf(line, sizeof line, "# %07d  t=%9.3f s  ch=%d  %s\r\n", i,
-                                  i * 0.125, i % 8, (i % 3) ? "ok" : "hold");
+      const int n = std::snprintf(line, sizeof line, "# %07d  t=%9.3f s  ch=%d  %s\r\n", i, i * 0.125, i % 8,
+                                  (i % 3) ? "ok" : "hold");
       out.write(line, n);
     }
     out << "1.0 2.0\r\n";
@@ -59,8 +58,7 @@ void ReaderOurs(benchmark::State& state) {
   }
   // Every line read on the way is a comment; the data line is passed over.
   if (points != 0) state.SkipWithError("unexpected points from the head lines");
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(dir / "HEAD.DAT")));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(dir / "HEAD.DAT")));
 }
 BENCHMARK(ReaderOurs)->Name("reader/ours")->Unit(benchmark::kMillisecond);
 
@@ -89,14 +87,12 @@ void ReaderPeer(benchmark::State& state) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     lines = 0;
     ssize_t n;
-    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
-      lines += CountByte(buf.data(), static_cast<size_t>(n), '\n');
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0) lines += CountByte(buf.data(), static_cast<size_t>(n), '\n');
     ::close(fd);
     benchmark::DoNotOptimize(lines);
   }
   if (lines != kLines + 1) state.SkipWithError("wrong line count");
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(dir / "HEAD.DAT")));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(dir / "HEAD.DAT")));
 }
 BENCHMARK(ReaderPeer)->Name("reader/peer")->Unit(benchmark::kMillisecond);
 

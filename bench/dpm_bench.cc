@@ -2,15 +2,14 @@
 // same 64 MiB with a 64 KiB buffer.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "addinrt/host_area.h"
 #include "bench/scratch_dir.h"
@@ -42,16 +41,14 @@ const bench::ScratchDir& DpmDir() {
     content.reserve(kCarried);
     char line[64];
     for (int i = 0; content.size() < kCarried; ++i) {
-      const int n = std::snprintf(line, sizeof line, "%10.4f %12.6f\r\n", i * 0.001,
-                                  (i % 1000) * 0.5 - 250.0);
+      const int n = std::snprintf(line, sizeof line, "%10.4f %12.6f\r\n", i * 0.001, (i % 1000) * 0.5 - 250.0);
       content.append(line, n);
     }
     content.resize(kCarried - 2);
     content += "\r\n";
     std::ofstream(dir / "BIG.DAT", std::ios::binary) << content;
-    std::ofstream(dir / "BIG.DPM", std::ios::binary)
-        << settings << "[BIG.DAT] 1995-06-01 12:00:00\r\n"
-        << content << "\r\n[EOF]\r\n";
+    std::ofstream(dir / "BIG.DPM", std::ios::binary) << settings << "[BIG.DAT] 1995-06-01 12:00:00\r\n"
+                                                     << content << "\r\n[EOF]\r\n";
     fs::create_directories(dir / "WORK");
     fs::create_directories(dir / "COPY");
     return true;
@@ -67,8 +64,7 @@ class QuietFrame : public prmconv::Frame {
   bool CheckFileExists(std::string_view path, bool) override {
     pc98::FindState state;
     pc98::FindEntry entry;
-    return machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state,
-                                      entry) == 0;
+    return machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
   }
   uint8_t ConfirmYesNo(int, int, std::string_view) override { return 'Y'; }
   void ShowError(std::string_view) override { ++errors; }
@@ -96,8 +92,7 @@ void DpmOurs(benchmark::State& state) {
   prmconv::LoadContext ctx{machine, host, frame};
   bool loaded = false;
   for (auto _ : state) loaded = prmconv::LoadVersion5x(ctx, "A:\\BIG.DPM");
-  if (!loaded || frame.errors != 0 ||
-      fs::file_size(dir / "WORK" / "BIG.DAT") != fs::file_size(dir / "BIG.DAT"))
+  if (!loaded || frame.errors != 0 || fs::file_size(dir / "WORK" / "BIG.DAT") != fs::file_size(dir / "BIG.DAT"))
     state.SkipWithError("the carried file was not extracted whole");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kCarried));
 }

@@ -3,7 +3,6 @@
 // 10,000 8.3 names.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -64,8 +63,7 @@ void CalcRuns(benchmark::State& state, const char* label, std::string (*name)(in
   }
   const bench::ScratchDir& dir = Folder(label, name);
   // CALC: the cursor starts on the item that writes; it ends without drawing.
-  const std::vector<std::string> args = {"--drive", "A=" + dir.path().string(), "run", "calc",
-                                         "--keys", "<CR>Y"};
+  const std::vector<std::string> args = {"--drive", "A=" + dir.path().string(), "run", "calc", "--keys", "<CR>Y"};
   if (!fs::exists(dir / "$CALC$.DAT")) {  // its output file there from a run before
     bench::RunKxhost(args);
     Age(dir.path());
@@ -75,8 +73,12 @@ void CalcRuns(benchmark::State& state, const char* label, std::string (*name)(in
     if (!clock.Run(bench::KxhostArgs(args))) break;
 }
 BENCHMARK_CAPTURE(CalcRuns, long, "long_names", LongName)
-    ->Name("folder/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("folder/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CalcRuns, short, "short_names", ShortName)
-    ->Name("folder/peer")->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("folder/peer")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

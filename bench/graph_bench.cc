@@ -8,7 +8,6 @@
 // KX_BENCH_FIGURES for the report.
 
 #include <benchmark/benchmark.h>
-
 #include <sched.h>
 
 #include <algorithm>
@@ -32,7 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void Figure(const std::string& key, double value) {
-  if (const char* path = std::getenv("KX_BENCH_FIGURES")) std::ofstream(path, std::ios::app) << key << " " << value << "\n";
+  if (const char* path = std::getenv("KX_BENCH_FIGURES"))
+    std::ofstream(path, std::ios::app) << key << " " << value << "\n";
 }
 
 struct Size {
@@ -61,11 +61,11 @@ void WriteData(const fs::path& path, int lines) {
 
 // A state whose one entry is FILE (on drive A:, the scratch folder).
 void MakeState(const bench::ScratchDir& dir, const std::string& state, const std::string& file) {
-  bench::Spawn(bench::KxhostArgs({"--state", (dir / state).string(), "--drive", "A=" + dir.path().string(), "set",
-                                  "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\" + file,
-                                  "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
-                                  "dataFileTable.entries[1].entryStepLines=1",
-                                  "dataFileTable.entries[1].entryFinalLine=-1"}));
+  bench::Spawn(
+      bench::KxhostArgs({"--state", (dir / state).string(), "--drive", "A=" + dir.path().string(), "set",
+                         "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\" + file,
+                         "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
+                         "dataFileTable.entries[1].entryStepLines=1", "dataFileTable.entries[1].entryFinalLine=-1"}));
 }
 
 // The plot and the fit have states of their own: a fit stored in the
@@ -113,8 +113,9 @@ std::vector<std::string> Host(const std::string& state, const std::vector<std::s
 }
 
 std::vector<std::string> Gnuplot(const Size& size, const std::string& terminal, const std::string& output) {
-  return {"gnuplot", "-e", "set terminal " + terminal + "; set output '" + output + "'; plot '" +
-                               (Dir() / size.file).string() + "' using 1:2 with lines"};
+  return {"gnuplot", "-e",
+          "set terminal " + terminal + "; set output '" + output + "'; plot '" + (Dir() / size.file).string() +
+              "' using 1:2 with lines"};
 }
 
 std::vector<std::string> AwkFit(const Size& size) {
@@ -149,8 +150,7 @@ void Nothing(benchmark::State&) {}
 // `args` run by kx_peak_memory; its peak memory in MiB, or -1.
 double PeakMiB(const std::vector<std::string>& args) {
   const fs::path file = Dir() / "peak.txt";
-  std::vector<std::string> wrapped = {(fs::path(KX_BINARY_DIR) / "bench" / "kx_peak_memory").string(),
-                                      file.string()};
+  std::vector<std::string> wrapped = {(fs::path(KX_BINARY_DIR) / "bench" / "kx_peak_memory").string(), file.string()};
   wrapped.insert(wrapped.end(), args.begin(), args.end());
   if (bench::Spawn(wrapped).status != 0) return -1;
   double kib = -1;
@@ -169,8 +169,8 @@ std::string ReadAll(const fs::path& path) {
 // awk's "p0 p1 p2 p3 r n" as six numbers each; empty when not so.
 std::vector<double> OurFit(const std::string& text) {
   double p[4], r, n;
-  if (std::sscanf(text.c_str(), "fit 1 poly3: fitKind 3, coefficients %lf %lf %lf %lf, r %lf, %lf points", &p[0],
-                  &p[1], &p[2], &p[3], &r, &n) != 6)
+  if (std::sscanf(text.c_str(), "fit 1 poly3: fitKind 3, coefficients %lf %lf %lf %lf, r %lf, %lf points", &p[0], &p[1],
+                  &p[2], &p[3], &r, &n) != 6)
     return {};
   return {p[0], p[1], p[2], p[3], r, n};
 }
@@ -244,9 +244,8 @@ benchmark::internal::Benchmark* Register(const std::string& name, bool largest,
       Register("graphfit" + at + "/ours", largest, [&size, two, out](benchmark::State& state) {
         Time(state, Host(FitState(size), {"fit", "1", "poly3"}), two, Dir() / out, Nothing);
       });
-      Register("graphfit" + at + "/peer", largest, [&size, two, out](benchmark::State& state) {
-        Time(state, AwkFit(size), two, Dir() / out, Nothing);
-      });
+      Register("graphfit" + at + "/peer", largest,
+               [&size, two, out](benchmark::State& state) { Time(state, AwkFit(size), two, Dir() / out, Nothing); });
       if (largest) {
         for (const char* mode : {"parse", "poly3"}) {
           Register("limit" + at + "/" + mode, largest, [&size, two, out, mode](benchmark::State& state) {
@@ -262,12 +261,17 @@ benchmark::internal::Benchmark* Register(const std::string& name, bool largest,
         ->Repetitions(1);
   }
   // The peak memory of the plot, 10^7 and 10^6 lines: reported, not timed.
-  benchmark::RegisterBenchmark("graphmem/check", [](benchmark::State& state) {
-    for (auto _ : state) {
-      Figure("plotmem10m", PeakMiB(Host(PlotState(kSizes[2]), {"plot", "--out", (Dir() / "peak.svg").string()})));
-      Figure("plotmem1m", PeakMiB(Host(PlotState(kSizes[1]), {"plot", "--out", (Dir() / "mid.svg").string()})));
-    }
-  })->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "graphmem/check",
+      [](benchmark::State& state) {
+        for (auto _ : state) {
+          Figure("plotmem10m", PeakMiB(Host(PlotState(kSizes[2]), {"plot", "--out", (Dir() / "peak.svg").string()})));
+          Figure("plotmem1m", PeakMiB(Host(PlotState(kSizes[1]), {"plot", "--out", (Dir() / "mid.svg").string()})));
+        }
+      })
+      ->Iterations(1)
+      ->Repetitions(1)
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

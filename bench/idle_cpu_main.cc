@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
   }
   const std::string kxhost = argv[1];
   const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kx_idle_" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kx_idle_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
 
   winsize size{};
@@ -129,8 +128,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const bool alive = Drain(master, pid, seconds, tail);
     const double after = CpuSeconds(pid);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!alive || before < 0 || after < 0) {
       std::printf("unavailable the interactive host ended while waiting\n");
       result = 1;

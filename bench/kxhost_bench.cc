@@ -21,10 +21,9 @@ using bench::RunKxhost;
 const bench::ScratchDir& StateDir() {
   static const bench::ScratchDir dir("kxhost");
   static const bool made = [] {
-    RunKxhost({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0",
-         "fitResult.coefficientCount=3", "fitResult.coefficients[0]=1",
-         "fitResult.coefficients[1]=-2", "fitResult.coefficients[2]=0.5",
-         "fitResult.correlation=0.99"});
+    RunKxhost({"--state", (dir / "fit.state").string(), "set", "fitResult.fitKind=0", "fitResult.coefficientCount=3",
+               "fitResult.coefficients[0]=1", "fitResult.coefficients[1]=-2", "fitResult.coefficients[2]=0.5",
+               "fitResult.correlation=0.99"});
     return true;
   }();
   (void)made;
@@ -48,9 +47,7 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& command) 
   }
 }
 
-void KxhostRunFitlegend(benchmark::State& state) {
-  TimeRuns(state, {"run", "fitlegend", "--keys", "<CR>x"});
-}
+void KxhostRunFitlegend(benchmark::State& state) { TimeRuns(state, {"run", "fitlegend", "--keys", "<CR>x"}); }
 BENCHMARK(KxhostRunFitlegend)->Name("kxhost/ours")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void KxhostDump(benchmark::State& state) { TimeRuns(state, {"dump"}); }

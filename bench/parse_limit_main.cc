@@ -7,6 +7,12 @@
 // the ranges (what a graph needs first), `poly3` the eleven sums of a
 // cubic least-squares fit. Prints the number of lines and what was kept.
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -14,18 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 struct Share {
   long long lines = 0;
   double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-  double sx[7] = {};  // sums of x^k
+  double sx[7] = {};   // sums of x^k
   double sxy[4] = {};  // sums of x^k y
 };
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   }
   const bool poly3 = std::strcmp(argv[1], "poly3") == 0;
   const int fd = ::open(argv[2], O_RDONLY);
-  struct stat st{};
+  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     std::perror(argv[2]);
     return 1;
@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
   for (int t = 0; t < cores; ++t) {
     const size_t from = size * t / cores, to = size * (t + 1) / cores;
     threads.emplace_back([&, t, from, to] {
-      if (poly3) ParseShare<true>(file, size, from, to, shares[t]);
-      else ParseShare<false>(file, size, from, to, shares[t]);
+      if (poly3)
+        ParseShare<true>(file, size, from, to, shares[t]);
+      else
+        ParseShare<false>(file, size, from, to, shares[t]);
     });
   }
   for (std::thread& t : threads) t.join();
@@ -121,7 +123,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 7; ++k) all.sx[k] += s.sx[k];
     for (int k = 0; k < 4; ++k) all.sxy[k] += s.sxy[k];
   }
-  if (poly3) std::printf("lines %lld sums %.17g %.17g %.17g\n", all.lines, all.sx[0], all.sx[6], all.sxy[3]);
-  else std::printf("lines %lld x %.17g %.17g y %.17g %.17g\n", all.lines, all.xMin, all.xMax, all.yMin, all.yMax);
+  if (poly3)
+    std::printf("lines %lld sums %.17g %.17g %.17g\n", all.lines, all.sx[0], all.sx[6], all.sxy[3]);
+  else
+    std::printf("lines %lld x %.17g %.17g y %.17g %.17g\n", all.lines, all.xMin, all.xMax, all.yMin, all.yMax);
   return 0;
 }

@@ -5,11 +5,11 @@
 // from, so a large benchmark process cannot measure its children itself:
 // this small one starts them.
 
-#include <cstdio>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     ::_exit(127);
   }
   int status = 0;
-  struct rusage usage{};
+  struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) != pid) return 127;
   if (std::FILE* f = std::fopen(argv[1], "w")) {
     std::fprintf(f, "%ld\n", usage.ru_maxrss);

@@ -1,10 +1,10 @@
 #ifndef BENCH_SCRATCH_DIR_H_
 #define BENCH_SCRATCH_DIR_H_
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace bench {
 
@@ -12,8 +12,7 @@ namespace bench {
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("kx_bench_" + name + "_" + std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() / ("kx_bench_" + name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

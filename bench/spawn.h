@@ -1,15 +1,15 @@
 #ifndef BENCH_SPAWN_H_
 #define BENCH_SPAWN_H_
 
-#include <chrono>
-#include <string>
-#include <vector>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -42,7 +42,7 @@ inline ProcessRun Spawn(const std::vector<std::string>& args, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return run;
   int status = 0;
-  struct rusage usage{};
+  struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };

@@ -61,8 +61,7 @@ class CalcDialog {
           s_.endX = s_.startX + s_.widthX;
           break;
         case kItemDivisions:
-          s_.divisions =
-              rt_.editor().EditInteger(kFieldColumn, FieldRow(r), "DIVISION", s_.divisions);
+          s_.divisions = rt_.editor().EditInteger(kFieldColumn, FieldRow(r), "DIVISION", s_.divisions);
           if (s_.divisions < kMinDivisions) s_.divisions = kMinDivisions;
           break;
         case kItemIncludeStart: s_.includeStart = !s_.includeStart; break;
@@ -79,9 +78,7 @@ class CalcDialog {
         case kItemDone:
           if (Execute(r)) return kExitNoDraw;
           break;
-        case kItemQuit:
-          rt_.lists().MenuClose();
-          return kExitNoDraw;
+        case kItemQuit: rt_.lists().MenuClose(); return kExitNoDraw;
         default:  // the cancel key: the menu again
           break;
       }
@@ -96,8 +93,7 @@ class CalcDialog {
 
   void ChooseOutputFile() {
     std::string text = s_.outputFile;
-    std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kItemFile),
-                                                      kFileFieldWidth, text, "");
+    std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kItemFile), kFileFieldWidth, text, "");
     if (path.empty()) return;
     s_.outputFile = path;
     // An earlier CALC file brings its settings along.
@@ -106,8 +102,7 @@ class CalcDialog {
 
   void EditExpression() {
     std::string text = s_.expression;
-    if (rt_.editor().EditLine(kFieldColumn, FieldRow(kItemExpression), kExpressionFieldWidth, text,
-                              "EXPRESSION", "")) {
+    if (rt_.editor().EditLine(kFieldColumn, FieldRow(kItemExpression), kExpressionFieldWidth, text, "EXPRESSION", "")) {
       s_.expression = text;
     }
   }
@@ -117,9 +112,8 @@ class CalcDialog {
     for (int i = 0; i < addinrt::DataFileEntryView::kPlotKinds; ++i) names.Set(i, PlotKindNames()[i]);
     rt_.windows().UseHostColors(co::kSettingB);
     rt_.lists().SetListOptions(0, 0, 0, 1);
-    const int r = rt_.lists().MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows,
-                                         kPlotKindNameWidth, s_.plotKind, addinrt::DataFileEntryView::kPlotKinds, names,
-                                         "", "");
+    const int r = rt_.lists().MenuSelect(kFieldColumn, kPlotListRow, 1, kPlotListRows, kPlotKindNameWidth, s_.plotKind,
+                                         addinrt::DataFileEntryView::kPlotKinds, names, "", "");
     if (r >= 0) s_.plotKind = static_cast<int16_t>(r);
     SetMenuListOptions();
   }
@@ -129,8 +123,7 @@ class CalcDialog {
     if (!built) return;
     fitText_ = *built;
     std::string text = fitText_;
-    if (rt_.editor().EditLine(kFieldColumn, kFitEditorRow, kExpressionFieldWidth, text,
-                              "EXPRESSION", "")) {
+    if (rt_.editor().EditLine(kFieldColumn, kFitEditorRow, kExpressionFieldWidth, text, "EXPRESSION", "")) {
       s_.expression = text;
     }
   }
@@ -139,8 +132,8 @@ class CalcDialog {
     rt_.windows().UseHostColors(co::kVerifyYesNo);
     addinrt::CharSet allowed = addinrt::CharsOf("YyNn");
     allowed.set(rt_.keys().Key(addinrt::kCloseWindow));
-    const uint8_t answer = rt_.lists().PromptChoice(kFieldColumn, FieldRow(item),
-                                                    "Over Write OK? (Y/N)", "VERIFY", "", allowed);
+    const uint8_t answer =
+        rt_.lists().PromptChoice(kFieldColumn, FieldRow(item), "Over Write OK? (Y/N)", "VERIFY", "", allowed);
     return answer == 'Y' || answer == 'y';
   }
 
@@ -150,8 +143,7 @@ class CalcDialog {
     s_.outputFile = machine_.files().FullPath(s_.outputFile);
     pc98::FindState found;
     pc98::FindEntry entry;
-    if (machine_.files().FindFirst(s_.outputFile, pc98::kAttrReadOnly | pc98::kAttrArchive, found,
-                                   entry) == 0 &&
+    if (machine_.files().FindFirst(s_.outputFile, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) == 0 &&
         !Confirmed(item)) {
       return false;
     }

@@ -26,10 +26,10 @@ std::string HeadLine1(std::string_view expression) {
 
 std::string HeadLine2(const CalcSettings& s) {
   using addinrt::SciText;
-  return "%CALC.ADI " + SciText(s.startX, 23) + " " + SciText(s.endX, 23) + " " +
-         SciText(s.widthX, 23) + " " + std::to_string(s.divisions) + " " +
-         std::to_string(Flag(s.includeStart)) + " " + std::to_string(Flag(s.includeEnd)) + " " +
-         std::to_string(s.plotKind) + " " + std::to_string(Flag(s.scaleClear));
+  return "%CALC.ADI " + SciText(s.startX, 23) + " " + SciText(s.endX, 23) + " " + SciText(s.widthX, 23) + " " +
+         std::to_string(s.divisions) + " " + std::to_string(Flag(s.includeStart)) + " " +
+         std::to_string(Flag(s.includeEnd)) + " " + std::to_string(s.plotKind) + " " +
+         std::to_string(Flag(s.scaleClear));
 }
 
 Grid GridOf(const CalcSettings& s) {
@@ -51,8 +51,7 @@ void AppendDataLine(std::string& out, double x) {
   out += kLineEnd;
 }
 
-void WriteCalcFile(pc98::Machine& machine, std::string_view path, const CalcSettings& s,
-                   pc98::FarPtr place) {
+void WriteCalcFile(pc98::Machine& machine, std::string_view path, const CalcSettings& s, pc98::FarPtr place) {
   pc98::TextFile file(machine, pc98::IoChecking::kStop, place);
   file.Assign(path);
   file.Rewrite();

@@ -36,8 +36,7 @@ void AppendDataLine(std::string& out, double x);
 
 // Creates (or replaces) the file and writes the head lines and the grid.
 // An I/O error is the run-time error stop at `place`.
-void WriteCalcFile(pc98::Machine& machine, std::string_view path, const CalcSettings& s,
-                   pc98::FarPtr place);
+void WriteCalcFile(pc98::Machine& machine, std::string_view path, const CalcSettings& s, pc98::FarPtr place);
 
 }  // namespace calc
 

@@ -82,12 +82,11 @@ TEST(WriteCalcFile, HeadLinesThenOneLinePerPoint) {
     WriteCalcFile(m, "A:\\$CALC$.DAT", s, {});
     return 0;
   });
-  EXPECT_EQ(kxtest::ReadFile(t.dir.path() / "$CALC$.DAT"),
-            "-mxX -myX^2\r\n" + HeadLine2(s) +
-                "\r\n"
-                " 0.00000000000000E+0000,  0.00000000000000E+0000\r\n"
-                " 5.00000000000000E-0001,  5.00000000000000E-0001\r\n"
-                " 1.00000000000000E+0000,  1.00000000000000E+0000\r\n");
+  EXPECT_EQ(kxtest::ReadFile(t.dir.path() / "$CALC$.DAT"), "-mxX -myX^2\r\n" + HeadLine2(s) +
+                                                               "\r\n"
+                                                               " 0.00000000000000E+0000,  0.00000000000000E+0000\r\n"
+                                                               " 5.00000000000000E-0001,  5.00000000000000E-0001\r\n"
+                                                               " 1.00000000000000E+0000,  1.00000000000000E+0000\r\n");
 }
 
 TEST(WriteCalcFile, LargestGridEndsAtTheEndPoint) {

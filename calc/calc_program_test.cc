@@ -50,9 +50,7 @@ class CalcRun : public ::testing::Test {
 
   pc98::FarPtr Ptr(HostPointer p) const { return {hostSeg_, addinrt::HostOffset(p)}; }
   addinrt::HostInfoView Info() { return {t_.machine.memory(), Ptr(HostPointer::kHostInfo)}; }
-  addinrt::DataFileTableView Table() {
-    return {t_.machine.memory(), Ptr(HostPointer::kDataFileTable)};
-  }
+  addinrt::DataFileTableView Table() { return {t_.machine.memory(), Ptr(HostPointer::kDataFileTable)}; }
   addinrt::FitResultView Fit() { return {t_.machine.memory(), Ptr(HostPointer::kFitResult)}; }
   addinrt::AxisTableView Axes() { return {t_.machine.memory(), Ptr(HostPointer::kAxisTable)}; }
 
@@ -72,19 +70,14 @@ class CalcRun : public ::testing::Test {
     pc98::ScriptedInput input(std::move(events));
     input.SetScreenHook([this] { screen_ = Screen(); });
     t_.machine.SetInputSource(&input);
-    const pc98::ExecResult r =
-        t_.machine.processes().Exec("CALC", " 4660 " + std::to_string(hostSeg_));
+    const pc98::ExecResult r = t_.machine.processes().Exec("CALC", " 4660 " + std::to_string(hostSeg_));
     t_.machine.SetInputSource(nullptr);
     EXPECT_FALSE(r.faulted) << r.fault;
     return r.exitCode;
   }
 
-  std::vector<std::string> Screen() const {
-    return pc98::DumpText(t_.machine.memory(), t_.machine.screen());
-  }
-  std::string File(const char* name = "$CALC$.DAT") const {
-    return kxtest::ReadFile(t_.dir.path() / name);
-  }
+  std::vector<std::string> Screen() const { return pc98::DumpText(t_.machine.memory(), t_.machine.screen()); }
+  std::string File(const char* name = "$CALC$.DAT") const { return kxtest::ReadFile(t_.dir.path() / name); }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = 0;
@@ -164,9 +157,8 @@ TEST_F(CalcRun, RefusedOverwriteGoesBackToTheDialog) {
 
 TEST_F(CalcRun, WidthAndEndsFollowEachOther) {
   // End 10, then width 5 (end 5), then start 2 (width 3).
-  const std::string keys = std::string{kHome, kDown, kDown, kDown, '\r'} + "10\r" +
-                           std::string{kDown, '\r'} + "5\r" + std::string{kUp, kUp, '\r'} +
-                           "2\r" + std::string{kLast, kUp, '\r'};
+  const std::string keys = std::string{kHome, kDown, kDown, kDown, '\r'} + "10\r" + std::string{kDown, '\r'} + "5\r" +
+                           std::string{kUp, kUp, '\r'} + "2\r" + std::string{kLast, kUp, '\r'};
   ASSERT_EQ(Run(keys), 0);
   CalcSettings s;
   s.startX = 2;
@@ -189,11 +181,8 @@ TEST_F(CalcRun, FitItemBuildsTheExpressionAndDoesNothingWithoutAFit) {
 }
 
 TEST_F(CalcRun, FileItemSwitchesToAnEarlierFileWithItsSettings) {
-  kxtest::WriteFile(t_.dir.path() / "OLD.DAT",
-                "-mxX -myCOS(X)\r\n%CALC.ADI 1 3 2 2 1 1 7 0\r\n");
-  ASSERT_EQ(Run(std::string{kHome, '\r'} + "OLD.DAT\r" + std::string{kLast, kUp, '\r', 'Y'},
-                true),
-            0);
+  kxtest::WriteFile(t_.dir.path() / "OLD.DAT", "-mxX -myCOS(X)\r\n%CALC.ADI 1 3 2 2 1 1 7 0\r\n");
+  ASSERT_EQ(Run(std::string{kHome, '\r'} + "OLD.DAT\r" + std::string{kLast, kUp, '\r', 'Y'}, true), 0);
   const std::vector<std::string> lines = Lines(File("OLD.DAT"));
   ASSERT_EQ(lines.size(), 2u + 3u);
   EXPECT_EQ(lines[0], "-mxX -myCOS(X)");

@@ -16,7 +16,7 @@ constexpr size_t kMaxPathText = 79;
 
 // The dialog's settings. The output file keeps them between runs.
 struct CalcSettings {
-  std::string outputFile;      // Shift-JIS, at most 79 bytes
+  std::string outputFile;  // Shift-JIS, at most 79 bytes
   std::string expression = "X";
   double startX = 0.0;
   double endX = 1.0;

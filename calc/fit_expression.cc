@@ -44,8 +44,7 @@ std::string UserFunction(const FitInput& fit) {
   std::string t;
   size_t i = 0;
   while (i < u.size() && t.size() <= kMaxText) {
-    if (u[i] == '%' && i + 2 < u.size() && u[i + 1] == '0' && u[i + 2] >= '0' &&
-        u[i + 2] <= '0' + kHighestParameter) {
+    if (u[i] == '%' && i + 2 < u.size() && u[i + 1] == '0' && u[i + 2] >= '0' && u[i + 2] <= '0' + kHighestParameter) {
       std::string v = C(fit, static_cast<size_t>(u[i + 2] - '0'));
       t += v[0] == '-' ? "(" + v + ")" : v;
       i += 3;

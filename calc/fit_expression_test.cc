@@ -5,8 +5,7 @@
 namespace calc {
 namespace {
 
-FitInput Fit(int16_t kind, std::vector<double> coefficients, int16_t count = 0,
-             std::string userFunction = "") {
+FitInput Fit(int16_t kind, std::vector<double> coefficients, int16_t count = 0, std::string userFunction = "") {
   FitInput f;
   f.fitKind = kind;
   f.coefficients = std::move(coefficients);
@@ -22,17 +21,14 @@ TEST(BuildFitText, EveryKind) {
     std::string text;
   };
   const Case cases[] = {
-      {"polynomial", Fit(2, {1, -2, 0.5}, 3),
-       " 1.000000E+0000-2.000000E+0000*X+5.000000E-0001*X^2"},
-      {"any polynomial kind", Fit(5, {1, -2, 0.5}, 3),
-       " 1.000000E+0000-2.000000E+0000*X+5.000000E-0001*X^2"},
+      {"polynomial", Fit(2, {1, -2, 0.5}, 3), " 1.000000E+0000-2.000000E+0000*X+5.000000E-0001*X^2"},
+      {"any polynomial kind", Fit(5, {1, -2, 0.5}, 3), " 1.000000E+0000-2.000000E+0000*X+5.000000E-0001*X^2"},
       {"one coefficient", Fit(0, {-3, 9}, 1), "-3.000000E+0000"},
       {"no coefficient count", Fit(0, {2, 9}, -4), " 2.000000E+0000"},
       {"power", Fit(6, {0.5, 2}), "EXP( 5.000000E-0001+2.000000E+0000*LN(X))"},
       {"exponential", Fit(7, {0.5, -2}), "EXP( 5.000000E-0001-2.000000E+0000*X)"},
       {"logarithmic", Fit(8, {-1, 3}), "-1.000000E+0000+3.000000E+0000*LN(X)"},
-      {"user function", Fit(9, {3, -4}, 0, "%00*EXP(-X/%01)"),
-       " 3.000000E+0000*EXP(-X/(-4.000000E+0000))"},
+      {"user function", Fit(9, {3, -4}, 0, "%00*EXP(-X/%01)"), " 3.000000E+0000*EXP(-X/(-4.000000E+0000))"},
       {"references that are not parameters", Fit(9, {3}, 0, "%09+%1+%0+%"), "%09+%1+%0+%"},
       {"last parameter", Fit(9, {0, 0, 0, 0, 0, 0, 7}, 0, "%06"), " 7.000000E+0000"},
   };

@@ -17,8 +17,7 @@ int FindEntry(const addinrt::DataFileTableView& table, std::string_view path, in
 
 }  // namespace
 
-int RegisterCalcFile(const addinrt::DataFileTableView& table, std::string_view path,
-                     const CalcSettings& s) {
+int RegisterCalcFile(const addinrt::DataFileTableView& table, std::string_view path, const CalcSettings& s) {
   using Entry = addinrt::DataFileEntryView;
   const int count = table.count();
   // A count outside 0..20 would reach past the table or into the template.

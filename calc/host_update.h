@@ -12,8 +12,7 @@ namespace calc {
 // Registers the output file in the host's data-file table: the last entry
 // with the same path is updated, otherwise a copy of the template is
 // appended. Answers the entry index, or 0 when the table is full.
-int RegisterCalcFile(const addinrt::DataFileTableView& table, std::string_view path,
-                     const CalcSettings& s);
+int RegisterCalcFile(const addinrt::DataFileTableView& table, std::string_view path, const CalcSettings& s);
 
 // Resets the scale of all four axes.
 void ClearAxisScales(const addinrt::AxisTableView& axes);

@@ -26,7 +26,8 @@ std::array<std::string, kItemCount> BuildItemTexts(const CalcSettings& s) {
   // Labels are 12, 11 or 22 bytes so that the values of a group line up.
   std::array<std::string, kItemCount> t = {
       Utf8ToCp932("ファイル名: ") + addinrt::NameWithoutDirectory(s.outputFile),
-      Utf8ToCp932("関　数  式: ") + std::string(util::CutWhole(s.expression, kExpressionShown, util::LeadBytes::kLineEditor)),
+      Utf8ToCp932("関　数  式: ") +
+          std::string(util::CutWhole(s.expression, kExpressionShown, util::LeadBytes::kLineEditor)),
       Utf8ToCp932("始      点:") + addinrt::SciText(s.startX, 15),
       Utf8ToCp932("終      点:") + addinrt::SciText(s.endX, 15),
       Utf8ToCp932("範      囲:") + addinrt::SciText(s.widthX, 15),

@@ -13,9 +13,21 @@ constexpr int kItemWidth = 26;
 
 // Items of the dialog by their number.
 enum Item : int {
-  kItemFile = 0, kItemExpression, kItemStart, kItemEnd, kItemWidthX, kItemDivisions,
-  kItemIncludeStart, kItemIncludeEnd, kItemScaleClear, kItemPlotKind, kItemFit,
-  kItemDrawClear, kItemDrawKeep, kItemDone, kItemQuit,
+  kItemFile = 0,
+  kItemExpression,
+  kItemStart,
+  kItemEnd,
+  kItemWidthX,
+  kItemDivisions,
+  kItemIncludeStart,
+  kItemIncludeEnd,
+  kItemScaleClear,
+  kItemPlotKind,
+  kItemFit,
+  kItemDrawClear,
+  kItemDrawKeep,
+  kItemDone,
+  kItemQuit,
 };
 
 // The 15 item texts for the settings, in Shift-JIS, each cut at 26 bytes.

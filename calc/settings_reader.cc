@@ -15,8 +15,7 @@ namespace {
 constexpr std::string_view kSettingsTag = "%CALC.ADI";
 
 bool IsExpressionWord(std::string_view w) {
-  return w.size() >= 4 && (w[0] == '-' || w[0] == '/') && (w[1] == 'M' || w[1] == 'm') &&
-         (w[2] == 'Y' || w[2] == 'y');
+  return w.size() >= 4 && (w[0] == '-' || w[0] == '/') && (w[1] == 'M' || w[1] == 'm') && (w[2] == 'Y' || w[2] == 'y');
 }
 
 // Reads in collect mode so that a bad number can be told from a real
@@ -112,12 +111,10 @@ void ClampSettings(CalcSettings& s) {
   s.plotKind = std::clamp<int16_t>(s.plotKind, 0, addinrt::DataFileEntryView::kPlotKinds - 1);
 }
 
-void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s,
-                      pc98::FarPtr place) {
+void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s, pc98::FarPtr place) {
   pc98::FindState found;
   pc98::FindEntry entry;
-  if (machine.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) !=
-      0) {
+  if (machine.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) != 0) {
     return;
   }
   Reader r(machine, place);

@@ -25,8 +25,7 @@ void ClampSettings(CalcSettings& s);
 // changes nothing; without the second head line only the expression is
 // taken; a field that is not a number ends the reading and keeps what was
 // read before it. Any other I/O error is the run-time error stop at `place`.
-void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s,
-                      pc98::FarPtr place);
+void ReadCalcSettings(pc98::Machine& machine, std::string_view path, CalcSettings& s, pc98::FarPtr place);
 
 }  // namespace calc
 

@@ -18,13 +18,9 @@ TEST(ExpressionFromHeadLine, TheMyWordRule) {
     std::optional<std::string> expression;
   };
   const Case cases[] = {
-      {"-mxX -mySIN(X)*2", "SIN(X)*2"},
-      {"-MYX^2", "X^2"},
-      {"/mY1+X", "1+X"},
-      {"-myA -mx2 -myB", "B"},
-      {"-mxX -my", std::nullopt},  // a word of three characters names nothing
-      {"-mq2 x-myZ -m", std::nullopt},
-      {"", std::nullopt},
+      {"-mxX -mySIN(X)*2", "SIN(X)*2"}, {"-MYX^2", "X^2"},          {"/mY1+X", "1+X"},
+      {"-myA -mx2 -myB", "B"},          {"-mxX -my", std::nullopt},  // a word of three characters names nothing
+      {"-mq2 x-myZ -m", std::nullopt},  {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpressionFromHeadLine(c.line), c.expression) << c.line;
 }

@@ -23,8 +23,7 @@ struct MachineOnTempDrive {
 };
 
 // Runs `body` as the program "T" and answers how it ended.
-inline pc98::ExecResult RunAsProgram(pc98::Machine& machine,
-                                     std::function<int(pc98::Machine&)> body) {
+inline pc98::ExecResult RunAsProgram(pc98::Machine& machine, std::function<int(pc98::Machine&)> body) {
   class Body : public pc98::Program {
    public:
     explicit Body(std::function<int(pc98::Machine&)> f) : f_(std::move(f)) {}

@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint16_t kBlink = 0x100, kReverse = 0x200;
 
-constexpr std::array<std::string_view, 8> kColorNames{
-    "BLACK  ", "BLUE   ", "GREEN  ", "CYAN   ", "RED    ", "MAGENTA", "YELLOW ", "WHITE  "};
+constexpr std::array<std::string_view, 8> kColorNames{"BLACK  ", "BLUE   ", "GREEN  ", "CYAN   ",
+                                                      "RED    ", "MAGENTA", "YELLOW ", "WHITE  "};
 constexpr std::array<std::string_view, 4> kStyleNames{"", "REVERSE", "BLINK  ", "BLK-REV"};
 
 }  // namespace
@@ -33,8 +33,7 @@ uint16_t AttributeOfColorItem(int item) {
   int d = item / 4;
   if (d == 6 || d == 7) d += 8;
   int s = item % 4;
-  return static_cast<uint16_t>(d + ((s == 1 || s == 3) ? kReverse : 0) +
-                               ((s == 2 || s == 3) ? kBlink : 0));
+  return static_cast<uint16_t>(d + ((s == 1 || s == 3) ? kReverse : 0) + ((s == 2 || s == 3) ? kBlink : 0));
 }
 
 addinrt::ItemList GraphicsListItems() {

@@ -20,16 +20,15 @@ TEST(ColorList, IndexOfAWordAndWordOfAnItem) {
     uint16_t word;
     int item;
   };
-  for (const Case& c : {Case{0x0000, 0}, Case{0x0203, 13}, Case{0x030E, 27}, Case{0x010F, 30},
-                        Case{0x0205, 21}, Case{0x020F, 29}, Case{0x0304, 19}, Case{0x0001, 4}}) {
+  for (const Case& c : {Case{0x0000, 0}, Case{0x0203, 13}, Case{0x030E, 27}, Case{0x010F, 30}, Case{0x0205, 21},
+                        Case{0x020F, 29}, Case{0x0304, 19}, Case{0x0001, 4}}) {
     EXPECT_EQ(ColorListIndex(c.word), c.item) << std::hex << c.word;
     EXPECT_EQ(AttributeOfColorItem(c.item), c.word) << c.item;
   }
 }
 
 TEST(ColorList, EveryItemComesBackToItself) {
-  for (int item = 0; item < kColorListItems; ++item)
-    EXPECT_EQ(ColorListIndex(AttributeOfColorItem(item)), item);
+  for (int item = 0; item < kColorListItems; ++item) EXPECT_EQ(ColorListIndex(AttributeOfColorItem(item)), item);
 }
 
 TEST(ColorList, WordsItNeverProducesOpenOnTheFirstItem) {
@@ -43,7 +42,7 @@ TEST(GraphicsList, CodeIsSevenMinusTheItem) {
   addinrt::ItemList items = GraphicsListItems();
   ASSERT_EQ(items.size(), kGraphicsListItems);
   EXPECT_EQ(items.Text(7), "WHITE  ");
-  EXPECT_EQ(GraphicsListIndex(7), 0);  // black
+  EXPECT_EQ(GraphicsListIndex(7), 0);   // black
   EXPECT_EQ(GraphicsCodeOfItem(7), 0);  // white
   EXPECT_EQ(GraphicsListIndex(3), 4);
   EXPECT_EQ(GraphicsCodeOfItem(4), 3);

@@ -10,11 +10,9 @@ namespace color {
 
 // The single words at the start of ColorTable, by byte offset.
 namespace entry {
-constexpr int kMessageFrame = 0, kMessageShadow = 2, kSettingMessage = 4, kDrawingMessage = 6,
-              kPlottingMessage = 8, kLegendMessage = 10, kMergingMessage = 12,
-              kParameter = 14, kComment = 16, kScale = 18, kMaskSwitch = 20,
-              kGraphicsNotOffered = 22, kGauge1 = 24, kGauge2 = 26, kArrow = 28,
-              kLine1 = 30, kLine2 = 32;
+constexpr int kMessageFrame = 0, kMessageShadow = 2, kSettingMessage = 4, kDrawingMessage = 6, kPlottingMessage = 8,
+              kLegendMessage = 10, kMergingMessage = 12, kParameter = 14, kComment = 16, kScale = 18, kMaskSwitch = 20,
+              kGraphicsNotOffered = 22, kGauge1 = 24, kGauge2 = 26, kArrow = 28, kLine1 = 30, kLine2 = 32;
 }  // namespace entry
 
 // A ColorTable held outside host memory: the working copy and the stored
@@ -28,9 +26,7 @@ class ColorTableCopy {
 
   const Bytes& bytes() const { return bytes_; }
 
-  uint16_t word(int offset) const {
-    return static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8);
-  }
+  uint16_t word(int offset) const { return static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8); }
   void set_word(int offset, uint16_t v) {
     bytes_[offset] = static_cast<uint8_t>(v);
     bytes_[offset + 1] = static_cast<uint8_t>(v >> 8);

@@ -20,9 +20,7 @@ struct EditorState {
   int part = 0;
 };
 
-void UseOwnColors(Runtime& rt, int setOffset) {
-  rt.windows().nextColors() = DefaultScheme().set(setOffset);
-}
+void UseOwnColors(Runtime& rt, int setOffset) { rt.windows().nextColors() = DefaultScheme().set(setOffset); }
 
 void DrawStartScreen(Runtime& rt) {
   pc98::Console& con = rt.console();
@@ -51,15 +49,9 @@ void RunGraphicsList(Runtime& rt, ColorTableCopy& working, int offset) {
 
 void ChangePart(Runtime& rt, ColorTableCopy& working, const Part& part) {
   switch (part.kind) {
-    case PartKind::kAttribute:
-      RunColorList(rt, working, part.offset);
-      break;
-    case PartKind::kSwitch:
-      working.set_word(part.offset, FlipSwitch(working.word(part.offset)));
-      break;
-    case PartKind::kGraphics:
-      RunGraphicsList(rt, working, part.offset);
-      break;
+    case PartKind::kAttribute: RunColorList(rt, working, part.offset); break;
+    case PartKind::kSwitch: working.set_word(part.offset, FlipSwitch(working.word(part.offset))); break;
+    case PartKind::kGraphics: RunGraphicsList(rt, working, part.offset); break;
   }
 }
 
@@ -107,8 +99,7 @@ void EditElements(Runtime& rt, ColorTableCopy& working, EditorState& state) {
 bool Customise(Runtime& rt, ColorTableCopy& working) {
   static const ItemList mainItems = [] {
     ItemList items(9);
-    for (const char* text :
-         {"Customize", "Default  ", "Two tone ", "Reverse  ", "End      ", "Abort    "})
+    for (const char* text : {"Customize", "Default  ", "Two tone ", "Reverse  ", "End      ", "Abort    "})
       items.Add(text);
     return items;
   }();
@@ -124,19 +115,11 @@ bool Customise(Runtime& rt, ColorTableCopy& working) {
       if (choice == kCustomize) EditElements(rt, working, state);
     rt.lists().MenuClose();
     switch (choice) {
-      case kDefault:
-        working = DefaultScheme();
-        break;
-      case kTwoTone:
-        ApplyTwoTone(working);
-        break;
-      case kReverse:
-        working = ReverseScheme();
-        break;
-      case kEnd:
-        return true;
-      default:
-        return false;
+      case kDefault: working = DefaultScheme(); break;
+      case kTwoTone: ApplyTwoTone(working); break;
+      case kReverse: working = ReverseScheme(); break;
+      case kEnd: return true;
+      default: return false;
     }
   }
 }

@@ -21,20 +21,19 @@ std::vector<Part> InSet(int setOffset, std::initializer_list<PartInSet> parts) {
   return out;
 }
 
-constexpr PartKind kAttr = PartKind::kAttribute, kSwitch = PartKind::kSwitch,
-                   kGraphics = PartKind::kGraphics;
+constexpr PartKind kAttr = PartKind::kAttribute, kSwitch = PartKind::kSwitch, kGraphics = PartKind::kGraphics;
 
 std::vector<Part> FileWindowParts() {
   std::vector<Part> parts = InSet(off::kFileWindow, {
-      {"Frame       ", kAttr, ColorSet::kFrame},
-      {"Upper title ", kAttr, ColorSet::kUpperTitle},
-      {"Lower title ", kAttr, ColorSet::kLowerTitle},
-      {"Back ground ", kAttr, ColorSet::kBackGround},
-      {"Set     file", kAttr, ColorSet::kMarkedEntry},
-      {"Drawn   file", kAttr, ColorSet::kSelectBar},
-      {"Error   file", kAttr, ColorSet::kMarkedBar},
-      {"Setting file", kAttr, ColorSet::kFirstLetter},
-  });
+                                                        {"Frame       ", kAttr, ColorSet::kFrame},
+                                                        {"Upper title ", kAttr, ColorSet::kUpperTitle},
+                                                        {"Lower title ", kAttr, ColorSet::kLowerTitle},
+                                                        {"Back ground ", kAttr, ColorSet::kBackGround},
+                                                        {"Set     file", kAttr, ColorSet::kMarkedEntry},
+                                                        {"Drawn   file", kAttr, ColorSet::kSelectBar},
+                                                        {"Error   file", kAttr, ColorSet::kMarkedBar},
+                                                        {"Setting file", kAttr, ColorSet::kFirstLetter},
+                                                    });
   parts.push_back({"Parameter   ", kAttr, entry::kParameter});
   parts.push_back({"Comment     ", kAttr, entry::kComment});
   parts.push_back({"Scale       ", kAttr, entry::kScale});
@@ -45,48 +44,45 @@ std::vector<Part> FileWindowParts() {
 
 std::vector<Part> MenuParts(int setOffset) {
   return InSet(setOffset, {
-      {"Frame        ", kAttr, ColorSet::kFrame},
-      {"Back ground  ", kAttr, ColorSet::kBackGround},
-      {"Select bar   ", kAttr, ColorSet::kSelectBar},
-      {"Disable entry", kAttr, ColorSet::kMarkedEntry},
-      {"Disable bar  ", kAttr, ColorSet::kMarkedBar},
-      {"First letter ", kAttr, ColorSet::kFirstLetter},
-      {"Shadow       ", kSwitch, ColorSet::kShadow},
-  });
+                              {"Frame        ", kAttr, ColorSet::kFrame},
+                              {"Back ground  ", kAttr, ColorSet::kBackGround},
+                              {"Select bar   ", kAttr, ColorSet::kSelectBar},
+                              {"Disable entry", kAttr, ColorSet::kMarkedEntry},
+                              {"Disable bar  ", kAttr, ColorSet::kMarkedBar},
+                              {"First letter ", kAttr, ColorSet::kFirstLetter},
+                              {"Shadow       ", kSwitch, ColorSet::kShadow},
+                          });
 }
 
 std::vector<Part> ListParts(int setOffset) {
   return InSet(setOffset, {
-      {"Frame         ", kAttr, ColorSet::kFrame},
-      {"Upper title   ", kAttr, ColorSet::kUpperTitle},
-      {"Lower title   ", kAttr, ColorSet::kLowerTitle},
-      {"Back ground   ", kAttr, ColorSet::kBackGround},
-      {"Select bar    ", kAttr, ColorSet::kSelectBar},
-      {"Selected entry", kAttr, ColorSet::kMarkedEntry},
-      {"Selected bar  ", kAttr, ColorSet::kMarkedBar},
-      {"Shadow        ", kSwitch, ColorSet::kShadow},
-  });
+                              {"Frame         ", kAttr, ColorSet::kFrame},
+                              {"Upper title   ", kAttr, ColorSet::kUpperTitle},
+                              {"Lower title   ", kAttr, ColorSet::kLowerTitle},
+                              {"Back ground   ", kAttr, ColorSet::kBackGround},
+                              {"Select bar    ", kAttr, ColorSet::kSelectBar},
+                              {"Selected entry", kAttr, ColorSet::kMarkedEntry},
+                              {"Selected bar  ", kAttr, ColorSet::kMarkedBar},
+                              {"Shadow        ", kSwitch, ColorSet::kShadow},
+                          });
 }
 
 std::vector<Part> BoxParts(int setOffset) {
   return InSet(setOffset, {
-      {"Frame         ", kAttr, ColorSet::kFrame},
-      {"Upper title   ", kAttr, ColorSet::kUpperTitle},
-      {"Lower title   ", kAttr, ColorSet::kLowerTitle},
-      {"Back ground   ", kAttr, ColorSet::kBackGround},
-      {"Selected entry", kAttr, ColorSet::kMarkedEntry},
-      {"Shadow        ", kSwitch, ColorSet::kShadow},
-  });
+                              {"Frame         ", kAttr, ColorSet::kFrame},
+                              {"Upper title   ", kAttr, ColorSet::kUpperTitle},
+                              {"Lower title   ", kAttr, ColorSet::kLowerTitle},
+                              {"Back ground   ", kAttr, ColorSet::kBackGround},
+                              {"Selected entry", kAttr, ColorSet::kMarkedEntry},
+                              {"Shadow        ", kSwitch, ColorSet::kShadow},
+                          });
 }
 
 std::vector<Part> MessageParts() {
   return {
-      {"Frame   ", kAttr, entry::kMessageFrame},
-      {"Shadow  ", kSwitch, entry::kMessageShadow},
-      {"Setting ", kAttr, entry::kSettingMessage},
-      {"Drawing ", kAttr, entry::kDrawingMessage},
-      {"Plotting", kAttr, entry::kPlottingMessage},
-      {"Legend  ", kAttr, entry::kLegendMessage},
+      {"Frame   ", kAttr, entry::kMessageFrame},    {"Shadow  ", kSwitch, entry::kMessageShadow},
+      {"Setting ", kAttr, entry::kSettingMessage},  {"Drawing ", kAttr, entry::kDrawingMessage},
+      {"Plotting", kAttr, entry::kPlottingMessage}, {"Legend  ", kAttr, entry::kLegendMessage},
       {"Merging ", kAttr, entry::kMergingMessage},
   };
 }

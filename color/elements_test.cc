@@ -26,8 +26,7 @@ TEST(Elements, LabelsFillTheirItemWidths) {
   ASSERT_EQ(Elements().size(), 15u);
   for (const Element& e : Elements()) {
     EXPECT_EQ(e.name.size(), 12u) << e.name;
-    for (const Part& p : e.parts)
-      EXPECT_EQ(static_cast<int>(p.label.size()), e.itemWidth) << e.name << ": " << p.label;
+    for (const Part& p : e.parts) EXPECT_EQ(static_cast<int>(p.label.size()), e.itemWidth) << e.name << ": " << p.label;
   }
 }
 
@@ -72,9 +71,7 @@ TEST(Elements, NoPartEditsTheGraphicsColourNotOffered) {
 TEST(Elements, PreviewByPosition) {
   const auto& all = Elements();
   for (int e = 0; e < 15; ++e) {
-    PreviewGroup want = e <= 6 ? PreviewGroup::kMenuGroup
-                        : e <= 13 ? PreviewGroup::kBoxGroup
-                                  : PreviewGroup::kNone;
+    PreviewGroup want = e <= 6 ? PreviewGroup::kMenuGroup : e <= 13 ? PreviewGroup::kBoxGroup : PreviewGroup::kNone;
     EXPECT_EQ(all[e].preview, want) << all[e].name;
   }
 }

@@ -1,11 +1,11 @@
 #include "color/preview.h"
 
-#include "util/shift_jis.h"
-
 #include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "util/shift_jis.h"
 
 namespace color {
 namespace {
@@ -15,10 +15,8 @@ using addinrt::ItemList;
 using util::Utf8ToCp932;
 namespace off = addinrt::color_offset;
 
-constexpr std::array<std::string_view, 4> kFileNames{"TEST1   .DAT", "TEST2   .DAT",
-                                                     "TEST3   .DAT", "TEST4   .DAT"};
-constexpr std::string_view kFileWindowTitle =
-    "---DATA FILE-----X-Y-D-C-AX-AY-SKP-STP-FIN-M---NUM-------";
+constexpr std::array<std::string_view, 4> kFileNames{"TEST1   .DAT", "TEST2   .DAT", "TEST3   .DAT", "TEST4   .DAT"};
+constexpr std::string_view kFileWindowTitle = "---DATA FILE-----X-Y-D-C-AX-AY-SKP-STP-FIN-M---NUM-------";
 
 // The file window's inner area.
 constexpr int kFileColumn = 22, kFirstFileRow = 4, kFileRows = 20, kFileWidth = 57;
@@ -63,8 +61,7 @@ void Preview::Draw(PreviewGroup group, const ColorTableCopy& table) {
     DrawMenuGroup(table);
   else
     DrawBoxGroup(table);
-  lists_.SetListOptions(options.wrapAround, options.firstLetterSelect, options.pullDown,
-                        options.framed);
+  lists_.SetListOptions(options.wrapAround, options.firstLetterSelect, options.pullDown, options.framed);
   shown_ = group;
 }
 
@@ -77,9 +74,9 @@ void Preview::Remove() {
 
 void Preview::DrawFileWindow(const ColorTableCopy& table) {
   const ColorSet fw = table.set(off::kFileWindow);
-  windows_.DrawFrame(kFileColumn - 1, kFirstFileRow - 1, kFileWidth, kFileRows,
-                     fw[ColorSet::kFrame], fw[ColorSet::kUpperTitle], fw[ColorSet::kLowerTitle],
-                     fw[ColorSet::kShadow] == 1, kFileWindowTitle, "");
+  windows_.DrawFrame(kFileColumn - 1, kFirstFileRow - 1, kFileWidth, kFileRows, fw[ColorSet::kFrame],
+                     fw[ColorSet::kUpperTitle], fw[ColorSet::kLowerTitle], fw[ColorSet::kShadow] == 1, kFileWindowTitle,
+                     "");
   windows_.ClearArea(kFileColumn, kFirstFileRow, kFileWidth, kFileRows, fw[ColorSet::kBackGround]);
 
   const uint16_t parameter = table.word(entry::kParameter);
@@ -87,8 +84,8 @@ void Preview::DrawFileWindow(const ColorTableCopy& table) {
   const uint16_t comment = table.word(entry::kComment);
   const uint16_t mask = table.word(entry::kMaskSwitch);
   // The state colour of each sample file: set, drawn, error, setting.
-  const std::array<uint16_t, 4> state{fw[ColorSet::kMarkedEntry], fw[ColorSet::kSelectBar],
-                                      fw[ColorSet::kMarkedBar], fw[ColorSet::kFirstLetter]};
+  const std::array<uint16_t, 4> state{fw[ColorSet::kMarkedEntry], fw[ColorSet::kSelectBar], fw[ColorSet::kMarkedBar],
+                                      fw[ColorSet::kFirstLetter]};
   for (int n = 1; n <= kFileRows; ++n) {
     int row = kFirstFileRow + n - 1;
     if (n > 4) {
@@ -102,14 +99,13 @@ void Preview::DrawFileWindow(const ColorTableCopy& table) {
     console_.SetKanji(true);
     windows_.WriteAt(38, row, RightAligned(1, 2) + RightAligned(2, 2) + Utf8ToCp932("▼") + " ", parameter);
     windows_.WriteAt(45, row, " ", static_cast<uint16_t>(n + 0x200));
-    windows_.WriteAt(46, row,
-                     RightAligned(0, 3) + RightAligned(0, 3) + RightAligned(0, 4) +
-                         RightAligned(0, 4) + RightAligned(-1, 4) + " ",
-                     parameter);
+    windows_.WriteAt(
+        46, row,
+        RightAligned(0, 3) + RightAligned(0, 3) + RightAligned(0, 4) + RightAligned(0, 4) + RightAligned(-1, 4) + " ",
+        parameter);
     bool masked = n % 2 == 0;
     windows_.WriteAt(65, row, " ", masked ? mask : parameter);
-    windows_.WriteAt(66, row, masked ? RightAligned(1234, 6) + " " : std::string(7, ' '),
-                     parameter);
+    windows_.WriteAt(66, row, masked ? RightAligned(1234, 6) + " " : std::string(7, ' '), parameter);
     windows_.WriteAt(73, row, "Comm", comment);
     windows_.WriteAt(77, row, "..", scale);
   }
@@ -121,8 +117,7 @@ void Preview::DrawFileWindow(const ColorTableCopy& table) {
   windows_.nextColors() = bar;
   lists_.SetListOptions(1, 1, 0, 0);
   lists_.MenuOpen(29, 1, 5, 1, 8, 3, 5);
-  lists_.MenuShow(0, 3, Items(8, {"Add-in  ", "File    ", "Scale   ", "Graph   ", "Option  "}), "",
-                  "");
+  lists_.MenuShow(0, 3, Items(8, {"Add-in  ", "File    ", "Scale   ", "Graph   ", "Option  "}), "", "");
 }
 
 void Preview::RemoveFileWindow() {
@@ -151,11 +146,11 @@ void Preview::DrawMenuGroup(const ColorTableCopy& table) {
   lists_.SetListOptions(1, 0, 0, 1);
   windows_.nextColors() = table.set(off::kSettingA);
   lists_.MenuOpen(53, 11, 1, 8, 20, 4, 8);
-  lists_.MenuShow(0, 4,
-                  Items(20, {"目盛数字桁数  : 5.5", "小数点追加    : No  ", "0     追加    : No  ",
-                             "+     表示    : No  ", "数字位置合わせ: 中央", "右シフト量    :    0",
-                             "下シフト量    :    0", " ◎設定終了      "}),
-                  "Upper Title", "Lower Title");
+  lists_.MenuShow(
+      0, 4,
+      Items(20, {"目盛数字桁数  : 5.5", "小数点追加    : No  ", "0     追加    : No  ", "+     表示    : No  ",
+                 "数字位置合わせ: 中央", "右シフト量    :    0", "下シフト量    :    0", " ◎設定終了      "}),
+      "Upper Title", "Lower Title");
 
   windows_.nextColors() = table.set(off::kSettingB);
   lists_.MenuOpen(70, 17, 1, 4, 6, 2, 4);
@@ -182,33 +177,32 @@ void Preview::DrawBoxGroup(const ColorTableCopy& table) {
   files.Unmark(3);
 
   // The message boxes keep the other words of the set used last.
-  constexpr std::array<std::string_view, 5> kMessages{
-      "        Setting        ", "     Drawing Scale     ", "Plotting. <ESC> to quit",
-      "    Writing Legend     ", " Merging. <ESC> to quit"};
+  constexpr std::array<std::string_view, 5> kMessages{"        Setting        ", "     Drawing Scale     ",
+                                                      "Plotting. <ESC> to quit", "    Writing Legend     ",
+                                                      " Merging. <ESC> to quit"};
   ColorSet message = fileSelect;
   message[ColorSet::kFrame] = table.word(entry::kMessageFrame);
   message[ColorSet::kShadow] = table.word(entry::kMessageShadow);
   for (int i = 0; i < 5; ++i) {
     message[ColorSet::kBackGround] = table.word(entry::kSettingMessage + 2 * i);
     windows_.nextColors() = message;
-    OneRowBox(55 - i, 10 + 2 * i, static_cast<int>(kMessages[i].size()), kMessages[i],
-              message[ColorSet::kBackGround], "");
+    OneRowBox(55 - i, 10 + 2 * i, static_cast<int>(kMessages[i].size()), kMessages[i], message[ColorSet::kBackGround],
+              "");
   }
 
   struct Box {
     int setOffset, x, y;
     std::string_view text;
   };
-  for (const Box& box : {Box{off::kVerifyYesNo, 23, 16, "Over write OK? (Y/N)"},
-                         Box{off::kError, 22, 19, "Error: I/O Operation(12)"},
-                         Box{off::kVerify, 21, 22, "Hit Any Key"}}) {
+  for (const Box& box :
+       {Box{off::kVerifyYesNo, 23, 16, "Over write OK? (Y/N)"}, Box{off::kError, 22, 19, "Error: I/O Operation(12)"},
+        Box{off::kVerify, 21, 22, "Hit Any Key"}}) {
     windows_.nextColors() = table.set(box.setOffset);
-    OneRowBox(box.x, box.y, static_cast<int>(box.text.size()), box.text,
-              windows_.nextColors()[ColorSet::kBackGround], "Upper Title");
+    OneRowBox(box.x, box.y, static_cast<int>(box.text.size()), box.text, windows_.nextColors()[ColorSet::kBackGround],
+              "Upper Title");
   }
   windows_.nextColors() = table.set(off::kInput);
-  OneRowBox(42, 21, 35, "INTEG(SQRT(X))^2", windows_.nextColors()[ColorSet::kMarkedEntry],
-            "Upper Title");
+  OneRowBox(42, 21, 35, "INTEG(SQRT(X))^2", windows_.nextColors()[ColorSet::kMarkedEntry], "Upper Title");
 }
 
 void Preview::RemoveBoxGroup() {

@@ -13,8 +13,7 @@ namespace color {
 // a piece gives back the cells beneath it.
 class Preview {
  public:
-  explicit Preview(addinrt::Runtime& rt)
-      : console_(rt.console()), windows_(rt.windows()), lists_(rt.lists()) {}
+  explicit Preview(addinrt::Runtime& rt) : console_(rt.console()), windows_(rt.windows()), lists_(rt.lists()) {}
 
   // The file window, then `group`; nothing for PreviewGroup::kNone. A
   // preview already shown is removed first.
@@ -31,8 +30,7 @@ class Preview {
   void DrawBoxGroup(const ColorTableCopy& table);
   void RemoveBoxGroup();
   // A framed box of one row with `text` at its first inner cell.
-  void OneRowBox(int x, int y, int width, std::string_view text, uint16_t textAttribute,
-                 std::string_view upper);
+  void OneRowBox(int x, int y, int width, std::string_view text, uint16_t textAttribute, std::string_view upper);
 
   pc98::Console& console_;
   addinrt::WindowStack& windows_;

@@ -48,9 +48,7 @@ Screens Dump(pc98::Machine& m) {
 }
 
 // The two hex digits of cell (col, row).
-std::string AttrAt(const Screens& s, int col, int row) {
-  return s.attrs[row - 1].substr(2 * (col - 1), 2);
-}
+std::string AttrAt(const Screens& s, int col, int row) { return s.attrs[row - 1].substr(2 * (col - 1), 2); }
 
 Screens DrawnOnBlankScreen(PreviewGroup group, const ColorTableCopy& table) {
   Screens shown;
@@ -81,8 +79,8 @@ TEST(Preview, PiecesStandWhereTheHostsScreensDo) {
     PreviewGroup group;
     const char* golden;
   };
-  for (const Case& c : {Case{PreviewGroup::kMenuGroup, "menu_group.txt"},
-                        Case{PreviewGroup::kBoxGroup, "box_group.txt"}}) {
+  for (const Case& c :
+       {Case{PreviewGroup::kMenuGroup, "menu_group.txt"}, Case{PreviewGroup::kBoxGroup, "box_group.txt"}}) {
     Screens s = DrawnOnBlankScreen(c.group, DefaultScheme());
     EXPECT_EQ(Joined(s.text), Joined(Golden(c.golden))) << c.golden;
   }
@@ -125,8 +123,7 @@ TEST(Preview, RemovingGivesTheScreenBackCleared) {
     table.set_word(off::kFileWindow + 16, 1);  // a shadow on the last row too
     RunWithRuntime([&](pc98::Machine& m, addinrt::Runtime& rt) {
       rt.console().SetAttribute(0x0005);
-      for (int row = 1; row <= 25; ++row)
-        rt.windows().WriteAt(1, row, std::string(80, 'x'), 0x0005);
+      for (int row = 1; row <= 25; ++row) rt.windows().WriteAt(1, row, std::string(80, 'x'), 0x0005);
       Preview preview(rt);
       preview.Draw(group, table);
       preview.Draw(group, table);  // drawn again after a change

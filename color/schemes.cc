@@ -17,10 +17,10 @@ using Singles = std::array<uint16_t, kSingleWords>;
 // w0..w7; the shadow word is set per scheme.
 using SetWords = std::array<uint16_t, 8>;
 
-constexpr Singles kDefaultSingles{0x020F, 0, 0x0302, 0x0303, 0x0304, 0x0305, 0x030E, 0x0002,
-                                  0x000E, 0x0005, 0x020F, 7, 7, 3, 6, 3, 6};
-constexpr Singles kReverseSingles{0x020F, 1, 0x0202, 0x0203, 0x0204, 0x0205, 0x020E, 0x020F,
-                                  0x020F, 0x020F, 0x0205, 7, 7, 3, 6, 3, 6};
+constexpr Singles kDefaultSingles{0x020F, 0,      0x0302, 0x0303, 0x0304, 0x0305, 0x030E, 0x0002, 0x000E,
+                                  0x0005, 0x020F, 7,      7,      3,      6,      3,      6};
+constexpr Singles kReverseSingles{0x020F, 1,      0x0202, 0x0203, 0x0204, 0x0205, 0x020E, 0x020F, 0x020F,
+                                  0x020F, 0x0205, 7,      7,      3,      6,      3,      6};
 
 // In table order: main menu, menu A, menu B, legend menu, setting A,
 // setting B, directory, input, verify (Y/N), verify, file select, file
@@ -92,8 +92,7 @@ const ColorTableCopy& ReverseScheme() {
 void ApplyTwoTone(ColorTableCopy& table) {
   table.set_word(entry::kMessageFrame, 0x020F);
   table.set_word(entry::kMessageShadow, 0);
-  for (int o = entry::kSettingMessage; o <= entry::kMergingMessage; o += 2)
-    table.set_word(o, 0x030F);
+  for (int o = entry::kSettingMessage; o <= entry::kMergingMessage; o += 2) table.set_word(o, 0x030F);
   table.set_word(entry::kParameter, 0x000F);
   table.set_word(entry::kComment, 0x000F);
   table.set_word(entry::kScale, 0x000F);
@@ -103,10 +102,8 @@ void ApplyTwoTone(ColorTableCopy& table) {
   ColorSet mainMenu = MakeSet(kTemplateA, 0);
   mainMenu.w[ColorSet::kFrame] = 0x000F;
   table.set_set(off::kMainMenu, mainMenu);
-  for (int o : {off::kMenuA, off::kMenuB, off::kLegendMenu})
-    table.set_set(o, MakeSet(kTemplateB, 0));
-  for (int o : {off::kSettingA, off::kSettingB, off::kDirectory, off::kInput,
-                off::kVerifyYesNo, off::kVerify})
+  for (int o : {off::kMenuA, off::kMenuB, off::kLegendMenu}) table.set_set(o, MakeSet(kTemplateB, 0));
+  for (int o : {off::kSettingA, off::kSettingB, off::kDirectory, off::kInput, off::kVerifyYesNo, off::kVerify})
     table.set_set(o, MakeSet(kTemplateA, 0));
   table.set_set(off::kFileSelect, MakeSet(kTemplateC, 0));
   ColorSet fileWindow = MakeSet(kTemplateC, 0);

@@ -44,8 +44,8 @@ class TextFileSource : public CharSource {
 
 }  // namespace
 
-ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
-                             PointArray& realPart, PointArray& imagPart) {
+ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request, PointArray& realPart,
+                             PointArray& imagPart) {
   const int maxColumn = std::max(request.realColumn, request.imagColumn);
   source.SkipLines(request.skipLines);
 
@@ -88,15 +88,13 @@ ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
   return result;
 }
 
-int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName,
-                       const ColumnRequest& request, PointArray& realPart,
-                       PointArray& imagPart) {
+int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName, const ColumnRequest& request,
+                       PointArray& realPart, PointArray& imagPart) {
   const std::string name(fileName.substr(0, pc98::kMaxPath));
   pc98::Machine& machine = runtime.machine();
   pc98::FindState search;
   pc98::FindEntry found;
-  if (machine.files().FindFirst(name, pc98::kAttrReadOnly | pc98::kAttrArchive, search, found) !=
-      0) {
+  if (machine.files().FindFirst(name, pc98::kAttrReadOnly | pc98::kAttrArchive, search, found) != 0) {
     runtime.reports().ShowError("Error: File (" + name + ") not found");
     return -1;
   }

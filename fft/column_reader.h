@@ -46,15 +46,14 @@ struct ColumnReadResult {
 // The reading loop over an open file: head, data and step lines, the
 // limits, the fields (their rules in util/data_file_lines.h). Stores point
 // i at index i of the arrays and leaves every other entry as it was.
-ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request,
-                             PointArray& realPart, PointArray& imagPart);
+ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request, PointArray& realPart,
+                             PointArray& imagPart);
 
 // The whole reader on a DOS file: the existence test, the reading and its
 // two error messages. Answers the number of points or -1. I/O errors stop
 // the program with the run-time error stop.
-int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName,
-                       const ColumnRequest& request, PointArray& realPart,
-                       PointArray& imagPart);
+int16_t ReadColumnData(addinrt::Runtime& runtime, std::string_view fileName, const ColumnRequest& request,
+                       PointArray& realPart, PointArray& imagPart);
 
 }  // namespace fft
 

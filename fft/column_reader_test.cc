@@ -1,10 +1,10 @@
 #include "fft/column_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "addinrt/runtime.h"
 #include "fft/real48.h"
@@ -76,39 +76,56 @@ TEST_F(ReadColumnDataTest, LinesAndFields) {
       {"blank and comment lines", "# c\r\n\r\n \t \r\n% x\r\n' y\r\n5 6\r\n\r\n", {}, 1, {5}, {6}},
       {"only comments", "# a\r\n\r\n", {}, 0, {}, {}},
       {"head lines", "head 1\r\nhead 2\r\n1 2\r\n", {1, 2, 2, 1, -1}, 1, {1}, {2}},
-      {"step 2, final 9", "1 0\r\n2 0\r\n3 0\r\n4 0\r\n5 0\r\n6 0\r\n7 0\r\n8 0\r\n9 0\r\n10 0\r\n",
-       {1, 2, 0, 2, 9}, 5, {1, 3, 5, 7, 9}, {0, 0, 0, 0, 0}},
+      {"step 2, final 9",
+       "1 0\r\n2 0\r\n3 0\r\n4 0\r\n5 0\r\n6 0\r\n7 0\r\n8 0\r\n9 0\r\n10 0\r\n",
+       {1, 2, 0, 2, 9},
+       5,
+       {1, 3, 5, 7, 9},
+       {0, 0, 0, 0, 0}},
       {"final 0", "1 2\r\n", {1, 2, 0, 1, 0}, 0, {}, {}},
       {"final counts comment lines", "# x\r\n1 2\r\n3 4\r\n", {1, 2, 0, 1, 2}, 1, {1}, {2}},
       {"far columns, text between", "a 1 text x 2 tail\r\n", {2, 5, 0, 1, -1}, 1, {1}, {2}},
       {"same column twice", "4 5\r\n", {2, 2, 0, 1, -1}, 1, {5}, {5}},
       {"own output read back", "( 1.0, -2.5)\r\n", {}, 1, {1}, {-2.5}},
       {"quotes and commas", "\"3\",\"4\"\r\n", {}, 1, {3}, {4}},
-      {"field texts", "1.5D-3 .25\r\n-.5 7.\r\n. -.\r\n", {}, 3,
-       {R48("1.5E-3"), -0.5, 0}, {0.25, 7, 0}},
-      {"six-byte rounding", "1.0000000000009094947017729282379150390625 0.1\r\n", {}, 1,
-       {1 + std::ldexp(1.0, -39)}, {R48("0.1")}},
+      {"field texts", "1.5D-3 .25\r\n-.5 7.\r\n. -.\r\n", {}, 3, {R48("1.5E-3"), -0.5, 0}, {0.25, 7, 0}},
+      {"six-byte rounding",
+       "1.0000000000009094947017729282379150390625 0.1\r\n",
+       {},
+       1,
+       {1 + std::ldexp(1.0, -39)},
+       {R48("0.1")}},
       {"tiny values", "1E-39 -2E-300\r\n", {}, 1, {0}, {0}},
       {"numbering", "5\r\n6\r\n", {0, 1, 0, 1, -1}, 2, {1, 2}, {5, 6}},
       {"numbering both", "x\r\ny\r\n", {0, 0, 0, 1, -1}, 2, {1, 2}, {1, 2}},
       {"lines end at LF", "1 2\n3 4\n", {}, 2, {1, 3}, {2, 4}},
       {"CR inside a line is dropped", "1\r2 3\r\n", {}, 1, {12}, {3}},
-      {"^Z ends the file", "1 2\r\n\x1A" "3 4\r\n", {}, 1, {1}, {2}},
+      {"^Z ends the file",
+       "1 2\r\n\x1A"
+       "3 4\r\n",
+       {},
+       1,
+       {1},
+       {2}},
       {"no line end at the end", "1 2", {}, 1, {1}, {2}},
       {"1023 bytes kept",
-       "1" + std::string(1021, ' ') + "2" + std::string(977, '3') + "\r\n7 8\r\n", {}, 2,
-       {1, 7}, {2, 8}},
-      {"255-byte field", std::string(255, '9') + std::string(40, '0') + "12345 7\r\n",
-       {2, 3, 0, 1, -1}, 1, {12345}, {7}},
+       "1" + std::string(1021, ' ') + "2" + std::string(977, '3') + "\r\n7 8\r\n",
+       {},
+       2,
+       {1, 7},
+       {2, 8}},
+      {"255-byte field",
+       std::string(255, '9') + std::string(40, '0') + "12345 7\r\n",
+       {2, 3, 0, 1, -1},
+       1,
+       {12345},
+       {7}},
       // Around the end of the 64 KiB the file is read in.
       {"head lines across the buffer", HeadLines(3000) + "1 2\r\n", {1, 2, 3000, 1, -1}, 1, {1}, {2}},
-      {"step lines across the buffer", "5 6\r\n" + HeadLines(3000) + "7 8\r\n", {1, 2, 0, 3001, -1}, 2,
-       {5, 7}, {6, 8}},
+      {"step lines across the buffer", "5 6\r\n" + HeadLines(3000) + "7 8\r\n", {1, 2, 0, 3001, -1}, 2, {5, 7}, {6, 8}},
       {"CR and LF either side of it", std::string(65535, 'h') + "\r\n1 2\r\n", {1, 2, 1, 1, -1}, 1, {1}, {2}},
-      {"a data line across it", "# " + std::string(65530, 'x') + "\r\n123456 7890\r\n", {}, 1, {123456},
-       {7890}},
-      {"a long line across it, a CR in it", "7\r" + std::string(65533, ' ') + "8\r\n", {1, 0, 0, 1, -1}, 1, {7},
-       {1}},
+      {"a data line across it", "# " + std::string(65530, 'x') + "\r\n123456 7890\r\n", {}, 1, {123456}, {7890}},
+      {"a long line across it, a CR in it", "7\r" + std::string(65533, ' ') + "8\r\n", {1, 0, 0, 1, -1}, 1, {7}, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

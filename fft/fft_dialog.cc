@@ -73,26 +73,23 @@ void FftDialog::Act(int item) {
     case kStepLinesItem: AskLines(c.stepLines, FieldRow(item), "STEP LINE", 1); break;
     case kFinalLineItem: AskLines(c.finalLine, FieldRow(item), "FINAL LINE", -1); break;
     case kDataKindItem:
-      settings_.dataKind =
-          settings_.dataKind == DataKind::kComplex ? DataKind::kReal : DataKind::kComplex;
+      settings_.dataKind = settings_.dataKind == DataKind::kComplex ? DataKind::kReal : DataKind::kComplex;
       break;
     default: break;
   }
 }
 
 void FftDialog::AskInputFile() {
-  const std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kInputFileItem),
-                                                          kFileFieldWidth, settings_.inputMask, "",
-                                                          kSelectorColumns, kSelectorRows);
+  const std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kInputFileItem), kFileFieldWidth,
+                                                          settings_.inputMask, "", kSelectorColumns, kSelectorRows);
   settings_.inputMask = Cut(settings_.inputMask);
   if (!path.empty()) settings_.inputFile = Cut(rt_.machine().files().FullPath(path));
 }
 
 void FftDialog::AskOutputFile() {
   std::string text = settings_.outputFile;
-  const std::string path =
-      rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kOutputFileItem), kFileFieldWidth,
-                                     text, "", kSelectorColumns, kSelectorRows);
+  const std::string path = rt_.fileSelector().AskFileName(kFieldColumn, FieldRow(kOutputFileItem), kFileFieldWidth,
+                                                          text, "", kSelectorColumns, kSelectorRows);
   if (!path.empty()) settings_.outputFile = Cut(rt_.machine().files().FullPath(path));
 }
 
@@ -110,8 +107,8 @@ void FftDialog::AskLines(int16_t& lines, int row, std::string_view prompt, int16
 
 void FftDialog::AskRange() {
   std::string text = settings_.rangeGiven ? addinrt::SciText(settings_.range, 15) : "";
-  if (rt_.editor().EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text,
-                            util::Utf8ToCp932(kRangePrompt), "")) {
+  if (rt_.editor().EditLine(kFieldColumn, FieldRow(kRangeItem), kFieldWidth, text, util::Utf8ToCp932(kRangePrompt),
+                            "")) {
     double v = 0;
     if (text.empty()) {
       settings_.rangeGiven = false;
@@ -146,8 +143,7 @@ bool FftDialog::Execute() {
 
   FftTransform(realPart_, imagPart_, realOut_, imagOut_, p.order, tables_);
   WriteSpectrum(rt_.machine(), output, input, realOut_, imagOut_, p.pointCount);
-  const std::string x =
-      XExpression(settings_.rangeGiven, settings_.range, p.pointCount, readCount);
+  const std::string x = XExpression(settings_.rangeGiven, settings_.range, p.pointCount, readCount);
   RegisterSpectrum(rt_.link().dataFileTable(), output, x);
   return true;
 }

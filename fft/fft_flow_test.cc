@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "fft/test_host.h"
 #include "pc98/sjis.h"
@@ -116,8 +116,7 @@ TEST_F(FftFlowTest, TheKeptInputMaskEndsOnAWholeCharacter) {
   // 78 bytes and a kanji: the mask keeps 79 bytes at most, so the kanji
   // goes whole. The selector for the wildcard is left with the cancel key.
   const std::string mask = std::string(70, '*') + "abcdefgh";
-  pc98::ExecResult r =
-      host_->Run("<HOME><CR>" + mask + "漢<CR><ESC><CR><SCREEN><ESC>" + kQuit);
+  pc98::ExecResult r = host_->Run("<HOME><CR>" + mask + "漢<CR><ESC><CR><SCREEN><ESC>" + kQuit);
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(host_->screens().size(), 1u);
   EXPECT_NE(host_->screens()[0].find("*abcdefgh  │"), std::string::npos) << host_->screens()[0];
@@ -129,8 +128,7 @@ TEST_F(FftFlowTest, PaddedWithARangeGivesTheFrequencyExpression) {
   pc98::ExecResult r = host_->Run(Script("<DOWN><DOWN><DOWN><DOWN><CR>10<CR>") + "<SCREEN><CR>");
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(host_->screens().size(), 1u);
-  EXPECT_NE(host_->screens()[0].find("Warning: Data number is not power of 2 ---> 0 set"),
-            std::string::npos);
+  EXPECT_NE(host_->screens()[0].find("Warning: Data number is not power of 2 ---> 0 set"), std::string::npos);
   EXPECT_EQ(host_->table().entry(2).xExpression(), "(%00-1)* 9.76562500000000E-0002");
   const std::string out = ReadOutput();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1025);
@@ -153,10 +151,10 @@ TEST_F(FftFlowTest, FieldLimits) {
   ASSERT_FALSE(r.faulted) << r.fault;
   ASSERT_EQ(host_->screens().size(), 4u);
   const std::string& s = host_->screens()[0];
-  for (const char* item : {"実数部デ－タ　  :      Column 99", "虚数部デ－タ　  :      Numbering",
-                           "デ－タ範囲      : 2.500000E+0000", "先頭スキップ行数:              0",
-                           "読込ステップ行数:              1", "読込 最  終 行数:             -1",
-                           "入力デ－タ　　　:         　実数"})
+  for (const char* item :
+       {"実数部デ－タ　  :      Column 99", "虚数部デ－タ　  :      Numbering", "デ－タ範囲      : 2.500000E+0000",
+        "先頭スキップ行数:              0", "読込ステップ行数:              1", "読込 最  終 行数:             -1",
+        "入力デ－タ　　　:         　実数"})
     EXPECT_NE(s.find(item), std::string::npos) << item << "\n" << s;
   // A range of 0 is no range; so is text that is not a number.
   EXPECT_NE(host_->screens()[1].find("デ－タ範囲      :         無指定"), std::string::npos);

@@ -17,8 +17,8 @@ constexpr int kLastCountWithRoom = addinrt::DataFileTableView::kMaxFiles - kEntr
 
 struct EntryKind {
   int16_t yColumn;
-  std::string_view legend;      // UTF-8
-  std::string_view yExpression; // "" keeps the template's
+  std::string_view legend;       // UTF-8
+  std::string_view yExpression;  // "" keeps the template's
 };
 constexpr EntryKind kEntryKinds[kEntriesAdded] = {
     {1, "実数部", ""},
@@ -28,9 +28,7 @@ constexpr EntryKind kEntryKinds[kEntriesAdded] = {
 
 }  // namespace
 
-std::string HeadLine(std::string_view inputPath) {
-  return "Creator:FFT.ADI Origin:" + std::string(inputPath);
-}
+std::string HeadLine(std::string_view inputPath) { return "Creator:FFT.ADI Origin:" + std::string(inputPath); }
 
 std::string DataLine(double re, double im) {
   return "(" + addinrt::SciText(re, kFileDigits) + ", " + addinrt::SciText(im, kFileDigits) + ")";
@@ -42,11 +40,9 @@ std::string XExpression(bool rangeGiven, double range, int pointCount, int readC
   return "(%00-1)*" + addinrt::SciText(1.0 / length, kFileDigits);
 }
 
-void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath,
-                   std::string_view inputPath, const PointArray& realOut,
-                   const PointArray& imagOut, int pointCount) {
-  pc98::TextFile file(machine, pc98::IoChecking::kStop,
-                      addinrt::PlaceOf(machine, addinrt::CodePlace::kFftWriteOutput));
+void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath, std::string_view inputPath,
+                   const PointArray& realOut, const PointArray& imagOut, int pointCount) {
+  pc98::TextFile file(machine, pc98::IoChecking::kStop, addinrt::PlaceOf(machine, addinrt::CodePlace::kFftWriteOutput));
   file.Assign(outputPath);
   file.Rewrite();
   file.WriteLn(HeadLine(inputPath));

@@ -27,9 +27,8 @@ std::string XExpression(bool rangeGiven, double range, int pointCount, int readC
 
 // Writes the head line and pointCount data lines, replacing any file of
 // that name. An I/O error stops the program (run-time error stop).
-void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath,
-                   std::string_view inputPath, const PointArray& realOut,
-                   const PointArray& imagOut, int pointCount);
+void WriteSpectrum(pc98::Machine& machine, std::string_view outputPath, std::string_view inputPath,
+                   const PointArray& realOut, const PointArray& imagOut, int pointCount);
 
 // Appends the real-part, imaginary-part and absolute-value entries, each a
 // copy of the template entry 0. False (and nothing added) when the table

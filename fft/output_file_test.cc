@@ -42,8 +42,7 @@ class RegisterSpectrumTest : public ::testing::Test {
 
 TEST_F(RegisterSpectrumTest, ThreeEntriesFromTheTemplate) {
   const addinrt::DataFileEntryView tmpl = table.entry(0);
-  for (int i = 0; i < addinrt::DataFileEntryView::kSize; ++i)
-    tmpl.SetU8(i, static_cast<uint8_t>(i * 7));
+  for (int i = 0; i < addinrt::DataFileEntryView::kSize; ++i) tmpl.SetU8(i, static_cast<uint8_t>(i * 7));
   tmpl.set_yExpression("TEMPLATE");
   table.set_count(2);
   table.entry(2).set_legend("old");
@@ -69,8 +68,7 @@ TEST_F(RegisterSpectrumTest, ThreeEntriesFromTheTemplate) {
     EXPECT_EQ(e.xExpression(), "%00-1");
     EXPECT_EQ(e.yExpression(), yExpressions[k]);
     // Every other byte is the template's.
-    for (int i : {84, 86, 90, 96, 106, 148, 151, 159, 166})
-      EXPECT_EQ(e.U8(i), tmpl.U8(i)) << "byte " << i;
+    for (int i : {84, 86, 90, 96, 106, 148, 151, 159, 166}) EXPECT_EQ(e.U8(i), tmpl.U8(i)) << "byte " << i;
   }
 }
 

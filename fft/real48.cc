@@ -1,9 +1,10 @@
 #include "fft/real48.h"
 
+#include <locale.h>
+
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "fft/real48.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace fft {
 namespace {
@@ -15,9 +15,9 @@ TEST(ToReal48, RoundsToFortyBitsHalvesAwayFromZero) {
     double out;
   } cases[] = {
       {1.0L, 1.0},
-      {1.0L + std::ldexp(1.0L, -40), 1.0 + kUlp40},    // a half: away, not to even
+      {1.0L + std::ldexp(1.0L, -40), 1.0 + kUlp40},  // a half: away, not to even
       {-(1.0L + std::ldexp(1.0L, -40)), -(1.0 + kUlp40)},
-      {1.0L + std::ldexp(1.0L, -41), 1.0},             // below a half
+      {1.0L + std::ldexp(1.0L, -41), 1.0},  // below a half
       {1.0L + 3 * std::ldexp(1.0L, -41), 1.0 + kUlp40},
       {0.1L, static_cast<double>(std::ldexp(std::round(std::ldexp(0.1L, 43)), -43))},
   };
@@ -36,8 +36,7 @@ TEST(ToReal48, RangeLimits) {
   const long double largest = std::ldexp(1.0L, 127) * (1 - std::ldexp(1.0L, -40));
   EXPECT_EQ(ToReal48(largest).value, static_cast<double>(largest));
   // Half way between the largest and 2^127 rounds out of range.
-  EXPECT_EQ(ToReal48(std::ldexp(1.0L, 127) * (1 - std::ldexp(1.0L, -41))).status,
-            Real48Status::kTooLarge);
+  EXPECT_EQ(ToReal48(std::ldexp(1.0L, 127) * (1 - std::ldexp(1.0L, -41))).status, Real48Status::kTooLarge);
   EXPECT_EQ(ToReal48(-2e38L).status, Real48Status::kTooLarge);
   EXPECT_EQ(ToReal48(HUGE_VALL).status, Real48Status::kTooLarge);
 }
@@ -47,13 +46,11 @@ TEST(ParseReal48, SyntaxOfTheReader) {
     const char* text;
     bool number;
   } cases[] = {
-      {"1", true},        {"-1", true},       {"+1.5", true},     {"1.5E-3", true},
-      {"1.5e-3", true},   {"1E+05", true},    {"0.0", true},      {"-0.0", true},
-      {"1E4999", true},   {"1e-4999", true},  {"", false},        {"-", false},
-      {".25", false},     {"7.", false},      {"1.5D-3", false},  {"1.5d-3", false},
-      {"1.2.3", false},   {"1e", false},      {"1e+", false},     {"1E5000", false},
-      {"1e-05000", false}, {" 1", false},     {"1 ", false},      {"0x10", false},
-      {"inf", false},     {"nan", false},     {"1,5", false},     {"++1", false},
+      {"1", true},    {"-1", true},      {"+1.5", true},      {"1.5E-3", true},  {"1.5e-3", true}, {"1E+05", true},
+      {"0.0", true},  {"-0.0", true},    {"1E4999", true},    {"1e-4999", true}, {"", false},      {"-", false},
+      {".25", false}, {"7.", false},     {"1.5D-3", false},   {"1.5d-3", false}, {"1.2.3", false}, {"1e", false},
+      {"1e+", false}, {"1E5000", false}, {"1e-05000", false}, {" 1", false},     {"1 ", false},    {"0x10", false},
+      {"inf", false}, {"nan", false},    {"1,5", false},      {"++1", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseReal48(c.text).status == Real48Status::kNotANumber, !c.number) << c.text;
@@ -74,18 +71,15 @@ TEST(ParseReal48, ValuesRoundFromTheExactDecimal) {
       {"-1.0000000000009094947017729282379150390625", Real48Status::kOk, -(1.0 + kUlp40)},
       // 1 + 2^-40 -/+ 2^-70: the nearest long double is the half, the value
       // is not.
-      {"1.0000000000009094947009258952906607387234316774993203580379486083984375",
-       Real48Status::kOk, 1.0},
-      {"1.0000000000009094947026199611851693394015683225006796419620513916015625",
-       Real48Status::kOk, 1.0 + kUlp40},
+      {"1.0000000000009094947009258952906607387234316774993203580379486083984375", Real48Status::kOk, 1.0},
+      {"1.0000000000009094947026199611851693394015683225006796419620513916015625", Real48Status::kOk, 1.0 + kUlp40},
       // Within a double of the half but below or above it.
       {"1.00000000000090949470177292823791503906", Real48Status::kOk, 1.0},
       {"1.00000000000090949470177292823791503907", Real48Status::kOk, 1.0 + kUlp40},
       {"3E-39", Real48Status::kOk, ToReal48(3e-39L).value},
       {"2.9E-39", Real48Status::kOk, 0.0},
       {"1e-4999", Real48Status::kOk, 0.0},
-      {"170141183460314489226776631181521715200", Real48Status::kOk,
-       std::ldexp(1.0, 127) * (1 - std::ldexp(1.0, -40))},
+      {"170141183460314489226776631181521715200", Real48Status::kOk, std::ldexp(1.0, 127) * (1 - std::ldexp(1.0, -40))},
       {"170141183460391860479231967448702910464", Real48Status::kTooLarge, 0.0},
       {"1.8E38", Real48Status::kTooLarge, 0.0},
       {"-1E4999", Real48Status::kTooLarge, 0.0},

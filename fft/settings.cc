@@ -32,8 +32,7 @@ std::array<std::string, kItemCount> ItemTexts(const Settings& s) {
       RightAligned(s.columns.skipLines, 15),
       RightAligned(s.columns.stepLines, 15),
       RightAligned(s.columns.finalLine, 15),
-      std::string(9, ' ') +
-          util::Utf8ToCp932(s.dataKind == DataKind::kComplex ? kComplexText : kRealText),
+      std::string(9, ' ') + util::Utf8ToCp932(s.dataKind == DataKind::kComplex ? kComplexText : kRealText),
       "",
       "",
   };

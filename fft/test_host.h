@@ -4,13 +4,13 @@
 // For the tests: a minimal host on a fresh machine that starts FFT the way
 // the real one does, with keys from a key script (pc98/key_script.h).
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "addinrt/color_table.h"
 #include "addinrt/data_file_table.h"
@@ -33,8 +33,7 @@ class TestHost {
   explicit TestHost(const std::filesystem::path& driveA) {
     machine_.files().MapDrive(0, driveA);
     machine_.processes().Register("FFT", kImageParagraphs, &MakeProgram);
-    machine_.farCalls().Register(kServiceEntry, "test HostService",
-                                 [](pc98::Machine&, pc98::FarPtr) {});
+    machine_.farCalls().Register(kServiceEntry, "test HostService", [](pc98::Machine&, pc98::FarPtr) {});
     seg_ = machine_.dosMemory().Allocate(kSegmentParagraphs, 8);
     area_.SetSegment(seg_);
     pc98::Memory& m = machine_.memory();
@@ -45,8 +44,7 @@ class TestHost {
     info.set_versionChar(addinrt::kExpectedVersionChar);
     info.set_textMode(0x0002);
     info.set_workDirectory("A:\\");
-    addinrt::KeyTableView(m, area_[addinrt::HostPointer::kKeyTable])
-        .set_codes(addinrt::kBuiltInKeys);
+    addinrt::KeyTableView(m, area_[addinrt::HostPointer::kKeyTable]).set_codes(addinrt::kBuiltInKeys);
     addinrt::ColorTableView colors(m, area_[addinrt::HostPointer::kColorTable]);
     for (int k = 0; k < 13; ++k) colors.set_set(34 + 18 * k, addinrt::kBuiltInColors);
     m.SetPointer(area_[addinrt::HostPointer::kHostServiceSlot], kServiceEntry);
@@ -57,8 +55,7 @@ class TestHost {
     return addinrt::HostInfoView(machine_.memory(), area_[addinrt::HostPointer::kHostInfo]);
   }
   addinrt::DataFileTableView table() {
-    return addinrt::DataFileTableView(machine_.memory(),
-                                      area_[addinrt::HostPointer::kDataFileTable]);
+    return addinrt::DataFileTableView(machine_.memory(), area_[addinrt::HostPointer::kDataFileTable]);
   }
 
   // Starts FFT with the keys; every <SCREEN> adds the screen's text to
@@ -78,8 +75,7 @@ class TestHost {
 
   std::string Screen() {
     std::string s;
-    for (const std::string& line : pc98::DumpText(machine_.memory(), machine_.screen()))
-      s += line + "\n";
+    for (const std::string& line : pc98::DumpText(machine_.memory(), machine_.screen())) s += line + "\n";
     return s;
   }
   const std::vector<std::string>& screens() const { return screens_; }

@@ -15,8 +15,7 @@ int RoundToInt(double x) { return static_cast<int>(std::lround(x)); }
 
 }  // namespace
 
-PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart,
-                             PointArray& imagPart) {
+PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart, PointArray& imagPart) {
   PreparedPoints p;
   if (readCount <= 0) {
     p.warning = PrepareWarning::kNoData;
@@ -87,8 +86,8 @@ void FirstStage(const double* ar, const double* ai, double* cr, double* ci, int 
 // u = A[l+j+h] * W[j*c], C[2l+j] = t + u, C[2l+g+j] = t - u; on the last
 // stage each result then times the scale f.
 template <class V, bool kScaled>
-inline void Butterflies(const double* sr, const double* si, double* dr, double* di,
-                        const double* wr, const double* wi, int l, int j, int g, int h, double f) {
+inline void Butterflies(const double* sr, const double* si, double* dr, double* di, const double* wr, const double* wi,
+                        int l, int j, int g, int h, double f) {
   const V w_re = Load<V>(wr + j);
   const V w_im = Load<V>(wi + j);
   const V t_re = Load<V>(sr + l + j);
@@ -115,8 +114,8 @@ inline void Butterflies(const double* sr, const double* si, double* dr, double* 
 // S and D may be the same arrays on the last stage only (c = 1): there each
 // butterfly writes back just the two places it read.
 template <bool kScaled>
-void Stage(const double* sr, const double* si, double* dr, double* di, const double* wr,
-           const double* wi, int g, int c, int h, double f) {
+void Stage(const double* sr, const double* si, double* dr, double* di, const double* wr, const double* wi, int g, int c,
+           int h, double f) {
   for (int k = 0; k < c; ++k) {
     const int l = k * g;
     for (int j = 0; j < g; j += 2) Butterflies<Pair, kScaled>(sr, si, dr, di, wr, wi, l, j, g, h, f);
@@ -127,9 +126,8 @@ void Stage(const double* sr, const double* si, double* dr, double* di, const dou
 // The same stage four lanes wide, on processors that have them.
 #define FFT_WIDE_STAGES 1
 template <bool kScaled>
-__attribute__((target("avx"))) void WideStage(const double* sr, const double* si, double* dr,
-                                              double* di, const double* wr, const double* wi,
-                                              int g, int c, int h, double f) {
+__attribute__((target("avx"))) void WideStage(const double* sr, const double* si, double* dr, double* di,
+                                              const double* wr, const double* wi, int g, int c, int h, double f) {
   using Quad = double __attribute__((vector_size(32)));
   for (int k = 0; k < c; ++k) {
     const int l = k * g;
@@ -168,8 +166,8 @@ bool HaveWideStages() {
 #endif
 
 template <bool kScaled>
-void AnyStage(const double* sr, const double* si, double* dr, double* di, const double* wr,
-              const double* wi, int g, int c, int h, double f) {
+void AnyStage(const double* sr, const double* si, double* dr, double* di, const double* wr, const double* wi, int g,
+              int c, int h, double f) {
 #ifdef FFT_WIDE_STAGES
   if (g % 4 == 0 && HaveWideStages()) {
     WideStage<kScaled>(sr, si, dr, di, wr, wi, g, c, h, f);
@@ -181,8 +179,8 @@ void AnyStage(const double* sr, const double* si, double* dr, double* di, const 
 
 }  // namespace
 
-void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut,
-                  PointArray& imagOut, int order, TwiddleTables& tables) {
+void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut, PointArray& imagOut, int order,
+                  TwiddleTables& tables) {
   const int n = RoundToInt(std::exp(order * std::log(2.0)));
   const int h = n / 2;
   tables.Prepare(n);

@@ -14,8 +14,7 @@ enum class PrepareWarning { kNone, kNoData, kNotPowerOfTwo };
 
 // The warning texts, shown in the error box.
 inline constexpr std::string_view kNoDataWarning = " Warning: Data number is 0 ";
-inline constexpr std::string_view kNotPowerOfTwoWarning =
-    " Warning: Data number is not power of 2 ---> 0 set ";
+inline constexpr std::string_view kNotPowerOfTwoWarning = " Warning: Data number is not power of 2 ---> 0 set ";
 
 struct PreparedPoints {
   PrepareWarning warning = PrepareWarning::kNone;
@@ -26,8 +25,7 @@ struct PreparedPoints {
 
 // Gets the points read ready for the transform: imaginary parts cleared
 // for real data, the count raised to a power of two with zeros.
-PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart,
-                             PointArray& imagPart);
+PreparedPoints PreparePoints(int readCount, DataKind kind, PointArray& realPart, PointArray& imagPart);
 
 // The twiddle factors W[q] = exp(-2 pi i q / n), q < n / 2, from
 // delta = -6.283185307179586 / n. Computed for the first transform of n
@@ -54,8 +52,8 @@ class TwiddleTables {
 // The forward transform of 2^order points, scaled by 1/sqrt(N), output in
 // natural order. A self-sorting radix-2 scheme: every stage reads the last
 // one's result from the input arrays, so they are work space afterwards.
-void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut,
-                  PointArray& imagOut, int order, TwiddleTables& tables);
+void FftTransform(PointArray& realPart, PointArray& imagPart, PointArray& realOut, PointArray& imagOut, int order,
+                  TwiddleTables& tables);
 
 // The stages run four lanes wide where the processor has them, else two;
 // both give the same bits. Tests turn the wide ones off to check the other.

@@ -1,19 +1,19 @@
 #include "fft/transform.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace fft {
 namespace {
 
 // The scheme written out plainly, arithmetic in the same order, for a
 // bit-for-bit comparison.
-void ReferenceTransform(std::vector<double> ar, std::vector<double> ai, int order,
-                        std::vector<double>& cr, std::vector<double>& ci) {
+void ReferenceTransform(std::vector<double> ar, std::vector<double> ai, int order, std::vector<double>& cr,
+                        std::vector<double>& ci) {
   const int n = static_cast<int>(std::lround(std::exp(order * std::log(2.0))));
   const int h = n / 2;
   const double delta = -6.283185307179586 / n;
@@ -68,8 +68,7 @@ struct Spectrum {
 
 // Reads `count` points into the arrays (the rest holding leftovers, as
 // they would after an earlier run), prepares and transforms them.
-Spectrum Transform(const std::vector<double>& re, const std::vector<double>& im,
-                   DataKind kind = DataKind::kComplex) {
+Spectrum Transform(const std::vector<double>& re, const std::vector<double>& im, DataKind kind = DataKind::kComplex) {
   PointArray ar, ai;
   ar.fill(7.0);
   ai.fill(-3.0);
@@ -136,8 +135,7 @@ TEST(PreparePoints, RealDataClearsOnlyTheImaginaryPartsRead) {
   re.fill(5.0);
   im.fill(6.0);
   PreparePoints(3, DataKind::kReal, re, im);
-  EXPECT_EQ(std::vector<double>(im.begin(), im.begin() + 5),
-            (std::vector<double>{0, 0, 0, 0, 6}));
+  EXPECT_EQ(std::vector<double>(im.begin(), im.begin() + 5), (std::vector<double>{0, 0, 0, 0, 6}));
   EXPECT_EQ(re[0], 5.0);
 }
 
@@ -197,8 +195,7 @@ TEST(FftTransform, AgreesWithADftForEveryPowerOfTwo) {
 
 TEST(FftTransform, AgreesWithADftAfterTheZeroFill) {
   std::mt19937_64 rng(11);
-  for (int n : {3, 5, 7, 100, 257, 384, 600, 769, 1000, 1023})
-    ExpectAgreesWithDft(Random(rng, n), Random(rng, n));
+  for (int n : {3, 5, 7, 100, 257, 384, 600, 769, 1000, 1023}) ExpectAgreesWithDft(Random(rng, n), Random(rng, n));
 }
 
 TEST(FftTransform, SmallCasesExact) {

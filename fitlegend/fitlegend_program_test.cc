@@ -13,13 +13,13 @@ namespace {
 
 using addinrt::HostPointer;
 using addinrt::LegendStringTableView;
-using util::Utf8ToCp932;
 using addinrt::testing::Ext;
-using addinrt::testing::Key;
 using addinrt::testing::kCR;
 using addinrt::testing::kESC;
+using addinrt::testing::Key;
 using addinrt::testing::Screen;
 using pc98::ScriptEvent;
+using util::Utf8ToCp932;
 
 namespace ext = pc98::ext;
 
@@ -106,8 +106,8 @@ TEST_F(FitLegendTest, CloseKeyShowsTheMenuAgainAndAbortLeavesTheHost) {
 }
 
 TEST_F(FitLegendTest, EditedEquationIsPlaced) {
-  Run({Ext(ext::kUp), Key(kCR), Screen(), Ext(ext::kShiftHome), Key('Y'), Key('='), Key('a'),
-       Key(kCR), Screen(), Ext(ext::kDown), Key(kCR), Key('x')});
+  Run({Ext(ext::kUp), Key(kCR), Screen(), Ext(ext::kShiftHome), Key('Y'), Key('='), Key('a'), Key(kCR), Screen(),
+       Ext(ext::kDown), Key(kCR), Key('x')});
   EXPECT_EQ(legends().entry(1).stringText(), "Y=a");
   // The editor under "FIT RESULT" shows the end of the long equation.
   EXPECT_TRUE(Shows(0, 7, "FIT RESULT"));
@@ -120,8 +120,7 @@ TEST_F(FitLegendTest, CancelledEditKeepsTheEquationAndAnEmptiedOneLeavesTheEntry
   Run({Ext(ext::kUp), Key(kCR), Key('z'), Key(kESC), Ext(ext::kDown), Key(kCR), Key('x')});
   EXPECT_EQ(legends().entry(1).stringText(), kEquation);
 
-  Run({Ext(ext::kUp), Key(kCR), Ext(ext::kShiftHome), Key(kCR), Ext(ext::kDown), Key(kCR),
-       Key('x')});
+  Run({Ext(ext::kUp), Key(kCR), Ext(ext::kShiftHome), Key(kCR), Ext(ext::kDown), Key(kCR), Key('x')});
   EXPECT_TRUE(legends().entry(2).stringText().empty());
   EXPECT_EQ(legends().entry(2).stringWord0(), 11);
 }

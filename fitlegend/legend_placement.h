@@ -12,8 +12,7 @@ int FirstFreeLegendEntry(const addinrt::LegendStringTableView& table);
 
 // Entry k becomes a copy of the template entry 0 with the equation as its
 // text. Answers the message for the user (Shift-JIS).
-std::string PlaceInLegendTable(const addinrt::LegendStringTableView& table,
-                               const std::string& equation);
+std::string PlaceInLegendTable(const addinrt::LegendStringTableView& table, const std::string& equation);
 
 }  // namespace fitlegend
 

@@ -44,14 +44,13 @@ util::Status BatchLinesTarget(Input input) {
     while (end < why.size() && why[end] >= '0' && why[end] <= '9') ++end;
     const size_t number = std::stoul("0" + why.substr(head.size(), end - head.size()));
     if (number < 1 || number > lines.size() || why.compare(end, 2, ": ") != 0) {
-      return Status::Error("the refusal names line " + std::to_string(number) + " of " +
-                           std::to_string(lines.size()));
+      return Status::Error("the refusal names line " + std::to_string(number) + " of " + std::to_string(lines.size()));
     }
     // The same line alone is refused for the same reason.
     const util::Result<host::Batch> alone = reader.Read(lines[number - 1], g);
     if (alone.ok() || alone.error() != "batch line 1" + why.substr(end)) {
-      return Status::Error("line " + std::to_string(number) + " alone: " +
-                           (alone.ok() ? std::string("accepted") : alone.error()));
+      return Status::Error("line " + std::to_string(number) +
+                           " alone: " + (alone.ok() ? std::string("accepted") : alone.error()));
     }
     return {};
   }

@@ -35,9 +35,8 @@ util::Status CheckLimits(const calc::CalcSettings& s) {
 util::Status CheckRoundTrip(const calc::CalcSettings& s, const calc::CalcSettings& back) {
   using util::Status;
   if (back.expression != s.expression) return Status::Error("the expression does not read back");
-  if (back.divisions != s.divisions || back.plotKind != s.plotKind ||
-      back.includeStart != s.includeStart || back.includeEnd != s.includeEnd ||
-      back.scaleClear != s.scaleClear) {
+  if (back.divisions != s.divisions || back.plotKind != s.plotKind || back.includeStart != s.includeStart ||
+      back.includeEnd != s.includeEnd || back.scaleClear != s.scaleClear) {
     return Status::Error("the integers and flags do not read back");
   }
   for (auto [a, b] : {std::pair{s.startX, back.startX}, {s.endX, back.endX}, {s.widthX, back.widthX}}) {

@@ -65,9 +65,8 @@ util::Status ColumnDataTarget(Input input) {
   realPart.fill(Unwritten());
   imagPart.fill(Unwritten());
   int16_t count = -2;
-  util::Status problem = host.RunAddIn([&](addinrt::Runtime& rt) {
-    count = fft::ReadColumnData(rt, "A:\\DATA.DAT", request, realPart, imagPart);
-  });
+  util::Status problem = host.RunAddIn(
+      [&](addinrt::Runtime& rt) { count = fft::ReadColumnData(rt, "A:\\DATA.DAT", request, realPart, imagPart); });
   if (!problem.ok()) return problem;
   if (count < -1 || count > fft::kMaxPoints) return util::Status::Error("answered " + std::to_string(count));
   if (problem = CheckPart(realPart, request.realColumn, count, "realPart"); !problem.ok()) return problem;

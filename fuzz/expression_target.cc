@@ -53,7 +53,8 @@ Status ExpressionTarget(Input input) {
 
   if (e.maxColumn() < 0 || e.maxColumn() > 99) return Status::Error("column " + std::to_string(e.maxColumn()));
   for (int k = 1; k <= 99; ++k) {
-    if (e.usesColumn(k) && k > e.maxColumn()) return Status::Error("reads column " + std::to_string(k) + " past the highest");
+    if (e.usesColumn(k) && k > e.maxColumn())
+      return Status::Error("reads column " + std::to_string(k) + " past the highest");
   }
   if (e.maxColumn() > 0 && !e.usesColumn(e.maxColumn())) return Status::Error("the highest column is not read");
 

@@ -38,8 +38,7 @@ std::pair<uint32_t, uint32_t> TableRange(addinrt::HostPointer p) {
   return {info.offset, static_cast<uint32_t>(info.offset) + info.size};
 }
 
-util::Status ChangedOutside(std::span<const uint8_t> before, std::span<const uint8_t> after,
-                            const Ranges& allowed) {
+util::Status ChangedOutside(std::span<const uint8_t> before, std::span<const uint8_t> after, const Ranges& allowed) {
   const size_t size = std::min(before.size(), after.size());
   Ranges sorted = allowed;
   std::sort(sorted.begin(), sorted.end());
@@ -237,8 +236,8 @@ std::string FuzzHost::ScreenChange(const std::vector<uint8_t>& before) const {
   return std::string(where) + ", the line now \"" + line + "\"";
 }
 
-util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                                const std::string& keys, int keyLimit) {
+util::Status FuzzHost::RunAddIn(const std::function<void(addinrt::Runtime&)>& body, const std::string& keys,
+                                int keyLimit) {
   body_ = &body;
   seen_ = {};
   EndlessKeys input(keys, keyLimit);

@@ -44,8 +44,7 @@ using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 std::pair<uint32_t, uint32_t> TableRange(addinrt::HostPointer p);
 // Ok when `after` differs from `before` only inside `allowed`; else names
 // the first byte that changed.
-util::Status ChangedOutside(std::span<const uint8_t> before, std::span<const uint8_t> after,
-                            const Ranges& allowed);
+util::Status ChangedOutside(std::span<const uint8_t> before, std::span<const uint8_t> after, const Ranges& allowed);
 
 // A machine as it is built, the one of this process, put back for every
 // input (a target that runs a whole host life on it).
@@ -94,8 +93,8 @@ class FuzzHost {
   // count as a hang. Ok, or what went wrong: a machine fault, a hang, a
   // window left open or the screen not restored, a block left in the arena,
   // a far entry left or a program resident.
-  util::Status RunAddIn(const std::function<void(addinrt::Runtime&)>& body,
-                        const std::string& keys = "\r", int keyLimit = 2000);
+  util::Status RunAddIn(const std::function<void(addinrt::Runtime&)>& body, const std::string& keys = "\r",
+                        int keyLimit = 2000);
 
  private:
   class AddIn;

@@ -48,8 +48,7 @@ util::Status CheckFiles(const Files& before, const Files& after, bool extracts) 
   return {};
 }
 
-util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view),
-                       bool extracts) {
+util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, std::string_view), bool extracts) {
   Scratch& scratch = Scratch::Get();
   const Files files{{"IN.PRM", std::string(reinterpret_cast<const char*>(input.data()), input.size())},
                     {"ONE.DAT", std::string(kOne)},
@@ -63,8 +62,8 @@ util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, s
   util::Status problem = host.RunAddIn(
       [&](addinrt::Runtime& rt) {
         prmconv::RuntimeFrame frame(rt);
-        const prmconv::LoadContext ctx{
-            rt.machine(), param_format::HostTables::In(rt.memory(), rt.link().hostArea()), frame};
+        const prmconv::LoadContext ctx{rt.machine(), param_format::HostTables::In(rt.memory(), rt.link().hostArea()),
+                                       frame};
         loaded = load(ctx, "A:\\IN.PRM");
         if (int code = rt.machine().ioStatus().Take()) {
           pending = util::Status::Error("left the I/O result " + std::to_string(code) + " pending");
@@ -73,8 +72,7 @@ util::Status LoadTarget(Input input, bool (*load)(const prmconv::LoadContext&, s
       kAnswers, KeyLimit(input));
   if (!problem.ok()) return problem;
   if (!pending.ok()) return pending;
-  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), loaded ? Writable() : Ranges{});
-      !problem.ok()) {
+  if (problem = ChangedOutside(host.SegmentAtStart(), host.Segment(), loaded ? Writable() : Ranges{}); !problem.ok()) {
     return problem;
   }
   addinrt::DataFileTableView table(host.machine().memory(), host.area()[HostPointer::kDataFileTable]);

@@ -67,8 +67,8 @@ Status SameByTheRules(std::string_view file, const graph::PlotRequest& request, 
   control.threads = 1;
   control.oneScan = false;
   control.bufferBytes = 7;
-  graph::StreamOutcome read =
-      graph::StreamPlotData(file, request, [] { return std::make_unique<Collect>(); }, control);
+  graph::StreamOutcome read = graph::StreamPlotData(
+      file, request, [] { return std::make_unique<Collect>(); }, control);
   std::vector<graph::PlotPoint> points;
   for (const auto& part : read.parts) {
     const auto& p = static_cast<const Collect&>(*part).points;
@@ -108,9 +108,8 @@ Status PlotDataTarget(Input input) {
     if (std::isinf(p.x) || std::isinf(p.y)) return Status::Error("point " + std::to_string(i) + " is infinite");
   }
   // A line gives one point at most; a line ends at a CR, an LF or the end.
-  const size_t lines = 1 + static_cast<size_t>(std::count_if(file.begin(), file.end(), [](char c) {
-                         return c == '\n' || c == '\r';
-                       }));
+  const size_t lines =
+      1 + static_cast<size_t>(std::count_if(file.begin(), file.end(), [](char c) { return c == '\n' || c == '\r'; }));
   if (data.points.size() > lines) {
     return Status::Error(std::to_string(data.points.size()) + " points from " + std::to_string(lines) + " lines");
   }
@@ -127,8 +126,7 @@ Status PlotDataTarget(Input input) {
     return Status::Error("the first line not numbers is line " + std::to_string(data.counts.firstNotNumbers));
   }
   if (Status same = SameByTheRules(file, request, data); !same.ok()) return same;
-  const bool columnsOk = request.xColumn >= 0 && request.xColumn <= 99 && request.yColumn >= 0 &&
-                         request.yColumn <= 99;
+  const bool columnsOk = request.xColumn >= 0 && request.xColumn <= 99 && request.yColumn >= 0 && request.yColumn <= 99;
   if (!columnsOk && (data.stopped.ok() || !data.points.empty())) {
     return Status::Error("columns " + std::to_string(request.xColumn) + " and " + std::to_string(request.yColumn) +
                          " read");
@@ -146,8 +144,7 @@ Status PlotDataTarget(Input input) {
                            " points of " + std::to_string(lines) + " lines");
     }
   } else if (!data.points.empty()) {
-    return Status::Error("stopped before reading (" + why + ") with " + std::to_string(data.points.size()) +
-                         " points");
+    return Status::Error("stopped before reading (" + why + ") with " + std::to_string(data.points.size()) + " points");
   }
   return {};
 }

@@ -63,7 +63,7 @@ class Scratch {
   void Forget(const std::string& relative);
 
   std::filesystem::path root_;
-  Files seen_;               // what Look found
+  Files seen_;  // what Look found
   std::map<std::string, Known> known_;
   unsigned looks_ = 0;
   bool lookedLast_ = false;  // so that seen_ is what the folder holds

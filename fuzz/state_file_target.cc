@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "addinrt/host_area.h"
 #include "addinrt/fit_result.h"
+#include "addinrt/host_area.h"
 #include "addinrt/host_info.h"
 #include "calc/fit_expression.h"
 #include "fuzz/fuzz_host.h"
@@ -97,7 +97,8 @@ util::Status StateFileTarget(Input input) {
   static pc98::Memory image;
   image.Write({0, 0}, savedBytes.data(), savedBytes.size());
   addinrt::HostArea area;
-  const auto text = calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");
+  const auto text =
+      calc::BuildFitText(calc::ReadFitInput(addinrt::FitResultView(image, area[HostPointer::kFitResult])), "");
   if (text && text->size() > 255) {
     return Status::Error("CALC's fit expression has " + std::to_string(text->size()) + " bytes");
   }

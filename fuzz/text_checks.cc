@@ -23,8 +23,8 @@ util::Status CheckTerminalText(std::string_view text, bool newlines) {
     // C1 controls (U+0080..U+009F) reach a terminal as controls too.
     if (util::IsControlCharacter(scan.code)) {
       return util::Status::Error(
-          (scan.code < 0x80 ? "control byte " + std::to_string(scan.code) : std::string("C1 control")) +
-          " at byte " + std::to_string(i));
+          (scan.code < 0x80 ? "control byte " + std::to_string(scan.code) : std::string("C1 control")) + " at byte " +
+          std::to_string(i));
     }
     i += scan.length;
   }

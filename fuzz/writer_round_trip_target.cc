@@ -39,7 +39,12 @@ constexpr const char* kWork = "A:\\WORK\\";
 // The data files an entry may name; the last only when the input asks for
 // values the writer must refuse (a DPM cannot carry a ^Z or an end marker).
 constexpr std::string_view kDataFiles[] = {
-    "", "1 2\r\n3 4\r\n", "1 2\r\n3 4", "[EOF]\r\n1 2\r\n", "x [EOF]\r\n\r\n\r\n", "\x82\xa0 1\r2\n3\r\n",
+    "",
+    "1 2\r\n3 4\r\n",
+    "1 2\r\n3 4",
+    "[EOF]\r\n1 2\r\n",
+    "x [EOF]\r\n\r\n\r\n",
+    "\x82\xa0 1\r2\n3\r\n",
     "1\r\n[EOF]\r\n2\x1a",
 };
 constexpr int kPlainFiles = 6;
@@ -108,8 +113,9 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
         case ItemKind::kReal: {
           // Most reals short, as in a user's file; one in four any 8 bytes.
           const uint8_t form = in.Byte();
-          double v = form < 0x40 ? std::bit_cast<double>(in.Number(8))
-                                 : static_cast<double>(static_cast<int16_t>(in.Number(2))) / (form & 15 ? form & 15 : 1);
+          double v = form < 0x40
+                         ? std::bit_cast<double>(in.Number(8))
+                         : static_cast<double>(static_cast<int16_t>(in.Number(2))) / (form & 15 ? form & 15 : 1);
           if (!std::isfinite(v) && !badValues) v = static_cast<double>(std::bit_cast<int64_t>(v));
           rec->SetReal(item.offset, v);
           break;

@@ -56,8 +56,8 @@ AxisScale Linear(double lo, double hi, const AxisLimits& limits) {
   }
   AxisScale s;
   double step = NiceStep((hi - lo) / kAimedTicks);
-  const bool fixedStep = limits.step && *limits.step > 0 && std::isfinite(*limits.step) &&
-                         (hi - lo) / *limits.step <= kMaxTicks;
+  const bool fixedStep =
+      limits.step && *limits.step > 0 && std::isfinite(*limits.step) && (hi - lo) / *limits.step <= kMaxTicks;
   if (fixedStep) step = *limits.step;
   if (!std::isfinite(hi - lo) || !(step > 0)) {
     // The very ends of the double range: as much of it as an axis can

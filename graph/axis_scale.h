@@ -16,8 +16,8 @@ struct AxisScale {
   std::vector<double> ticks;
   std::vector<std::string> labels;  // one per tick: the tick less `offset`
   double offset = 0;
-  std::string offsetLabel;          // "+1.7e9" once at the axis end; "" for none
-  std::vector<double> minorTicks;   // unlabelled: 2..9 x 10^k on a log axis
+  std::string offsetLabel;         // "+1.7e9" once at the axis end; "" for none
+  std::vector<double> minorTicks;  // unlabelled: 2..9 x 10^k on a log axis
 
   // Where v lies from lo (0) to hi (1); NaN where the axis cannot show it
   // (zero or a negative value on a logarithmic axis).

@@ -103,7 +103,7 @@ void BucketSummary::FitRuns(size_t most) {
     runs_ = {};
     return;
   }
-  int lo = 1, hi = kWidest;  // too few, enough
+  int lo = 1, hi = kWidest;          // too few, enough
   if (RunsAfter(1) <= most) hi = 1;  // the common case
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
@@ -337,9 +337,8 @@ util::Status SummariseRuns(const BucketSummary& buckets, const ReadLinesAgain& r
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
       PointSummary* into = &out;
       if (k > 0) into = &later[k].emplace(out.map(), true);
-      running.push_back(StartJob([&, k, into] {
-        results[k] = SummariseStretch(runs, places, cuts[k], cuts[k + 1], readAgain, *into);
-      }));
+      running.push_back(StartJob(
+          [&, k, into] { results[k] = SummariseStretch(runs, places, cuts[k], cuts[k + 1], readAgain, *into); }));
     }
     for (std::future<void>& f : running) f.get();
   }

@@ -77,8 +77,8 @@ std::string_view DataCursor::LongLine(std::string& scratch) {
     if (p < end && !util::EndsDataLine(*p)) {
       // The kept bytes are complete: pass over the rest to the line's end.
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      const char* z = static_cast<const char*>(
-          std::memchr(p, util::kDataFileEnd, static_cast<size_t>((lf ? lf : end) - p)));
+      const char* z =
+          static_cast<const char*>(std::memchr(p, util::kDataFileEnd, static_cast<size_t>((lf ? lf : end) - p)));
       p = z ? z : lf ? lf : end;
     }
     at_ += static_cast<size_t>(p - from);

@@ -66,7 +66,7 @@ class DataCursor {
   uint64_t base_;        // where buffer_[0] lies in the file
   size_t capacity_ = 0;  // bytes the buffer holds, and a 0 after them
   size_t at_ = 0, end_ = 0;
-  int64_t line_ = 0;     // lines started so far
+  int64_t line_ = 0;  // lines started so far
   util::Status failure_;
 };
 

@@ -20,7 +20,7 @@ util::Result<DataSource> DataSource::Open(const std::filesystem::path& path) {
   // Not blocking: a FIFO would otherwise wait here for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return Failure(errno);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);

@@ -1,12 +1,11 @@
 #include "graph/data_source.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "graph/plot_data.h"
 #include "testing/temp_folder.h"
@@ -59,8 +58,8 @@ TEST_F(DataSourceTest, AFileCutShortWhileItIsReadIsAnErrorNotASignal) {
   for (int threads : {1, 4}) {
     ReadControl control;
     control.threads = threads;
-    const StreamOutcome read =
-        StreamPlotData(*source, PlotRequest{}, [] { return std::make_unique<Count>(); }, control);
+    const StreamOutcome read = StreamPlotData(
+        *source, PlotRequest{}, [] { return std::make_unique<Count>(); }, control);
     EXPECT_EQ(read.failed.message(), "changed while it was read") << threads;
     EXPECT_TRUE(read.parts.empty());
   }

@@ -2,18 +2,18 @@
 
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <memory>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "graph/graph_view.h"
+#include "graph/plot_data.h"
+#include "graph/plot_scene.h"
 #include "graph/png_library.h"
 #include "graph/png_plot.h"
 #include "graph/progress.h"
-#include "graph/plot_data.h"
-#include "graph/plot_scene.h"
 #include "graph/svg_plot.h"
 #include "graph/tick_labels.h"
 #include "pc98/dos_files.h"
@@ -72,8 +72,8 @@ util::Status SomethingToDraw(const PlotScene& scene) {
   return util::Status::Error("nothing to draw: " + why);
 }
 
-util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
-                                int entry, const FitRequest& request, Progress* progress) {
+util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
+                                const FitRequest& request, Progress* progress) {
   const std::string name = "fit " + std::to_string(entry) + " " + FitModelName(request);
   const addinrt::DataFileTableView table = segment.dataFileTable();
   if (entry < 1 || entry > table.count() || entry > addinrt::DataFileTableView::kMaxFiles) {
@@ -104,9 +104,8 @@ util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::D
   return EntryFit{std::move(fit).value(), read.counts};
 }
 
-util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out, Progress* progress,
-                    FittedEntry* remember) {
+util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files, const FitCommand& command,
+                    std::ostream& out, Progress* progress, FittedEntry* remember) {
   const util::Result<EntryFit> fit = FitEntry(segment, files, command.entry, command.request, progress);
   if (!fit) return fit.status();
   if (remember) *remember = FittedEntry::Of(command.entry, segment.fitResult());
@@ -117,9 +116,8 @@ util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& fil
   return {};
 }
 
-std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
-                                               const FitRequest& request, const LeastSquaresFit& fit,
-                                               bool brief) {
+std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry, const FitRequest& request,
+                                               const LeastSquaresFit& fit, bool brief) {
   if (!fit.StoredCurveStrays()) return std::nullopt;
   const double range = fit.yHi - fit.yLo;
   std::string share;
@@ -148,8 +146,7 @@ std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment
 std::string FitSummary(int entry, const FitRequest& request, const EntryFit& entryFit, int digits) {
   const LeastSquaresFit& fit = entryFit.fit;
   std::ostringstream out;
-  out << "fit " << entry << " " << FitModelName(request) << ": fitKind " << fit.fitKind
-      << ", coefficients";
+  out << "fit " << entry << " " << FitModelName(request) << ": fitKind " << fit.fitKind << ", coefficients";
   for (double c : fit.coefficients) out << " " << Number(c, digits);
   out << ", r " << Number(fit.correlation, digits) << ", " << fit.pointsUsed << " points";
   if (fit.pointsSkipped > 0) out << " (" << fit.pointsSkipped << " left out)";
@@ -168,11 +165,12 @@ util::Status CheckPicture(const PlotCommand& command) {
   return {};
 }
 
-util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                     const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress, const FittedEntry* fitted, const util::WriteFaults& faults) {
+util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files, const PlotCommand& command,
+                     int columns, int rows, std::ostream& out, Progress* progress, const FittedEntry* fitted,
+                     const util::WriteFaults& faults) {
   if (util::Status picture = CheckPicture(command); !picture.ok()) return picture;
-  const PictureFormat format = command.text || command.outPath.empty() ? PictureFormat::kSvg : *FormatOf(command.outPath);
+  const PictureFormat format =
+      command.text || command.outPath.empty() ? PictureFormat::kSvg : *FormatOf(command.outPath);
   if (segment.dataFileTable().count() <= 0) return util::Status::Error("plot: no data file");
   SceneOptions options;
   options.progress = progress;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "state/host_segment.h"
 #include "graph/fit_curve.h"
 #include "graph/least_squares.h"
-#include "util/safe_file.h"
 #include "graph/plot_data.h"
+#include "state/host_segment.h"
+#include "util/safe_file.h"
 
 namespace pc98 {
 class DosFiles;
@@ -50,8 +50,8 @@ struct EntryFit {
 // streaming the file, and when the fit succeeds fills FitResult (what the
 // host's Fit item does). A line that is not numbers is passed over; a
 // failure names the entry and the model.
-util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files,
-                                int entry, const FitRequest& request, Progress* progress = nullptr);
+util::Result<EntryFit> FitEntry(const state::HostSegment& segment, const pc98::DosFiles& files, int entry,
+                                const FitRequest& request, Progress* progress = nullptr);
 
 // The line a successful fit prints: "fit ENTRY MODEL: fitKind K,
 // coefficients p0 p1 ..., r R, N points", numbers to `digits` digits,
@@ -62,9 +62,8 @@ std::string FitSummary(int entry, const FitRequest& request, const EntryFit& fit
 // far they miss it, and the shift of X (in the entry's X expression) that
 // would let them; none when they hold it. `brief` words it for a status
 // line of 80 columns.
-std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry,
-                                               const FitRequest& request, const LeastSquaresFit& fit,
-                                               bool brief = false);
+std::optional<std::string> FitPrecisionWarning(const state::HostSegment& segment, int entry, const FitRequest& request,
+                                               const LeastSquaresFit& fit, bool brief = false);
 // Whether the picture `command` asks for can be made at all: a file's
 // format, and for a PNG the libraries that draw it. Known before any file
 // is read; a failure is the plot's line.
@@ -83,14 +82,12 @@ util::Status SomethingToDraw(const PlotScene& scene);
 // fit made here goes to `remember`. The picture is written by the one safe
 // writer, with `faults`: an existing file is replaced whole or left as it
 // was.
-util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files,
-                     const PlotCommand& command, int columns, int rows, std::ostream& out,
-                     Progress* progress = nullptr, const FittedEntry* fitted = nullptr,
-                     const util::WriteFaults& faults = {});
+util::Status RunPlot(const state::HostSegment& segment, const pc98::DosFiles& files, const PlotCommand& command,
+                     int columns, int rows, std::ostream& out, Progress* progress = nullptr,
+                     const FittedEntry* fitted = nullptr, const util::WriteFaults& faults = {});
 // The fit prints its summary and, when it has one, the warning, a line each.
-util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files,
-                    const FitCommand& command, std::ostream& out, Progress* progress = nullptr,
-                    FittedEntry* remember = nullptr);
+util::Status RunFit(const state::HostSegment& segment, const pc98::DosFiles& files, const FitCommand& command,
+                    std::ostream& out, Progress* progress = nullptr, FittedEntry* remember = nullptr);
 
 }  // namespace graph
 

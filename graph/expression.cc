@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "util/number_syntax.h"
 #include "util/escape_text.h"
+#include "util/number_syntax.h"
 
 namespace graph {
 
@@ -14,8 +14,8 @@ enum class Function { kSqrt, kExp, kLn, kLog, kSin, kCos, kTan, kAtan, kAbs };
 
 struct Expression::Node {
   Op op = Op::kNumber;
-  double number = 0;   // kNumber
-  int column = 0;      // kColumn
+  double number = 0;    // kNumber
+  int column = 0;       // kColumn
   Function function{};  // kFunction
   std::unique_ptr<Node> a, b;
 };
@@ -29,8 +29,8 @@ struct FunctionName {
   Function function;
 };
 constexpr FunctionName kFunctions[] = {
-    {"SQRT", Function::kSqrt}, {"EXP", Function::kExp}, {"LN", Function::kLn},
-    {"LOG", Function::kLog},   {"SIN", Function::kSin}, {"COS", Function::kCos},
+    {"SQRT", Function::kSqrt}, {"EXP", Function::kExp},   {"LN", Function::kLn},
+    {"LOG", Function::kLog},   {"SIN", Function::kSin},   {"COS", Function::kCos},
     {"TAN", Function::kTan},   {"ATAN", Function::kAtan}, {"ABS", Function::kAbs},
 };
 
@@ -83,8 +83,7 @@ class Parser {
 
   std::unique_ptr<Node> Fail(const std::string& what) {
     if (error_.empty()) {
-      error_ = "position " + std::to_string(pos_ + 1) +
-               (pos_ >= text_.size() ? " (end)" : "") + ": " + what;
+      error_ = "position " + std::to_string(pos_ + 1) + (pos_ >= text_.size() ? " (end)" : "") + ": " + what;
     }
     return nullptr;
   }
@@ -166,8 +165,7 @@ class Parser {
     const std::string_view rest = text_.substr(pos_);
     const size_t length = util::RealLength(rest, util::NumberDialect::kExpression);
     if (length == 0) return Fail("a digit expected");
-    const std::optional<double> value =
-        util::ReadReal(rest.substr(0, length), util::NumberDialect::kExpression);
+    const std::optional<double> value = util::ReadReal(rest.substr(0, length), util::NumberDialect::kExpression);
     if (!value) return Fail("number out of range");
     pos_ += length;
     auto n = Leaf(Op::kNumber);
@@ -246,9 +244,7 @@ double Value(const Node& n, const ExpressionInputs& in) {
     case Op::kNumber: v = n.number; break;
     case Op::kLine: v = in.lineNumber; break;
     case Op::kX: v = in.x; break;
-    case Op::kColumn:
-      v = static_cast<size_t>(n.column) <= in.columns.size() ? in.columns[n.column - 1] : NAN;
-      break;
+    case Op::kColumn: v = static_cast<size_t>(n.column) <= in.columns.size() ? in.columns[n.column - 1] : NAN; break;
     case Op::kNeg: v = -Value(*n.a, in); break;
     case Op::kAdd: v = Value(*n.a, in) + Value(*n.b, in); break;
     case Op::kSub: v = Value(*n.a, in) - Value(*n.b, in); break;
@@ -281,8 +277,6 @@ std::optional<double> Expression::Evaluate(const ExpressionInputs& in) const {
   return v;
 }
 
-bool Expression::usesColumn(int k) const {
-  return k >= 1 && k < static_cast<int>(columns_.size()) && columns_[k];
-}
+bool Expression::usesColumn(int k) const { return k >= 1 && k < static_cast<int>(columns_.size()) && columns_[k]; }
 
 }  // namespace graph

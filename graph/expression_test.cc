@@ -1,8 +1,8 @@
 #include "graph/expression.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace graph {
 namespace {
@@ -34,8 +34,8 @@ TEST(ExpressionTest, ComputesTheNotationTheAddInsWrite) {
       {"EXP( 5.000000E-0001+2.000000E+0000*LN(X))", std::exp(0.5 + 2 * std::log(0.5))},
       {"1+2*3", 7},
       {"2*3^2", 18},
-      {"-2^2", -4},        // the sign binds looser than ^
-      {"2^3^2", 512},      // ^ groups to the right
+      {"-2^2", -4},    // the sign binds looser than ^
+      {"2^3^2", 512},  // ^ groups to the right
       {"2^-1", 0.5},
       {"8/2/2", 2},
       {"1-2-3", -4},
@@ -47,8 +47,7 @@ TEST(ExpressionTest, ComputesTheNotationTheAddInsWrite) {
 }
 
 TEST(ExpressionTest, UndefinedValuesAreGapsNotFailures) {
-  for (const char* text : {"LN(-1)", "LN(0)", "SQRT(%03)", "1/(X-0.5)", "(-8)^0.5", "EXP(1000)",
-                           "%05"}) {
+  for (const char* text : {"LN(-1)", "LN(0)", "SQRT(%03)", "1/(X-0.5)", "(-8)^0.5", "EXP(1000)", "%05"}) {
     util::Result<Expression> e = Expression::Parse(text);
     ASSERT_TRUE(e) << text;
     EXPECT_FALSE(e->Evaluate(kInputs)) << text;

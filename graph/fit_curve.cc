@@ -24,7 +24,12 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
   auto c = [&values](int k) { return values.coefficients[static_cast<size_t>(k)]; };
   FitFunction f;
   switch (values.fitKind) {
-    case 0: case 1: case 2: case 3: case 4: case addinrt::fit_kind::kLastPolynomial: {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case addinrt::fit_kind::kLastPolynomial: {
       const int n = std::clamp<int>(values.coefficientCount, 0, addinrt::FitResultView::kMaxCoefficients);
       std::vector<double> p(values.coefficients.begin(), values.coefficients.begin() + n);
       // Exactly: far from 0 (time stamps) the terms are huge and cancel.
@@ -37,7 +42,8 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
     case addinrt::fit_kind::kPower:
       f.at = [p0 = c(0), p1 = c(1)](double x) -> std::optional<double> {
         if (!(x > 0)) return std::nullopt;
-        return Defined(static_cast<double>(std::exp(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x)))));
+        return Defined(
+            static_cast<double>(std::exp(p0 + static_cast<long double>(p1) * std::log(static_cast<long double>(x)))));
       };
       break;
     case addinrt::fit_kind::kExponential:
@@ -62,13 +68,10 @@ std::optional<FitFunction> FitFunctionOf(const addinrt::FitResultView& result, s
       }
       auto e = std::make_shared<const Expression>(std::move(parsed).value());
       std::vector<double> parameters(values.coefficients.begin() + 1, values.coefficients.begin() + 7);
-      f.at = [e, p0 = c(0), parameters](double x) {
-        return e->Evaluate(ExpressionInputs{p0, parameters, x});
-      };
+      f.at = [e, p0 = c(0), parameters](double x) { return e->Evaluate(ExpressionInputs{p0, parameters, x}); };
       break;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   f.label = pc98::SjisToUtf8(addinrt::BuildEquation(values));
   return f;

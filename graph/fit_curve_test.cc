@@ -1,12 +1,11 @@
 #include "graph/fit_curve.h"
 
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 #include <quadmath.h>
 
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "graph/least_squares.h"
 #include "state/host_segment.h"
@@ -40,8 +39,11 @@ TEST_F(FitCurveTest, APolynomialIsTheExactValueOfItsDoublesRoundedOnce) {
       // Fitted to a day of hourly time stamps: terms near 1e19 that cancel
       // to a few hundred.
       {"time stamps", {6418208419.99184, -7.69388949472076, 2.26226552062789e-09}, 1.7e9, 1.7e9 + 199 * 3600},
-      {"poly5 at 1e6", {9.09350609595376e+21, -4.54652518850454e+16, 90925946781.1493, -90921.3899927059,
-                        0.0454584167023767, -9.09122770172845e-09}, 1e6, 1e6 + 100},
+      {"poly5 at 1e6",
+       {9.09350609595376e+21, -4.54652518850454e+16, 90925946781.1493, -90921.3899927059, 0.0454584167023767,
+        -9.09122770172845e-09},
+       1e6,
+       1e6 + 100},
       {"far out", {1e30, -3e15, 2.5, -1e-15, 7e-31}, 1e15, 1.0000001e15},
       {"negative X", {-4, 0.25, 3, -1.5, 1e-3, 2e-7}, -3e7, -2.9e7},
       {"near 0", {1, -2, 0.5}, -1, 1},
@@ -80,7 +82,7 @@ TEST_F(FitCurveTest, ExponentialPowerAndLogarithmicFormsHoldFarFromZero) {
     const __float128 x = c.x, p0 = c.p0, p1 = c.p1;
     const __float128 want = c.kind == addinrt::fit_kind::kExponential ? expq(p0 + p1 * x)
                             : c.kind == addinrt::fit_kind::kPower     ? expq(p0 + p1 * logq(x))
-                                                          : p0 + p1 * logq(x);
+                                                                      : p0 + p1 * logq(x);
     EXPECT_LE(std::fabs(*got - static_cast<double>(want)), std::fabs(static_cast<double>(want)) * 1e-13)
         << c.kind << " at " << c.x;
   }

@@ -83,7 +83,9 @@ int TextWidth(std::string_view utf8) { return CellWidth(utf8); }
 class Dots {
  public:
   Dots(int cellColumns, int cellRows)
-      : columns_(cellColumns), rows_(cellRows), bits_(cellColumns * cellRows, 0),
+      : columns_(cellColumns),
+        rows_(cellRows),
+        bits_(cellColumns * cellRows, 0),
         colours_(cellColumns * cellRows, kWhite) {}
   int width() const { return columns_ * 2; }
   int height() const { return rows_ * 4; }
@@ -267,9 +269,9 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
   };
   const int maxLabel = view.columns / 3;
   const int leftAxis = std::min(labelWidth(yAxis), maxLabel) + 1;
-  const int rightAxis = y2 ? view.columns - 2 - std::min(labelWidth(scene.axes[3]), maxLabel)
-                           : view.columns - std::min(std::max(rightHalf(xAxis), x2 ? rightHalf(scene.axes[2]) : 0),
-                                                     maxLabel);
+  const int rightAxis =
+      y2 ? view.columns - 2 - std::min(labelWidth(scene.axes[3]), maxLabel)
+         : view.columns - std::min(std::max(rightHalf(xAxis), x2 ? rightHalf(scene.axes[2]) : 0), maxLabel);
   const int plotLeft = leftAxis + 1;
   const int plotColumns = std::max(rightAxis - plotLeft, 1);
 
@@ -356,8 +358,8 @@ GraphView RenderGraph(const PlotScene& scene, int columns, int rows) {
         if (k == 0) {
           dots.Set(x, y, colour);
         } else {
-          dots.Line(static_cast<int>(std::lround(path[k - 1].x)), static_cast<int>(std::lround(path[k - 1].y)),
-                    x, y, colour);
+          dots.Line(static_cast<int>(std::lround(path[k - 1].x)), static_cast<int>(std::lround(path[k - 1].y)), x, y,
+                    colour);
         }
       }
     }

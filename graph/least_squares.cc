@@ -48,12 +48,8 @@ double Pow2AtLeast(double x) {
 struct Frame {
   double centre = 0, scale = 1;
   // The frame whose w runs over -1..1 on [lo, hi].
-  static Frame Over(double lo, double hi) {
-    return {lo / 2 + hi / 2, Pow2AtLeast(hi / 2 - lo / 2)};
-  }
-  bool Holds(double lo, double hi) const {
-    return lo >= centre - scale && hi <= centre + scale;
-  }
+  static Frame Over(double lo, double hi) { return {lo / 2 + hi / 2, Pow2AtLeast(hi / 2 - lo / 2)}; }
+  bool Holds(double lo, double hi) const { return lo >= centre - scale && hi <= centre + scale; }
 };
 
 // Sums of w^k q^l over points in frames (fu for x, fv for y): l = 0 for
@@ -68,8 +64,7 @@ bool Needed(int k, int l, int degree) {
 }
 
 // The sums of `in`, taken in frames (fu1, fv1), in frames (fu2, fv2).
-Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu2,
-             const Frame& fv2, int degree) {
+Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu2, const Frame& fv2, int degree) {
   const Wide alpha = static_cast<Wide>(fu1.scale) / fu2.scale;
   const Wide beta = (static_cast<Wide>(fu1.centre) - fu2.centre) / fu2.scale;
   const Wide gamma = static_cast<Wide>(fv1.scale) / fv2.scale;
@@ -85,8 +80,7 @@ Grid Reframe(const Grid& in, const Frame& fu1, const Frame& fv1, const Frame& fu
       Wide sum = 0;
       for (int j = 0; j <= k; ++j) {
         for (int m = 0; m <= l; ++m) {
-          sum += kBinomials[k][j] * kBinomials[l][m] * aPow[j] * bPow[k - j] * gPow[m] *
-                 dPow[l - m] * in.s[j][m];
+          sum += kBinomials[k][j] * kBinomials[l][m] * aPow[j] * bPow[k - j] * gPow[m] * dPow[l - m] * in.s[j][m];
         }
       }
       out.s[k][l] = sum;
@@ -99,8 +93,7 @@ using BlockGrid = double[kMaxPower + 1][3];
 
 // A block's sums in its frames, w = (u - cu) / su and q = (v - cv) / sv.
 // Any degree, dividing: for a frame whose reciprocal is no double.
-void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, int degree,
-               BlockGrid& s) {
+void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, int degree, BlockGrid& s) {
   const int top = 2 * degree;
   for (size_t i = 0; i < n; ++i) {
     const double w = (u[i] - fu.centre) / fu.scale, q = (v[i] - fv.centre) / fv.scale;
@@ -117,8 +110,8 @@ void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, cons
 // reciprocals (exact, as the scales are powers of two): the same sums,
 // bit for bit, each in a register of its own.
 template <int kDegree>
-void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, double iu,
-               double iv, BlockGrid& s) {
+void BlockSums(const double* u, const double* v, size_t n, const Frame& fu, const Frame& fv, double iu, double iv,
+               BlockGrid& s) {
   double s0[2 * kDegree + 1] = {}, s1[kDegree + 1] = {}, s2 = 0;
   const double cu = fu.centre, cv = fv.centre;
   for (size_t i = 0; i < n; ++i) {
@@ -160,8 +153,7 @@ struct FitAccumulator::Sums {
   }
 
   // Adds sums taken in frames (bu, bv) over the ranges given.
-  void Take(const Grid& g, const Frame& bu, const Frame& bv, double lu, double hu, double lv,
-            double hv) {
+  void Take(const Grid& g, const Frame& bu, const Frame& bv, double lu, double hu, double lv, double hv) {
     if (!any) {
       any = true;
       grid = g, fu = bu, fv = bv;
@@ -217,9 +209,7 @@ struct FitAccumulator::Sums {
 
 FitAccumulator::FitAccumulator(const FitRequest& request) : sums_(std::make_unique<Sums>()) {
   sums_->request = request;
-  sums_->degree = request.model == FitModel::kPolynomial
-                      ? std::clamp(request.degree, 1, kMaxPolynomialDegree)
-                      : 1;
+  sums_->degree = request.model == FitModel::kPolynomial ? std::clamp(request.degree, 1, kMaxPolynomialDegree) : 1;
   sums_->logX = request.model == FitModel::kPower || request.model == FitModel::kLogarithmic;
   sums_->logY = request.model == FitModel::kPower || request.model == FitModel::kExponential;
   u_ = sums_->u;
@@ -266,8 +256,7 @@ util::Result<LeastSquaresFit> FitAccumulator::Solve() {
   Flush();
   Sums& s = *sums_;
   const FitRequest& request = s.request;
-  if (request.model == FitModel::kPolynomial &&
-      (request.degree < 1 || request.degree > kMaxPolynomialDegree)) {
+  if (request.model == FitModel::kPolynomial && (request.degree < 1 || request.degree > kMaxPolynomialDegree)) {
     return util::Status::Error("a polynomial's degree is 1 to 5");
   }
   LeastSquaresFit out;
@@ -276,8 +265,7 @@ util::Result<LeastSquaresFit> FitAccumulator::Solve() {
   const int degree = s.degree;
   const size_t terms = s.terms();
   if (static_cast<size_t>(s.used) < terms) {
-    return util::Status::Error("needs at least " + std::to_string(terms) + " points, has " +
-                               std::to_string(s.used));
+    return util::Status::Error("needs at least " + std::to_string(terms) + " points, has " + std::to_string(s.used));
   }
   if (s.distinct.size() < terms) {
     return util::Status::Error("the points do not determine it (too few different X values)");

@@ -1,11 +1,10 @@
 #include "graph/least_squares.h"
 
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "state/host_segment.h"
 
@@ -46,7 +45,7 @@ TEST(LeastSquaresTest, ExactPolynomialsComeBackTo1e9WithRIsOne) {
 TEST(LeastSquaresTest, NoisyLineGivesTheTextbookLine) {
   // x 1..5, y 2 4 5 4 5: slope 0.6, intercept 2.2, r = 0.7746.
   util::Result<LeastSquaresFit> fit = FitLeastSquares(std::vector<double>{1, 2, 3, 4, 5},
-                                   std::vector<double>{2, 4, 5, 4, 5}, {FitModel::kPolynomial, 1});
+                                                      std::vector<double>{2, 4, 5, 4, 5}, {FitModel::kPolynomial, 1});
   ASSERT_TRUE(fit.ok());
   EXPECT_NEAR(fit->coefficients[0], 2.2, 1e-12);
   EXPECT_NEAR(fit->coefficients[1], 0.6, 1e-12);
@@ -80,7 +79,7 @@ TEST(LeastSquaresTest, TheLogarithmicFormsFitTheirCurves) {
 TEST(LeastSquaresTest, SkipsWhatTheModelCannotTakeAndRefusesTooLittle) {
   // Gaps and, for the power form, values whose logarithm is undefined.
   util::Result<LeastSquaresFit> fit = FitLeastSquares(std::vector<double>{-1, 0, 1, 2, NAN, 4},
-                                   std::vector<double>{1, 1, 3, 12, 5, -1}, {FitModel::kPower, 1});
+                                                      std::vector<double>{1, 1, 3, 12, 5, -1}, {FitModel::kPower, 1});
   ASSERT_TRUE(fit.ok()) << fit.error();
   EXPECT_EQ(fit->pointsUsed, 2);
   EXPECT_EQ(fit->pointsSkipped, 4);
@@ -197,7 +196,8 @@ TEST(LeastSquaresTest, SaysWhenTheStoredDoublesCannotHoldTheCurve) {
     for (double v : fit->coefficients) stored.emplace_back(v);
     const std::vector<mpq_class> exact = ExactFit(x, y, degree);
     mpq_class worst = 0;
-    for (double v : x) worst = std::max<mpq_class>(worst, abs(Evaluate(stored, mpq_class(v)) - Evaluate(exact, mpq_class(v))));
+    for (double v : x)
+      worst = std::max<mpq_class>(worst, abs(Evaluate(stored, mpq_class(v)) - Evaluate(exact, mpq_class(v))));
     EXPECT_EQ(fit->StoredCurveStrays(), degree >= 4) << degree << ": off by " << worst.get_d();
     // The grid over the X range sees at least what the points see, and
     // the points see most of it.

@@ -28,9 +28,9 @@ std::vector<MarkupRun> ParseLegendMarkup(std::string_view utf8) {
 }
 
 std::string PlainMarkupText(const std::vector<MarkupRun>& runs) {
-  static const std::map<char, std::string> kSuperscript = {
-      {'0', "⁰"}, {'1', "¹"}, {'2', "²"}, {'3', "³"}, {'4', "⁴"}, {'5', "⁵"}, {'6', "⁶"},
-      {'7', "⁷"}, {'8', "⁸"}, {'9', "⁹"}, {'+', "⁺"}, {'-', "⁻"}, {'(', "⁽"}, {')', "⁾"}};
+  static const std::map<char, std::string> kSuperscript = {{'0', "⁰"}, {'1', "¹"}, {'2', "²"}, {'3', "³"}, {'4', "⁴"},
+                                                           {'5', "⁵"}, {'6', "⁶"}, {'7', "⁷"}, {'8', "⁸"}, {'9', "⁹"},
+                                                           {'+', "⁺"}, {'-', "⁻"}, {'(', "⁽"}, {')', "⁾"}};
   std::string out;
   for (const MarkupRun& run : runs) {
     if (!run.raised) {

@@ -23,16 +23,16 @@ std::vector<Character> Characters(const std::vector<MarkupRun>& runs, const Char
     while (!text.empty()) {
       const util::Utf8Scan scan = util::ScanUtf8(text);
       if (scan.complete && !util::IsControlCharacter(scan.code)) {
-        Character c{std::string(text.substr(0, scan.length)), scan.code, run.raised,
-                    widthOf(scan.code, run.raised), false};
+        Character c{std::string(text.substr(0, scan.length)), scan.code, run.raised, widthOf(scan.code, run.raised),
+                    false};
         // Never before a raised character: not inside an exponent, nor
         // between a character and its exponent.
         if (!out.empty() && !run.raised) {
           const Character& p = out.back();
-          const bool sign = (c.code == '+' || c.code == '-') && p.code != 'E' && p.code != 'e' &&
-                            p.code != '=' && p.code != '(' && p.code != ' ';
-          c.breakBefore = (p.code == ' ' && !p.raised) || sign || CellWidth(c.code) == 2 ||
-                          (CellWidth(p.code) == 2 && !p.raised);
+          const bool sign = (c.code == '+' || c.code == '-') && p.code != 'E' && p.code != 'e' && p.code != '=' &&
+                            p.code != '(' && p.code != ' ';
+          c.breakBefore =
+              (p.code == ' ' && !p.raised) || sign || CellWidth(c.code) == 2 || (CellWidth(p.code) == 2 && !p.raised);
         }
         out.push_back(std::move(c));
       }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <future>
 
@@ -23,11 +23,11 @@ namespace {
 
 constexpr int kMaxColumn = util::DataColumns::kMax;
 constexpr size_t kBatch = 4096;
-constexpr uint64_t kCheckEvery = 1 << 20;    // bytes between progress steps
+constexpr uint64_t kCheckEvery = 1 << 20;      // bytes between progress steps
 constexpr uint64_t kBytesPerThread = 4 << 20;  // a thread pays off from this much on
 constexpr int kMaxThreads = 16;
-constexpr size_t kProbeBytes = 64 << 10;     // read at a time to find where a part starts
-constexpr uint64_t kProbeReach = 1 << 20;    // how far a part's start is looked for
+constexpr size_t kProbeBytes = 64 << 10;   // read at a time to find where a part starts
+constexpr uint64_t kProbeReach = 1 << 20;  // how far a part's start is looked for
 
 }  // namespace
 
@@ -52,12 +52,10 @@ void Need(Plan& plan, int column) {
 util::Status MakePlan(const PlotRequest& r, Plan& plan) {
   for (auto [column, name] : {std::pair{r.xColumn, "X"}, std::pair{r.yColumn, "Y"}}) {
     if (column < 0 || column > kMaxColumn) {
-      return util::Status::Error(std::string(name) + " column " + std::to_string(column) +
-                                 " is not 0..99");
+      return util::Status::Error(std::string(name) + " column " + std::to_string(column) + " is not 0..99");
     }
   }
-  for (auto [text, expr, name] : {std::tuple{&r.xExpression, &plan.x, "X"},
-                                  std::tuple{&r.yExpression, &plan.y, "Y"}}) {
+  for (auto [text, expr, name] : {std::tuple{&r.xExpression, &plan.x, "X"}, std::tuple{&r.yExpression, &plan.y, "Y"}}) {
     if (util::IsBlankDataLine(*text)) continue;
     util::Result<Expression> parsed = Expression::Parse(*text);
     if (!parsed) return util::Status::Error(std::string(name) + " expression " + parsed.error());
@@ -157,8 +155,8 @@ size_t BufferBytes(const ReadControl& control) {
 
 // Reads the data lines from `in` (the head already passed) to the end,
 // the final line, a line that stops the reading, or `most` points.
-PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& request, PointSink& sink,
-                      Shared& shared, int64_t most = INT64_MAX) {
+PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& request, PointSink& sink, Shared& shared,
+                      int64_t most = INT64_MAX) {
   const ReadControl& control = *shared.control;
   PartOutcome out;
   Batch batch(sink, control.lineStarts);
@@ -216,15 +214,14 @@ PartOutcome ReadLines(DataCursor& in, const Plan& plan, const PlotRequest& reque
       const uint64_t base = in.pos();  // where buffered[0] lies
       const char* p = buffered.data();
       const char* const end = p + buffered.size();
-      const int64_t lines = request.stepLines > 1 ? 1
+      const int64_t lines = request.stepLines > 1     ? 1
                             : request.finalLine == -1 ? INT64_MAX
                                                       : request.finalLine - linesRead;
       const int64_t run = std::min(lines, most - batch.added());
       int64_t taken = 0;
       while (taken < run) {
         const char* const line = p;
-        const size_t length =
-            util::ReadCommonDataLine({p, static_cast<size_t>(end - p)}, plan.columns, columns.data());
+        const size_t length = util::ReadCommonDataLine({p, static_cast<size_t>(end - p)}, plan.columns, columns.data());
         if (length == 0) break;
         p += length;
         ++taken;
@@ -344,9 +341,9 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
   // line ends; the file ends at the first ^Z, in whichever part it is.
   const uint64_t restFrom = head.pos(), rest = source.size() - restFrom;
   const bool cuttable = request.stepLines <= 1 && request.finalLine == -1 && !plan.usesLineNumber;
-  const std::vector<uint64_t> starts =
-      cuttable ? PartStarts(source, restFrom, rest, ThreadsFor(rest, control), out.failed)
-               : std::vector<uint64_t>{0, rest};
+  const std::vector<uint64_t> starts = cuttable
+                                           ? PartStarts(source, restFrom, rest, ThreadsFor(rest, control), out.failed)
+                                           : std::vector<uint64_t>{0, rest};
   if (!out.failed.ok()) return out;
   const size_t parts = starts.size() - 1;
 
@@ -396,8 +393,7 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
         if (status != std::future_status::timeout) break;
         if (control.progress == nullptr || shared.cancel) continue;
         const double share = static_cast<double>(shared.done.load()) / total;
-        if (!control.progress->Report(control.progressFrom +
-                                      (control.progressTo - control.progressFrom) * share)) {
+        if (!control.progress->Report(control.progressFrom + (control.progressTo - control.progressFrom) * share)) {
           shared.cancel = true;
         }
       }
@@ -428,8 +424,8 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
       out.counts.linesNotNumbers += o.counts.linesNotNumbers;
     }
     if (o.error) {
-      out.stopped = util::Status::Error("line " + std::to_string(linesBefore + o.error->first) +
-                                        ": " + o.error->second);
+      out.stopped =
+          util::Status::Error("line " + std::to_string(linesBefore + o.error->first) + ": " + o.error->second);
       break;
     }
     linesBefore += o.lines;
@@ -440,14 +436,12 @@ StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& reques
 }
 
 StreamOutcome StreamPlotData(const DataSource& source, const PlotRequest& request,
-                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
-                             const ReadControl& control) {
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink, const ReadControl& control) {
   return StreamPlotData(source, request, PartSinkMaker([&makeSink](size_t) { return makeSink(); }), control);
 }
 
 StreamOutcome StreamPlotData(std::string_view bytes, const PlotRequest& request,
-                             const std::function<std::unique_ptr<PointSink>()>& makeSink,
-                             const ReadControl& control) {
+                             const std::function<std::unique_ptr<PointSink>()>& makeSink, const ReadControl& control) {
   return StreamPlotData(DataSource::Of(bytes), request, makeSink, control);
 }
 

@@ -32,7 +32,8 @@ LineReading ReadDataLine(std::string_view line, const util::DataColumns& columns
   }
   if (found < columns.count) {
     for (int k = 1; k <= found; ++k) {
-      if (!util::DataFieldNumber(fields[static_cast<size_t>(k)], scratch)) return NotNumbers(fields[static_cast<size_t>(k)]);
+      if (!util::DataFieldNumber(fields[static_cast<size_t>(k)], scratch))
+        return NotNumbers(fields[static_cast<size_t>(k)]);
     }
     return {LineKind::kShort};
   }

@@ -30,8 +30,7 @@ struct LineReading {
 // the rules of util/data_file_lines: values[k - 1] gets column k for each
 // marked k when the line holds numbers. util::ReadCommonDataLine is the
 // one-scan form of the same reading for the common line.
-LineReading ReadDataLine(std::string_view line, const util::DataColumns& columns, double* values,
-                         std::string& scratch);
+LineReading ReadDataLine(std::string_view line, const util::DataColumns& columns, double* values, std::string& scratch);
 
 }  // namespace graph
 

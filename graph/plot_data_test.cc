@@ -1,10 +1,10 @@
 #include "graph/plot_data.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <random>
-
-#include <gtest/gtest.h>
 
 namespace graph {
 namespace {
@@ -78,7 +78,10 @@ TEST(PlotDataTest, HeadStepAndFinalLinesCountAsTheColumnReaderCountsThem) {
   // Bare LF line ends and a ^Z end work too.
   r = PlotRequest{};
   r.skipLines = 1;
-  d = ReadPlotData("x y\n1 2\n3 4\n\x1A" "5 6\n", r);
+  d = ReadPlotData(
+      "x y\n1 2\n3 4\n\x1A"
+      "5 6\n",
+      r);
   EXPECT_EQ(Ys(d), (std::vector<double>{2, 4}));
 }
 
@@ -147,13 +150,35 @@ TEST(PlotDataTest, EverydayFilesReadAroundWhatIsNotNumbers) {
     int32_t namesSkip;
     std::string note;
   } cases[] = {
-      {"\xEF\xBB\xBFx,y\r\n1,2\r\n3,4\r\n", 0, {g, 2, 4}, 1, 1, 1,
+      {"\xEF\xBB\xBFx,y\r\n1,2\r\n3,4\r\n",
+       0,
+       {g, 2, 4},
+       1,
+       1,
+       1,
        "1 line not numbers (line 1, column names? skip 1 line), drawn as a gap"},
-      {"\xEF\xBB\xBF" "1,2\r\n", 0, {2}, 0, 0, 0, ""},
-      {"1 2\n3 NaN\n5 6\nend\n7 8\n# note\n9 -inf\n", 0, {2, g, 6, g, 8, g}, 3, 2, 0,
+      {"\xEF\xBB\xBF"
+       "1,2\r\n",
+       0,
+       {2},
+       0,
+       0,
+       0,
+       ""},
+      {"1 2\n3 NaN\n5 6\nend\n7 8\n# note\n9 -inf\n",
+       0,
+       {2, g, 6, g, 8, g},
+       3,
+       2,
+       0,
        "3 lines not numbers (first: line 2), drawn as gaps"},
       {"1 1\n2 2\n\n3 3\n \r\n\t\n\n4 4\n\n", 0, {1, 2, g, 3, g, 4, g}, 0, 0, 0, ""},
-      {"Run 7\ntime volts\n0 1\n", 1, {g, 1}, 1, 2, 2,
+      {"Run 7\ntime volts\n0 1\n",
+       1,
+       {g, 1},
+       1,
+       2,
+       2,
        "1 line not numbers (line 2, column names? skip 2 lines), drawn as a gap"},
       {"0 1\ntime volts\n", 0, {1, g}, 1, 2, 0, "1 line not numbers (line 2), drawn as a gap"},
       {"nan 1\n0 1\n", 0, {g, 1}, 1, 1, 0, "1 line not numbers (line 1), drawn as a gap"},
@@ -196,7 +221,8 @@ TEST(PlotDataTest, EverydayFilesReadAroundWhatIsNotNumbers) {
   };
   ReadControl fit;
   fit.breaks = false;
-  StreamOutcome read = StreamPlotData("1 2\nx y\n\n3 4\n", PlotRequest{}, [] { return std::make_unique<Valid>(); }, fit);
+  StreamOutcome read = StreamPlotData(
+      "1 2\nx y\n\n3 4\n", PlotRequest{}, [] { return std::make_unique<Valid>(); }, fit);
   ASSERT_EQ(read.parts.size(), 1u);
   EXPECT_EQ(static_cast<const Valid&>(*read.parts[0]).all, 2);
   EXPECT_EQ(read.counts.points, 2);
@@ -211,7 +237,8 @@ class Collect : public PointSink {
 
 // Everything a reading gives, as text that differs where a bit differs.
 std::string Reading(const std::string& file, const PlotRequest& r, const ReadControl& control) {
-  const StreamOutcome read = StreamPlotData(file, r, [] { return std::make_unique<Collect>(); }, control);
+  const StreamOutcome read = StreamPlotData(
+      file, r, [] { return std::make_unique<Collect>(); }, control);
   std::string out = read.stopped.message() + "|" + read.failed.message() + "|" + std::to_string(read.counts.points) +
                     " " + std::to_string(read.counts.linesNotNumbers) + " " +
                     std::to_string(read.counts.firstNotNumbers) + " " + std::to_string(read.counts.namesSkip) + "|";
@@ -231,11 +258,35 @@ std::string Reading(const std::string& file, const PlotRequest& r, const ReadCon
 
 // A random file of common and uncommon lines, of up to `most` lines.
 std::string AssortedFile(std::mt19937& random, int most) {
-  static const std::vector<std::string> lines = {
-      "1 2", "-0.5\t3.25", "(1.0, 2.0)", "1.5D-3 .25", "7. -.", "1e400 2", "x y", "time volts", "NaN 1",
-      "1 nan", "3", "end", "", "   ", "\t", "# c", "% c", "' c", "1\r2 3", "4 5\r", "6 7 8 9", ",,",
-      "123456789012345678901 1", "9007199254740993 2", std::string(1500, '9') + " 1",
-      "1 " + std::string(2000, ' ') + "2", "1 2" + std::string(3000, 'x'), "\xEF\xBB\xBF" "1 2"};
+  static const std::vector<std::string> lines = {"1 2",
+                                                 "-0.5\t3.25",
+                                                 "(1.0, 2.0)",
+                                                 "1.5D-3 .25",
+                                                 "7. -.",
+                                                 "1e400 2",
+                                                 "x y",
+                                                 "time volts",
+                                                 "NaN 1",
+                                                 "1 nan",
+                                                 "3",
+                                                 "end",
+                                                 "",
+                                                 "   ",
+                                                 "\t",
+                                                 "# c",
+                                                 "% c",
+                                                 "' c",
+                                                 "1\r2 3",
+                                                 "4 5\r",
+                                                 "6 7 8 9",
+                                                 ",,",
+                                                 "123456789012345678901 1",
+                                                 "9007199254740993 2",
+                                                 std::string(1500, '9') + " 1",
+                                                 "1 " + std::string(2000, ' ') + "2",
+                                                 "1 2" + std::string(3000, 'x'),
+                                                 "\xEF\xBB\xBF"
+                                                 "1 2"};
   std::string file = random() % 5 == 0 ? "\xEF\xBB\xBF" : "";
   const int n = std::uniform_int_distribution<int>(0, most)(random);
   for (int j = 0; j < n; ++j) {
@@ -315,7 +366,8 @@ TEST(PlotDataTest, LinesReadAgainFromWhereTheirPointsStartGiveThosePointsAgain) 
     const DataSource source = DataSource::Of(file);
     const util::Result<LinesReadAgain> lines = LinesReadAgain::For(source, r);
     ASSERT_TRUE(lines.ok()) << lines.error();
-    StreamOutcome read = StreamPlotData(source, r, [] { return std::make_unique<Located>(); }, control);
+    StreamOutcome read = StreamPlotData(
+        source, r, [] { return std::make_unique<Located>(); }, control);
     std::vector<PlotPoint> points;
     std::vector<uint64_t> starts;
     for (const auto& part : read.parts) {
@@ -372,7 +424,8 @@ TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
   r.skipLines = 1;
   ReadControl parts;
   parts.threads = 4;
-  StreamOutcome read = StreamPlotData(file, r, [] { return std::make_unique<Count>(); }, parts);
+  StreamOutcome read = StreamPlotData(
+      file, r, [] { return std::make_unique<Count>(); }, parts);
   ASSERT_TRUE(read.stopped.ok()) << read.stopped.message();
   ASSERT_GE(read.parts.size(), 3u);
   size_t total = 0;
@@ -385,7 +438,8 @@ TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
   bad.replace(bad.find("\n700000 ") + 1, 1, "x");
   bad.replace(bad.find("\n900000 ") + 1, 1, "y");
   bad.replace(bad.find("\n1000000 ") + 8, 1, "\r");
-  read = StreamPlotData(bad, r, [] { return std::make_unique<Count>(); }, parts);
+  read = StreamPlotData(
+      bad, r, [] { return std::make_unique<Count>(); }, parts);
   EXPECT_EQ(read.stopped.message(), "line 1000002: fewer than 2 columns");
   EXPECT_EQ(read.counts.linesNotNumbers, 2);
   EXPECT_EQ(read.counts.firstNotNumbers, 700002);
@@ -400,7 +454,8 @@ TEST(PlotDataTest, ALargeFileReadInPartsGivesWhatOneReadingGives) {
   const PlotData whole = ReadPlotData(ended, r);
   EXPECT_TRUE(whole.stopped.ok()) << whole.stopped.message();
   EXPECT_EQ(whole.points.size(), 900000u);
-  read = StreamPlotData(ended, r, [] { return std::make_unique<Count>(); }, parts);
+  read = StreamPlotData(
+      ended, r, [] { return std::make_unique<Count>(); }, parts);
   EXPECT_TRUE(read.stopped.ok()) << read.stopped.message();
   total = 0;
   for (const auto& p : read.parts) total += static_cast<const Count&>(*p).n;
@@ -423,7 +478,9 @@ TEST(PlotDataTest, APartOutOfMemoryFailsTheReadInTheCallersThread) {
   for (int i = 0; i < 1200000; ++i) file += std::to_string(i) + " 1\r\n";
   ReadControl parts;
   parts.threads = 4;
-  EXPECT_THROW(StreamPlotData(file, {}, [] { return std::make_unique<OutOfMemory>(); }, parts), std::bad_alloc);
+  EXPECT_THROW(StreamPlotData(
+                   file, {}, [] { return std::make_unique<OutOfMemory>(); }, parts),
+               std::bad_alloc);
 }
 
 }  // namespace

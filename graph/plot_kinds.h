@@ -8,10 +8,27 @@ namespace graph {
 // The host's 36 plot kinds (CALC's list, "A:直線" .. "j:横階段") by what
 // is drawn: a line through the points in some form, or a mark at each.
 enum class Shape {
-  kLine, kPolygon, kSpline, kClosedSpline, kFunctionSpline, kBSpline, kClosedBSpline,
-  kVerticalStep, kHorizontalStep,
-  kPoint, kSmallCircle, kCircle, kDoubleCircle, kSquare, kDiamond, kTriangle,
-  kInvertedTriangle, kCross, kX, kVerticalBar, kHorizontalBar,
+  kLine,
+  kPolygon,
+  kSpline,
+  kClosedSpline,
+  kFunctionSpline,
+  kBSpline,
+  kClosedBSpline,
+  kVerticalStep,
+  kHorizontalStep,
+  kPoint,
+  kSmallCircle,
+  kCircle,
+  kDoubleCircle,
+  kSquare,
+  kDiamond,
+  kTriangle,
+  kInvertedTriangle,
+  kCross,
+  kX,
+  kVerticalBar,
+  kHorizontalBar,
 };
 
 // 実 (filled), 白 (white inside, covering what lies below) and 空 (the

@@ -8,9 +8,7 @@ namespace {
 
 constexpr int kSamples = 8;  // curve pieces between two points
 
-Pixel Lerp(const Pixel& a, const Pixel& b, double t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
+Pixel Lerp(const Pixel& a, const Pixel& b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 // Catmull-Rom through p1 and p2, with p0 and p3 beside them.
 void CatmullRom(const Pixel& p0, const Pixel& p1, const Pixel& p2, const Pixel& p3, Path& out) {
@@ -24,14 +22,12 @@ void CatmullRom(const Pixel& p0, const Pixel& p1, const Pixel& p2, const Pixel& 
 }
 
 // One uniform cubic B-spline piece of the four control points.
-void BSplinePiece(const Pixel& p0, const Pixel& p1, const Pixel& p2, const Pixel& p3, Path& out,
-                  bool withStart) {
+void BSplinePiece(const Pixel& p0, const Pixel& p1, const Pixel& p2, const Pixel& p3, Path& out, bool withStart) {
   for (int i = withStart ? 0 : 1; i <= kSamples; ++i) {
     const double t = static_cast<double>(i) / kSamples, u = 1 - t;
     const double b0 = u * u * u / 6, b1 = (3 * t * t * t - 6 * t * t + 4) / 6,
                  b2 = (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6, b3 = t * t * t / 6;
-    out.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
-                   b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
+    out.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
   }
 }
 
@@ -76,8 +72,8 @@ Path FunctionSpline(Path p) {
     const double h = p[i + 1].x - p[i].x;
     for (int k = 1; k <= kSamples; ++k) {
       const double t = static_cast<double>(k) / kSamples, t2 = t * t, t3 = t2 * t;
-      const double y = (2 * t3 - 3 * t2 + 1) * p[i].y + (t3 - 2 * t2 + t) * h * m[i] +
-                       (-2 * t3 + 3 * t2) * p[i + 1].y + (t3 - t2) * h * m[i + 1];
+      const double y = (2 * t3 - 3 * t2 + 1) * p[i].y + (t3 - 2 * t2 + t) * h * m[i] + (-2 * t3 + 3 * t2) * p[i + 1].y +
+                       (t3 - t2) * h * m[i + 1];
       out.push_back({p[i].x + h * t, y});
     }
   }
@@ -161,8 +157,7 @@ bool Clip(Pixel& a, Pixel& b, const Box& box) {
 
 }  // namespace
 
-std::vector<Path> LinePaths(Shape shape, const std::vector<std::optional<Pixel>>& points,
-                            size_t denseFrom) {
+std::vector<Path> LinePaths(Shape shape, const std::vector<std::optional<Pixel>>& points, size_t denseFrom) {
   std::vector<Path> out;
   Path run;
   auto flush = [&] {

@@ -31,8 +31,7 @@ inline Pixel FarPixel(double x, double y) {
 // ends, or closed), and steps (vertical first, or horizontal first).
 // Runs denser than `denseFrom` points are drawn straight: at that
 // density a curve through them looks the same.
-std::vector<Path> LinePaths(Shape shape, const std::vector<std::optional<Pixel>>& points,
-                            size_t denseFrom = 4096);
+std::vector<Path> LinePaths(Shape shape, const std::vector<std::optional<Pixel>>& points, size_t denseFrom = 4096);
 
 // The parts of the paths inside the box [left, right] x [top, bottom].
 struct Box {

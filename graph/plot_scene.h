@@ -36,7 +36,7 @@ struct PlotSeries {
   // read again because they lie across a pixel column's edge.
   int readings = 0;
   int64_t pointsReadAgain = 0;
-  std::string note;    // UTF-8: why some or all of its points are missing
+  std::string note;  // UTF-8: why some or all of its points are missing
   PlotKind kind() const { return PlotKindOf(plotType); }
   bool drawnAsLine() const { return kind().line(); }
 };
@@ -44,8 +44,8 @@ struct PlotSeries {
 // The fit result's curve over the X range of the fitted entry (where the
 // host knows it) or of the data on the first X axis, inside the X axis.
 struct FitCurve {
-  std::string label;               // the equation, UTF-8 with its markup
-  std::vector<PlotPoint> points;   // on axes 0 and 1
+  std::string label;              // the equation, UTF-8 with its markup
+  std::vector<PlotPoint> points;  // on axes 0 and 1
 };
 
 // What the graph shows: every entry of the data-file table, the four axes
@@ -54,10 +54,10 @@ struct FitCurve {
 struct PlotScene {
   std::vector<PlotSeries> series;
   std::array<AxisScale, 4> axes;
-  std::array<bool, 4> axisUsed{};  // the primary pair (0, 1) is always drawn
+  std::array<bool, 4> axisUsed{};          // the primary pair (0, 1) is always drawn
   std::vector<std::string> legendStrings;  // UTF-8 with their markup
   std::optional<FitCurve> fit;
-  std::string fitNote;  // why the fit result has no curve, when it has one to draw
+  std::string fitNote;     // why the fit result has no curve, when it has one to draw
   bool cancelled = false;  // the progress asked to stop: the scene is incomplete
   // A file could not be read to its end (it changed while it was read, the
   // disk failed): the scene is incomplete and must not be shown.
@@ -72,7 +72,7 @@ struct SceneOptions {
   // that holds (the braille graph's nearest).
   bool exact = true;
   Progress* progress = nullptr;
-  int threads = 0;  // 0: as many as pay off
+  int threads = 0;                      // 0: as many as pay off
   const FittedEntry* fitted = nullptr;  // the host's last fit, where it knows one
 };
 

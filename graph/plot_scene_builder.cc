@@ -125,7 +125,7 @@ struct Source {
   FirstPassPlan plan;   // what that first reading keeps
   // The axes a summary taken in the first reading is made on.
   AxisScale fixedX, yShape;
-  Ranges ranges;  // xAll filled in
+  Ranges ranges;                               // xAll filled in
   std::optional<std::vector<PlotPoint>> kept;  // every point, when it was held
   std::optional<BucketSummary> buckets;
   std::optional<PointSummary> summary;
@@ -135,8 +135,12 @@ struct Source {
 class SceneBuilder {
  public:
   SceneBuilder(const state::HostSegment& segment, const pc98::DosFiles& files, const SceneOptions& options)
-      : segment_(segment), files_(files), options_(options), settings_(AxisSettings(segment)),
-        columns_(std::max(options.columns, 1)), rows_(std::max(options.rows, 1)) {}
+      : segment_(segment),
+        files_(files),
+        options_(options),
+        settings_(AxisSettings(segment)),
+        columns_(std::max(options.columns, 1)),
+        rows_(std::max(options.rows, 1)) {}
 
   PlotScene Build() {
     OpenFiles();
@@ -166,9 +170,7 @@ class SceneBuilder {
   void AddLegendStrings();
   void AddFitCurve();
   bool Stopped(const StreamOutcome& read, const Source& src);
-  PixelMap MapOf(const PlotSeries& s) const {
-    return {&scene_.axes[s.xAxis], &scene_.axes[s.yAxis], columns_, rows_};
-  }
+  PixelMap MapOf(const PlotSeries& s) const { return {&scene_.axes[s.xAxis], &scene_.axes[s.yAxis], columns_, rows_}; }
 
   const state::HostSegment& segment_;
   const pc98::DosFiles& files_;
@@ -320,8 +322,7 @@ bool SceneBuilder::DrawnFromFirstReading(PlotSeries& s, Source& src, const Pixel
 }
 
 // Located buckets made exact: the runs across a column's edge read again.
-bool SceneBuilder::DrawnByRunsReadAgain(PlotSeries& s, Source& src, const PixelMap& map,
-                                        const BucketSummary& buckets) {
+bool SceneBuilder::DrawnByRunsReadAgain(PlotSeries& s, Source& src, const PixelMap& map, const BucketSummary& buckets) {
   const RunsAcross across = CountAcross(buckets, map);
   if (across.points + across.ranges * kPointsARangeCosts > buckets.taken() / 2) return false;
   util::Result<LinesReadAgain> lines = LinesReadAgain::For(*src.file, src.request);
@@ -405,8 +406,7 @@ void SceneBuilder::AddFitCurve() {
 
 }  // namespace
 
-PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files,
-                         const SceneOptions& options) {
+PlotScene BuildPlotScene(const state::HostSegment& segment, const pc98::DosFiles& files, const SceneOptions& options) {
   return SceneBuilder(segment, files, options).Build();
 }
 

@@ -14,8 +14,7 @@ constexpr size_t kLeastLocatedRuns = 2048;
 
 }  // namespace
 
-FirstPassSink::FirstPassSink(const FirstPassPlan& plan, size_t parts)
-    : windows_(plan.windows), overflow_(!plan.keep) {
+FirstPassSink::FirstPassSink(const FirstPassPlan& plan, size_t parts) : windows_(plan.windows), overflow_(!plan.keep) {
   switch (plan.buckets) {
     case FirstPassPlan::Buckets::kNone: break;
     case FirstPassPlan::Buckets::kNearest: buckets_.emplace(kNearestRuns); break;

@@ -1,5 +1,9 @@
 #include "graph/plot_scene.h"
 
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+#include <quadmath.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -7,11 +11,6 @@
 #include <functional>
 #include <map>
 #include <set>
-
-#include <gtest/gtest.h>
-
-#include <gmpxx.h>
-#include <quadmath.h>
 
 #include "graph/draw_commands.h"
 #include "graph/graph_view.h"
@@ -112,9 +111,11 @@ TEST(AxisScaleTest, TheEndsOfTheDoubleRangeStillGiveTicksAndLabels) {
     bool log;
     AxisLimits limits;
   } cases[] = {
-      {-huge, huge, false, {}}, {tiny, 2 * tiny, false, {}}, {1e-320, 3e-320, false, {}},
-      {tiny, huge, true, {}}, {tiny, tiny, true, {}}, {huge, huge, true, {}}, {huge, huge, false, {}},
-      {0, 1, false, {-huge, huge, huge / 10}}, {0, 1, false, {0, 1, 1e-300}}, {1, 2, true, {tiny, huge, {}}},
+      {-huge, huge, false, {}},      {tiny, 2 * tiny, false, {}},
+      {1e-320, 3e-320, false, {}},   {tiny, huge, true, {}},
+      {tiny, tiny, true, {}},        {huge, huge, true, {}},
+      {huge, huge, false, {}},       {0, 1, false, {-huge, huge, huge / 10}},
+      {0, 1, false, {0, 1, 1e-300}}, {1, 2, true, {tiny, huge, {}}},
   };
   for (const auto& c : cases) {
     const AxisScale s = MakeAxisScale(c.lo, c.hi, c.log, c.limits);
@@ -191,7 +192,7 @@ TEST_F(PlotSceneTest, ReadsEveryEntryOnItsAxesAndSaysWhatIsMissing) {
   EXPECT_EQ(scene.series[0].legend, "実数部 real part");  // FFT's name, and the English
   EXPECT_EQ(scene.series[0].points.size(), 3u);
   EXPECT_EQ(scene.series[0].note, "");
-  EXPECT_EQ(scene.series[1].legend, "B.DAT");  // no legend: the file's name
+  EXPECT_EQ(scene.series[1].legend, "B.DAT");    // no legend: the file's name
   ASSERT_EQ(scene.series[1].points.size(), 3u);  // a point, the gap, a point
   EXPECT_FALSE(scene.series[1].points[1].valid);
   EXPECT_EQ(scene.series[1].note, "A:\\B.DAT: 1 line not numbers (line 2), drawn as a gap");
@@ -314,10 +315,10 @@ TEST_F(PlotSceneTest, AxisRecordsFixRangesAndStepsAndUAndRCarryTheirOwnPlots) {
     r.SetU8(addinrt::AxisRecordView::kByte25, 1);
     r.SetU8(addinrt::AxisRecordView::kByte26, byte26 ? 1 : 0);
   };
-  fix(0, 0, 12, 3, true);        // X: 0..12 by 3
-  fix(1, 1, 1e4, 0, false);      // Y: log, 1..10^4
+  fix(0, 0, 12, 3, true);    // X: 0..12 by 3
+  fix(1, 1, 1e4, 0, false);  // Y: log, 1..10^4
   segment_.axisTable().record(1).set_axisLog(1);
-  fix(2, -100, 100, 0, false);   // U: -100..100, step from the data
+  fix(2, -100, 100, 0, false);  // U: -100..100, step from the data
   // R: scale clear's values (bytes 0): from the data.
   segment_.axisTable().record(3).set_axisReal0(-1);
 
@@ -413,14 +414,30 @@ TEST_F(PlotSceneTest, TheFitCurveDrawnIsTheExactCurveOfTheStoredDoublesWithinAPi
     std::function<std::pair<double, double>(int)> point;
     FitRequest request;
   } cases[] = {
-      {"time stamps", [](int i) { return std::pair{1.7e9 + i * 3600.0, -123456789 + 1000 * std::sin(i / 10.0)}; },
+      {"time stamps",
+       [](int i) {
+         return std::pair{1.7e9 + i * 3600.0, -123456789 + 1000 * std::sin(i / 10.0)};
+       },
        {FitModel::kPolynomial, 2}},
-      {"1e6 offsets", [](int i) { return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)}; },
+      {"1e6 offsets",
+       [](int i) {
+         return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)};
+       },
        {FitModel::kPolynomial, 3}},
-      {"1e6 offsets, poly5", [](int i) { return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)}; },
+      {"1e6 offsets, poly5",
+       [](int i) {
+         return std::pair{1e6 + i * 0.5, 3e6 + 1.5 * i + std::sin(i * 1.7)};
+       },
        {FitModel::kPolynomial, 5}},
-      {"negative values", [](int i) { return std::pair{-50.0 + i, -1e5 - 3.3 * i * i}; }, {FitModel::kPolynomial, 4}},
-      {"time stamps, exp", [](int i) { return std::pair{1.7e9 + i * 3600.0, std::exp(i / 60.0)}; },
+      {"negative values",
+       [](int i) {
+         return std::pair{-50.0 + i, -1e5 - 3.3 * i * i};
+       },
+       {FitModel::kPolynomial, 4}},
+      {"time stamps, exp",
+       [](int i) {
+         return std::pair{1.7e9 + i * 3600.0, std::exp(i / 60.0)};
+       },
        {FitModel::kExponential, 1}},
   };
   WriteLines(dir_ / "A.DAT", 1, [](int) { return std::pair{0.0, 0.0}; });
@@ -446,7 +463,8 @@ TEST_F(PlotSceneTest, TheFitCurveDrawnIsTheExactCurveOfTheStoredDoublesWithinAPi
                                           static_cast<__float128>(fit->fit.coefficients[1]) * at));
         } else {
           mpq_class exact = 0;
-          for (size_t k = fit->fit.coefficients.size(); k-- > 0;) exact = exact * mpq_class(at) + mpq_class(fit->fit.coefficients[k]);
+          for (size_t k = fit->fit.coefficients.size(); k-- > 0;)
+            exact = exact * mpq_class(at) + mpq_class(fit->fit.coefficients[k]);
           want = exact.get_d();
         }
         EXPECT_NEAR(p.y, y.PixelOf(want), 1.0) << c.what << " at " << at;
@@ -513,7 +531,6 @@ TEST_F(PlotSceneTest, RangesAndTheFitCurveFollowWhatIsShownAndWhatWasFitted) {
   scene = BuildPlotScene(segment_, files_);
   EXPECT_EQ(scene.axes[1].lo, 0);  // 10 .. 105, not down to -1e6
 }
-
 
 // A data file of n lines, each padded with a column the plot does not
 // read, so that even a few points make a file too large to hold.
@@ -594,16 +611,15 @@ TEST_F(PlotSceneTest, ALargeFileReadOnceKeepsWhatEveryPointWouldAtTheSvgsResolut
        },
        kOnce},
       {"Y fixed", line, [&](state::HostSegment& seg, addinrt::DataFileEntryView&) { fix(seg, 1, -0.5, 0.5); }, kAgain},
-      {"log X",
-       [](int i) { return Xy(i - 1000.0, Noise(i)); },
+      {"log X", [](int i) { return Xy(i - 1000.0, Noise(i)); },
        [](state::HostSegment& seg, addinrt::DataFileEntryView&) { seg.axisTable().record(0).set_axisLog(1); }, kAgain},
       {"log Y", [](int i) { return Xy(i, 1 + 3 * std::sin(i / 500.0) + Noise(i)); },
        [](state::HostSegment& seg, addinrt::DataFileEntryView&) { seg.axisTable().record(1).set_axisLog(1); }, kAgain},
       {"a spline", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(2); }, kAgain},
       {"every second line", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_entryStepLines(2); },
        kAgain, 2 * n},
-      {"X from an expression", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_xExpression("X*2-7"); },
-       kAgain},
+      {"X from an expression", line,
+       [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_xExpression("X*2-7"); }, kAgain},
       {"marks", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(9); }, kTwice},
       {"bars", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_plotType(28); }, kTwice},
       {"%00", line, [](state::HostSegment&, addinrt::DataFileEntryView& e) { e.set_xExpression("%00"); }, kTwice},
@@ -638,8 +654,8 @@ TEST_F(PlotSceneTest, ALargeFileReadOnceKeepsWhatEveryPointWouldAtTheSvgsResolut
     const PixelMap map{&scene.axes[s.xAxis], &scene.axes[s.yAxis], area.columns, area.rows};
     PointSummary every(map, s.drawnAsLine());
     every.Take(ReadPlotData(file, RequestOf(segment_.dataFileTable().entry(1))).points);
-    EXPECT_TRUE(SamePoints(s.points, every.Points())) << c.what << ": " << s.points.size() << " points kept, "
-                                                      << every.Points().size() << " from every point";
+    EXPECT_TRUE(SamePoints(s.points, every.Points()))
+        << c.what << ": " << s.points.size() << " points kept, " << every.Points().size() << " from every point";
 
     // The braille graph's nearest ends too, with a picture.
     SceneOptions nearest;

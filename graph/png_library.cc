@@ -38,8 +38,8 @@ class Opener {
     ::dlerror();
     void* found = ::dlsym(handle_, name);
     if (!found) {
-      failure_ = util::Status::Error("a PNG needs a newer " + std::string(soname_) + " (apt-get install " +
-                                     package_ + "): it has no " + name);
+      failure_ = util::Status::Error("a PNG needs a newer " + std::string(soname_) + " (apt-get install " + package_ +
+                                     "): it has no " + name);
       return;
     }
     *function = reinterpret_cast<Function>(found);

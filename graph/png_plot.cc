@@ -27,8 +27,7 @@ util::Result<std::string> RenderPng(std::string_view svg) {
   };
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, decltype(lib.gObjectUnref)> handle(
-      lib.rsvgHandleNewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
-      lib.gObjectUnref);
+      lib.rsvgHandleNewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error), lib.gObjectUnref);
   if (!handle) return failed(error, "not a picture");
   gdouble width = 0, height = 0;
   if (!lib.rsvgHandleGetIntrinsicSizeInPixels(handle.get(), &width, &height)) {

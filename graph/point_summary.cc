@@ -19,8 +19,7 @@ double RoundHalfAway(double v) {
 
 // Point i in `key`: the last run grows, or a new one starts (after the gap
 // that is pending, if one is).
-void AddToRuns(std::vector<PointRun>& runs, bool& gapPending, int64_t key, const PlotPoint& p,
-               int64_t i) {
+void AddToRuns(std::vector<PointRun>& runs, bool& gapPending, int64_t key, const PlotPoint& p, int64_t i) {
   if (runs.empty() || gapPending || runs.back().key != key) {
     PointRun run;
     run.key = key;
@@ -49,11 +48,9 @@ std::optional<double> PixelMap::Row(double v) const {
 }
 
 PointSummary::PointSummary(const PixelMap& map, bool line)
-    : map_(map), line_(line),
-      maxRuns_(std::max<size_t>(size_t{1} << 13, static_cast<size_t>(map.columns) * 16)) {
+    : map_(map), line_(line), maxRuns_(std::max<size_t>(size_t{1} << 13, static_cast<size_t>(map.columns) * 16)) {
   if (!line_) {
-    seen_.assign(static_cast<size_t>(map.columns + 2 * kMarkBorder) *
-                     static_cast<size_t>(map.rows + 2 * kMarkBorder),
+    seen_.assign(static_cast<size_t>(map.columns + 2 * kMarkBorder) * static_cast<size_t>(map.rows + 2 * kMarkBorder),
                  false);
   }
 }

@@ -1,10 +1,10 @@
 #include "graph/progress.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "graph/plot_data.h"
 

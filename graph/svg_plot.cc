@@ -12,22 +12,20 @@
 #include "graph/plot_paths.h"
 #include "graph/plot_projection.h"
 #include "graph/text_width.h"
-
 #include "util/xml_text.h"
 
 namespace graph {
 namespace {
 
 // One colour for each of the table's 20 entries, no two alike.
-constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
-                                    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf",
-                                    "#000080", "#800000", "#008080", "#ff00ff", "#556b2f",
-                                    "#daa520", "#2f4f4f", "#6a5acd", "#ff4500", "#00c98d"};
+constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2",
+                                    "#7f7f7f", "#bcbd22", "#17becf", "#000080", "#800000", "#008080", "#ff00ff",
+                                    "#556b2f", "#daa520", "#2f4f4f", "#6a5acd", "#ff4500", "#00c98d"};
 constexpr int kRowHeight = 18;
 constexpr double kFontSize = 12, kRaisedFontSize = 8.4;
 constexpr double kTickLength = 5, kMinorTickLength = 3;
-constexpr double kLabelGap = 6;    // between a tick and its label
-constexpr double kEdgeRoom = 4;    // between a label and the picture's edge
+constexpr double kLabelGap = 6;  // between a tick and its label
+constexpr double kEdgeRoom = 4;  // between a label and the picture's edge
 constexpr double kClipMargin = 2;
 constexpr double kBarWidth = 6;
 
@@ -93,8 +91,8 @@ Frame FrameFor(const PlotScene& scene, SvgSize size) {
 
 // Where an axis's offset goes: above the vertical axes, below (or above)
 // the horizontal ones at their right end.
-void Offset(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal, bool far,
-            bool topRow, const char* cls) {
+void Offset(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal, bool far, bool topRow,
+            const char* cls) {
   if (axis.offsetLabel.empty()) return;
   double x, y;
   const char* anchor;
@@ -106,12 +104,12 @@ void Offset(std::string& svg, const Frame& f, const AxisScale& axis, bool horizo
     anchor = far ? "start" : "end";
     y = topRow ? f.top - 24 : f.top - 8;
   }
-  svg += "<text class=\"" + std::string(cls) + "-offset\" x=\"" + Num(x) + "\" y=\"" + Num(y) +
-         "\" text-anchor=\"" + anchor + "\">" + Escaped(axis.offsetLabel) + "</text>\n";
+  svg += "<text class=\"" + std::string(cls) + "-offset\" x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" +
+         anchor + "\">" + Escaped(axis.offsetLabel) + "</text>\n";
 }
 
-void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal,
-           bool far, bool topRow, const char* cls) {
+void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizontal, bool far, bool topRow,
+           const char* cls) {
   auto mark = [&](double t, double length) {
     if (horizontal) {
       const double x = f.X(axis, t), y = far ? f.top : f.top + f.height;
@@ -119,8 +117,8 @@ void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizon
              Num(far ? y + length : y - length) + "\" stroke=\"black\"/>\n";
     } else {
       const double y = f.Y(axis, t), x = far ? f.left + f.width : f.left;
-      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" +
-             Num(far ? x - length : x + length) + "\" y2=\"" + Num(y) + "\" stroke=\"black\"/>\n";
+      svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(far ? x - length : x + length) +
+             "\" y2=\"" + Num(y) + "\" stroke=\"black\"/>\n";
     }
   };
   for (double t : axis.minorTicks) mark(t, kMinorTickLength);
@@ -137,15 +135,13 @@ void Ticks(std::string& svg, const Frame& f, const AxisScale& axis, bool horizon
     if (horizontal) {
       const double x = f.X(axis, axis.ticks[i]);
       const double y = far ? f.top : f.top + f.height;
-      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(x) + "\" y=\"" +
-             Num(far ? y - 6 : y + 16) + "\" text-anchor=\"middle\">" + Escaped(label) +
-             "</text>\n";
+      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(x) + "\" y=\"" + Num(far ? y - 6 : y + 16) +
+             "\" text-anchor=\"middle\">" + Escaped(label) + "</text>\n";
     } else {
       const double y = f.Y(axis, axis.ticks[i]);
       const double x = far ? f.left + f.width : f.left;
-      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(far ? x + kLabelGap : x - kLabelGap) +
-             "\" y=\"" + Num(y + 4) + "\" text-anchor=\"" + (far ? "start" : "end") + "\">" +
-             Escaped(label) + "</text>\n";
+      svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(far ? x + kLabelGap : x - kLabelGap) + "\" y=\"" +
+             Num(y + 4) + "\" text-anchor=\"" + (far ? "start" : "end") + "\">" + Escaped(label) + "</text>\n";
     }
   }
   Offset(svg, f, axis, horizontal, far, topRow, cls);
@@ -170,7 +166,7 @@ std::string MarkShape(Shape shape) {
 
 std::string Paint(const PlotKind& kind, const char* colour) {
   const bool stroked = kind.shape == Shape::kCross || kind.shape == Shape::kX;
-  const std::string fill = stroked                       ? "none"
+  const std::string fill = stroked                      ? "none"
                            : kind.fill == Fill::kFilled ? colour
                            : kind.fill == Fill::kWhite  ? "white"
                                                         : "none";
@@ -196,13 +192,11 @@ void Polylines(std::string& svg, const std::vector<Path>& paths) {
   }
 }
 
-void Series(std::string& svg, const Frame& f, const PlotScene& scene, const PlotSeries& s,
-            const char* colour) {
+void Series(std::string& svg, const Frame& f, const PlotScene& scene, const PlotSeries& s, const char* colour) {
   const Projection projection{f, &scene.axes[s.xAxis], &scene.axes[s.yAxis]};
   const PlotKind kind = s.kind();
-  svg += "<g class=\"plot\" data-entry=\"" + std::to_string(s.entry) + "\" data-kind=\"" +
-         std::to_string(s.plotType) + "\" data-legend=\"" + Escaped(s.legend) +
-         "\" clip-path=\"url(#plot-area)\"";
+  svg += "<g class=\"plot\" data-entry=\"" + std::to_string(s.entry) + "\" data-kind=\"" + std::to_string(s.plotType) +
+         "\" data-legend=\"" + Escaped(s.legend) + "\" clip-path=\"url(#plot-area)\"";
   const std::vector<std::optional<Pixel>> pixels = projection.Pixels(s.points);
   if (kind.line()) {
     svg += " fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\">\n";
@@ -221,16 +215,15 @@ void Series(std::string& svg, const Frame& f, const PlotScene& scene, const Plot
       x0 = std::max(x0, box.left), x1 = std::min(x1, box.right);
       y0 = std::max(y0, box.top), y1 = std::min(y1, box.bottom);
       if (x1 < x0 || y1 < y0) continue;
-      svg += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(x1 - x0) +
-             "\" height=\"" + Num(y1 - y0) + "\"/>\n";
+      svg += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(x1 - x0) + "\" height=\"" +
+             Num(y1 - y0) + "\"/>\n";
     }
   } else {
     svg += Paint(kind, colour) + ">\n";
     const Box box = f.Clip();
     const std::string use = "<use xlink:href=\"#" + MarkId(s.plotType) + "\" x=\"";
     for (const std::optional<Pixel>& p : pixels) {
-      if (!p || p->x < box.left - 5 || p->x > box.right + 5 || p->y < box.top - 5 ||
-          p->y > box.bottom + 5) {
+      if (!p || p->x < box.left - 5 || p->x > box.right + 5 || p->y < box.top - 5 || p->y > box.bottom + 5) {
         continue;
       }
       svg += use + Num(p->x) + "\" y=\"" + Num(p->y) + "\"/>\n";
@@ -260,14 +253,14 @@ std::string MarkupText(const std::vector<MarkupRun>& runs) {
 // before it), a legend string or a note, wrapped to the picture's width.
 using SwatchAt = std::function<std::string(double y)>;  // SVG around the row's middle
 struct LegendLine {
-  SwatchAt swatch;     // on the item's first line only
+  SwatchAt swatch;  // on the item's first line only
   double x = 0;
-  std::string open;    // the <text> element's attributes before x and y
+  std::string open;  // the <text> element's attributes before x and y
   std::vector<MarkupRun> runs;
 };
 
-void AddWrapped(std::vector<LegendLine>& lines, const SwatchAt& swatch, double x, double right,
-                const std::string& open, const std::vector<MarkupRun>& runs) {
+void AddWrapped(std::vector<LegendLine>& lines, const SwatchAt& swatch, double x, double right, const std::string& open,
+                const std::vector<MarkupRun>& runs) {
   const CharacterWidth width = [](char32_t c, bool raised) {
     return EmWidth(c) * (raised ? kRaisedFontSize : kFontSize);
   };
@@ -282,15 +275,15 @@ void AddWrapped(std::vector<LegendLine>& lines, const SwatchAt& swatch, double x
 std::string Swatch(const PlotSeries& s, const char* colour, double x, double y) {
   const PlotKind kind = s.kind();
   if (kind.line()) {
-    return "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x + 20) + "\" y2=\"" +
-           Num(y) + "\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+    return "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(x + 20) + "\" y2=\"" + Num(y) +
+           "\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
   }
   if (kind.bar()) {
-    return "<rect x=\"" + Num(x + 6) + "\" y=\"" + Num(y - 4) + "\" width=\"8\" height=\"8\"" +
-           Paint(kind, colour) + "/>\n";
+    return "<rect x=\"" + Num(x + 6) + "\" y=\"" + Num(y - 4) + "\" width=\"8\" height=\"8\"" + Paint(kind, colour) +
+           "/>\n";
   }
-  return "<use xlink:href=\"#" + MarkId(s.plotType) + "\" x=\"" + Num(x + 10) + "\" y=\"" + Num(y) +
-         "\"" + Paint(kind, colour) + "/>\n";
+  return "<use xlink:href=\"#" + MarkId(s.plotType) + "\" x=\"" + Num(x + 10) + "\" y=\"" + Num(y) + "\"" +
+         Paint(kind, colour) + "/>\n";
 }
 
 }  // namespace
@@ -314,13 +307,13 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   for (size_t i = 0; i < scene.series.size(); ++i) {
     const PlotSeries& s = scene.series[i];
     const char* colour = kPalette[i % std::size(kPalette)];
-    AddWrapped(lines, [&s, colour, &f](double y) { return Swatch(s, colour, f.left, y); }, f.left + 28, right,
-               "<text", {{s.legend, false}});
+    AddWrapped(lines, [&s, colour, &f](double y) { return Swatch(s, colour, f.left, y); }, f.left + 28, right, "<text",
+               {{s.legend, false}});
   }
   if (scene.fit) {
     const SwatchAt swatch = [&f](double y) {
-      return "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(f.left + 20) + "\" y2=\"" +
-             Num(y) + "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
+      return "<line x1=\"" + Num(f.left) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(f.left + 20) + "\" y2=\"" + Num(y) +
+             "\" stroke=\"black\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
     };
     AddWrapped(lines, swatch, f.left + 28, right, "<text class=\"fit-label\" xml:space=\"preserve\"",
                ParseLegendMarkup(scene.fit->label));
@@ -340,8 +333,8 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
          std::to_string(size.width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-         std::to_string(size.width) + " " + std::to_string(height) + "\" font-family=\"" +
-         kSvgFontFamilies + "\" font-size=\"12\">\n";
+         std::to_string(size.width) + " " + std::to_string(height) + "\" font-family=\"" + kSvgFontFamilies +
+         "\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   svg += "<defs>\n<clipPath id=\"plot-area\"><rect x=\"" + Num(f.left - kClipMargin) + "\" y=\"" +
          Num(f.top - kClipMargin) + "\" width=\"" + Num(f.width + 2 * kClipMargin) + "\" height=\"" +
@@ -353,9 +346,8 @@ std::string SvgPlot(const PlotScene& scene, SvgSize size) {
     svg += "<g id=\"" + MarkId(s.plotType) + "\">" + MarkShape(kind.shape) + "</g>\n";
   }
   svg += "</defs>\n";
-  svg += "<rect class=\"frame\" x=\"" + Num(f.left) + "\" y=\"" + Num(f.top) + "\" width=\"" +
-         Num(f.width) + "\" height=\"" + Num(f.height) +
-         "\" fill=\"none\" stroke=\"black\"/>\n";
+  svg += "<rect class=\"frame\" x=\"" + Num(f.left) + "\" y=\"" + Num(f.top) + "\" width=\"" + Num(f.width) +
+         "\" height=\"" + Num(f.height) + "\" fill=\"none\" stroke=\"black\"/>\n";
   Ticks(svg, f, scene.axes[0], true, false, x2, "tick-x");
   Ticks(svg, f, scene.axes[1], false, false, x2, "tick-y");
   if (x2) Ticks(svg, f, scene.axes[2], true, true, x2, "tick-x2");

@@ -1,16 +1,15 @@
 #include "graph/svg_plot.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <regex>
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "graph/graph_view.h"
@@ -145,8 +144,7 @@ TEST(SvgPlotTest, LineKindsDrawTheirForms) {
   // The function spline runs left to right through the points taken by X.
   const auto function = path(5);
   for (const auto& p : data) EXPECT_TRUE(PassesThrough(function, p));
-  EXPECT_TRUE(std::is_sorted(function.begin(), function.end(),
-                             [](const auto& a, const auto& b) { return a.x < b.x; }));
+  EXPECT_TRUE(std::is_sorted(function.begin(), function.end(), [](const auto& a, const auto& b) { return a.x < b.x; }));
   // B-splines: the open one from the first point to the last, not through
   // the points between; the closed one comes back to where it started.
   const auto bspline = path(6);
@@ -172,14 +170,27 @@ TEST(SvgPlotTest, MarkKindsDrawTheirShapeFilledWhiteOrEmpty) {
     const char* shape;
     const char* fill;  // "" for the plot's colour
   } cases[] = {
-      {7, "<circle r=\"1\"", ""},  {8, "<circle r=\"2\"", ""},   {9, "<circle r=\"3.5\"", ""},
-      {10, "<circle r=\"3.5\"", "white"}, {11, "<circle r=\"3.5\"", "none"},
-      {12, "<circle r=\"4.5\"/><circle r=\"2\"", "white"}, {13, "<circle r=\"4.5\"/><circle r=\"2\"", "none"},
-      {14, "<rect", ""}, {15, "<rect", "white"}, {16, "<rect", "none"},
-      {17, "M0,-4.5L4.5,0L0,4.5L-4.5,0Z", ""}, {18, "M0,-4.5L4.5,0", "white"}, {19, "M0,-4.5L4.5,0", "none"},
-      {20, "M0,-4.5L4,3L-4,3Z", ""}, {21, "M0,-4.5L4,3", "white"}, {22, "M0,-4.5L4,3", "none"},
-      {23, "M0,4.5L4,-3L-4,-3Z", ""}, {24, "M0,4.5L4,-3", "white"}, {25, "M0,4.5L4,-3", "none"},
-      {26, "M-4,0H4M0,-4V4", "none"}, {27, "M-3.5,-3.5L3.5,3.5M-3.5,3.5L3.5,-3.5", "none"},
+      {7, "<circle r=\"1\"", ""},
+      {8, "<circle r=\"2\"", ""},
+      {9, "<circle r=\"3.5\"", ""},
+      {10, "<circle r=\"3.5\"", "white"},
+      {11, "<circle r=\"3.5\"", "none"},
+      {12, "<circle r=\"4.5\"/><circle r=\"2\"", "white"},
+      {13, "<circle r=\"4.5\"/><circle r=\"2\"", "none"},
+      {14, "<rect", ""},
+      {15, "<rect", "white"},
+      {16, "<rect", "none"},
+      {17, "M0,-4.5L4.5,0L0,4.5L-4.5,0Z", ""},
+      {18, "M0,-4.5L4.5,0", "white"},
+      {19, "M0,-4.5L4.5,0", "none"},
+      {20, "M0,-4.5L4,3L-4,3Z", ""},
+      {21, "M0,-4.5L4,3", "white"},
+      {22, "M0,-4.5L4,3", "none"},
+      {23, "M0,4.5L4,-3L-4,-3Z", ""},
+      {24, "M0,4.5L4,-3", "white"},
+      {25, "M0,4.5L4,-3", "none"},
+      {26, "M-4,0H4M0,-4V4", "none"},
+      {27, "M-3.5,-3.5L3.5,3.5M-3.5,3.5L3.5,-3.5", "none"},
   };
   std::vector<int16_t> kinds;
   for (const auto& c : cases) kinds.push_back(c.kind);
@@ -285,18 +296,42 @@ TEST(SvgPlotTest, LabelsOfRealDataDifferFitAndNameTheirPositions) {
     bool logX, logY;
     AxisLimits xLimits = {}, yLimits = {};
   } cases[] = {
-      {"time stamps", line(200, [](int i) { return 1.7e9 + i * 3600.0; },
-                           [](int i) { return -123456789 + 1000 * std::sin(i / 10.0); }), false, false},
-      {"1e6 offsets", line(200, [](int i) { return 1e6 + i * 0.5; }, [](int i) { return 3e6 + 1.5 * i; }), false, false},
-      {"1e-9 spans", line(100, [](int i) { return i * 1e-11; }, [](int i) { return 1 + i * 1e-11; }), false, false},
-      {"negative values", line(100, [](int i) { return -50.0 + i; }, [](int i) { return -1e5 - 3.3 * i * i; }), false, false},
-      {"wide negative labels", line(50, [](int i) { return -1000000.0 - i * 1234.5; },
-                                    [](int i) { return -98765.4321 * i; }), false, false},
+      {"time stamps",
+       line(
+           200, [](int i) { return 1.7e9 + i * 3600.0; }, [](int i) { return -123456789 + 1000 * std::sin(i / 10.0); }),
+       false, false},
+      {"1e6 offsets",
+       line(
+           200, [](int i) { return 1e6 + i * 0.5; }, [](int i) { return 3e6 + 1.5 * i; }),
+       false, false},
+      {"1e-9 spans",
+       line(
+           100, [](int i) { return i * 1e-11; }, [](int i) { return 1 + i * 1e-11; }),
+       false, false},
+      {"negative values",
+       line(
+           100, [](int i) { return -50.0 + i; }, [](int i) { return -1e5 - 3.3 * i * i; }),
+       false, false},
+      {"wide negative labels",
+       line(
+           50, [](int i) { return -1000000.0 - i * 1234.5; }, [](int i) { return -98765.4321 * i; }),
+       false, false},
       {"a single point", {{3.5, 7.25, true}}, false, false},
-      {"constant Y", line(20, [](int i) { return 1.0 * i; }, [](int) { return 4.0; }), false, false},
-      {"log axes over 1..3e6", line(300, [](int i) { return 1.0 + i; }, [](int i) { return std::pow(1.0 + i, 2.6); }), true, true},
-      {"fixed ends with long labels", line(300, [](int i) { return 2.0 + i; }, [](int i) { return -0.25 * i; }), true,
-       false, {1.5, 987654.321, {}}, {-75.0001, 0.0001, {}}},
+      {"constant Y",
+       line(
+           20, [](int i) { return 1.0 * i; }, [](int) { return 4.0; }),
+       false, false},
+      {"log axes over 1..3e6",
+       line(
+           300, [](int i) { return 1.0 + i; }, [](int i) { return std::pow(1.0 + i, 2.6); }),
+       true, true},
+      {"fixed ends with long labels",
+       line(
+           300, [](int i) { return 2.0 + i; }, [](int i) { return -0.25 * i; }),
+       true,
+       false,
+       {1.5, 987654.321, {}},
+       {-75.0001, 0.0001, {}}},
   };
   for (const auto& c : cases) {
     PlotScene scene;
@@ -328,10 +363,12 @@ TEST(SvgPlotTest, LabelsOfRealDataDifferFitAndNameTheirPositions) {
     for (size_t i : {size_t{0}, p.size() / 2, p.size() - 1}) {
       const svg_test::Pixel at = runs[0][std::min(i, runs[0].size() - 1)];
       auto near = [](const svg_test::Axis& a, bool log, double pixel, double want) {
-        if (!log) return std::fabs(a.Value(pixel) - want) <= std::fabs(a.ticks.back().second - a.ticks.front().second) * 1e-4;
+        if (!log)
+          return std::fabs(a.Value(pixel) - want) <= std::fabs(a.ticks.back().second - a.ticks.front().second) * 1e-4;
         svg_test::Axis logs = a;
         for (auto& [position, value] : logs.ticks) value = std::log10(value);
-        return std::fabs(logs.Value(pixel) - std::log10(want)) <= 1e-4 * std::fabs(logs.ticks.back().second - logs.ticks.front().second);
+        return std::fabs(logs.Value(pixel) - std::log10(want)) <=
+               1e-4 * std::fabs(logs.ticks.back().second - logs.ticks.front().second);
       };
       EXPECT_TRUE(near(x, c.logX, at.x, p[i].x)) << c.what << " point " << i << ": x " << x.Value(at.x);
       EXPECT_TRUE(near(y, c.logY, at.y, p[i].y)) << c.what << " point " << i << ": y " << y.Value(at.y);
@@ -354,15 +391,17 @@ TEST(SvgPlotTest, LabelsOfRealDataDifferFitAndNameTheirPositions) {
 TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside) {
   PlotScene scene;
   for (int k = 1; k <= 20; ++k) {
-    scene.series.push_back(Series(k, k == 3 ? std::string(150, 'w') : "entry " + std::to_string(k),
-                                  {{0, 0, true}, {1, 1.0 * k, true}}));
+    scene.series.push_back(
+        Series(k, k == 3 ? std::string(150, 'w') : "entry " + std::to_string(k), {{0, 0, true}, {1, 1.0 * k, true}}));
   }
   FitCurve fit;
-  fit.label = "Y=9.093506E+21-4.546525E+16X+9.092595E+10X^2@-9.092139E+4X^3@+4.545842E-2X^4@"
-              "-9.091228E-9X^5@ r=9.999792E-1";
+  fit.label =
+      "Y=9.093506E+21-4.546525E+16X+9.092595E+10X^2@-9.092139E+4X^3@+4.545842E-2X^4@"
+      "-9.091228E-9X^5@ r=9.999792E-1";
   fit.points = {{0, 0, true}, {1, 1, true}};
   scene.fit = fit;
-  scene.legendStrings = {"面積 " + std::string(40, 'x') + " X^2@ 温度の変化を長い説明で書いたもの" + std::string(30, 'y')};
+  scene.legendStrings = {"面積 " + std::string(40, 'x') + " X^2@ 温度の変化を長い説明で書いたもの" +
+                         std::string(30, 'y')};
   ScaleAxes(scene, {});
   const std::string svg = SvgPlot(scene);
 
@@ -386,7 +425,8 @@ TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside
     EXPECT_TRUE(text[0] == 'Y' || text[0] == '+' || text[0] == '-' || text[0] == 'r') << text;
     joined += (text[0] == 'r' ? " " : "") + text;
   }
-  EXPECT_EQ(joined, "Y=9.093506E+21-4.546525E+16X+9.092595E+10X2-9.092139E+4X3+4.545842E-2X4-9.091228E-9X5 r=9.999792E-1");
+  EXPECT_EQ(joined,
+            "Y=9.093506E+21-4.546525E+16X+9.092595E+10X2-9.092139E+4X3+4.545842E-2X4-9.091228E-9X5 r=9.999792E-1");
 
   // The braille graph wraps them too, and cuts a legend item longer than a row.
   const std::vector<std::string> rows = RenderGraph(scene, 60, 40).Lines();
@@ -407,8 +447,8 @@ TEST(SvgPlotTest, TwentyEntriesHaveTwentyColoursAndLongLegendTextIsWrappedInside
 // them (any bits): the graph draws, its labels read as finite numbers.
 TEST(SvgPlotTest, AnyAxisRecordPointsAndFitDrawWithoutFault) {
   std::mt19937_64 random(20240501);
-  const double special[] = {0, -0.0, 1, -1, 1e-300, 4.9e-324, 1.7e308, -1.7e308, INFINITY, -INFINITY, NAN,
-                            1.7e9, 1e6, 1e-9, 0.1, 3};
+  const double special[] = {0,        -0.0,      1,   -1,    1e-300, 4.9e-324, 1.7e308, -1.7e308,
+                            INFINITY, -INFINITY, NAN, 1.7e9, 1e6,    1e-9,     0.1,     3};
   auto value = [&]() {
     switch (random() % 3) {
       case 0: return special[random() % std::size(special)];
@@ -454,7 +494,7 @@ TEST(GraphViewTest, DrawsBrailleAxesAndTheLegendInEachPlotsColour) {
   EXPECT_NE(lines[14].find("10"), std::string::npos);
   EXPECT_NE(lines[15].find("━━ a<b & \"c\""), std::string::npos);
   EXPECT_NE(lines[15].find(" ● 絶対値"), std::string::npos);  // its mark, not a line
-  EXPECT_EQ(lines[12].substr(0, 5), " 0┤");  // the y labels end at the axis
+  EXPECT_EQ(lines[12].substr(0, 5), " 0┤");                   // the y labels end at the axis
   EXPECT_EQ(lines[13].find("└"), lines[12].find("┤"));
 
   // Dots of plot 1 in its colour, of plot 2 in another; the left end of the

@@ -61,9 +61,7 @@ inline std::vector<std::vector<Pixel>> Runs(const std::string& group) {
 inline std::vector<std::vector<Pixel>> PlotRuns(const std::string& svg, int entry) {
   return Runs(PlotGroup(svg, entry));
 }
-inline std::vector<std::vector<Pixel>> FitRuns(const std::string& svg) {
-  return Runs(Group(svg, "<g class=\"fit\""));
-}
+inline std::vector<std::vector<Pixel>> FitRuns(const std::string& svg) { return Runs(Group(svg, "<g class=\"fit\"")); }
 
 // The positions of the plot's marks.
 inline std::vector<Pixel> PlotMarks(const std::string& svg, int entry) {
@@ -97,7 +95,8 @@ struct Box {
   double left = 0, top = 0, width = 0, height = 0;
 };
 inline Box Frame(const std::string& svg) {
-  const std::regex rect("<rect class=\"frame\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" height=\"([-0-9.]+)\"");
+  const std::regex rect(
+      "<rect class=\"frame\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" height=\"([-0-9.]+)\"");
   std::smatch m;
   if (!std::regex_search(svg, m, rect)) return {};
   return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};

@@ -1,5 +1,4 @@
 #include "host/addin_menu.h"
-#include "util/shift_jis.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "calc/calc_dialog.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -36,7 +36,8 @@ void AfterAddIn(MenuContext& ctx, const std::string& name, const AddInEnd& end) 
     ctx.SetStatus(Utf8ToCp932("CALC: draw"));
     return;
   }
-  ctx.SetStatus(name + ": exit code " + std::to_string(end.exitCode) + (end.resident ? Utf8ToCp932(" (resident 常駐)") : ""));
+  ctx.SetStatus(name + ": exit code " + std::to_string(end.exitCode) +
+                (end.resident ? Utf8ToCp932(" (resident 常駐)") : ""));
 }
 
 MenuEnd RunAddInMenu(MenuContext& ctx, int& last, const std::vector<std::string>& registered) {

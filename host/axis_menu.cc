@@ -1,5 +1,4 @@
 #include "host/axis_menu.h"
-#include "util/shift_jis.h"
 
 #include <cmath>
 
@@ -8,6 +7,7 @@
 #include "addinrt/sjis_text.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -27,7 +27,8 @@ std::vector<PullDownItem> Items(const AxisRecordView& a) {
        "Scale: automatic (from the data) or fixed (the low end, high end and tick step below)"},
       {Utf8ToCp932("Low end   :") + addinrt::SciText(a.axisReal0(), 15), "Low end: where a fixed axis starts"},
       {Utf8ToCp932("High end  :") + addinrt::SciText(a.axisReal8(), 15), "High end: where a fixed axis ends"},
-      {Utf8ToCp932("Tick step :") + addinrt::SciText(a.axisReal16(), 15), "Tick step: the distance of a fixed axis's ticks"},
+      {Utf8ToCp932("Tick step :") + addinrt::SciText(a.axisReal16(), 15),
+       "Tick step: the distance of a fixed axis's ticks"},
       {Utf8ToCp932(std::string("Log scale : ") + (a.axisLog() == 1 ? "on" : "off")),
        "Log scale: a logarithmic axis (decades) or a linear one"},
       {Utf8ToCp932("Done"), "Done: close the axis"},
@@ -75,8 +76,7 @@ std::string AxisRangeText(double low, double high) {
 }
 
 bool AxisFixed(const AxisRecordView& a) {
-  return a.U8(AxisRecordView::kByte24) != 0 && a.U8(AxisRecordView::kByte25) != 0 &&
-         a.U8(AxisRecordView::kByte26) != 0;
+  return a.U8(AxisRecordView::kByte24) != 0 && a.U8(AxisRecordView::kByte25) != 0 && a.U8(AxisRecordView::kByte26) != 0;
 }
 
 void SetAxisFixed(const AxisRecordView& a, bool fixed) {

@@ -1,8 +1,8 @@
 #include "host/batch_reader.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 
 #include "host/command_grammar.h"

@@ -78,8 +78,11 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
       {"plot --out graph.pdf\n", "batch line 1: plot: \"graph.pdf\": the picture is FILE.svg or FILE.png"},
       // Nothing from the line reaches the terminal raw.
       {"\x1b[2J\n", "batch line 1: unknown command \"<$1B>[2J\""},
-      {"fit 1 \x1b]52;c;SGk=\a\n", "batch line 1: fit: unknown model \"<$1B>]52;c;SGk=<$07>\" (poly1..poly5, power, exp, log)"},
-      {"remove \x9b" "31m\n", "batch line 1: remove: the entry is a number from 1 to 20, not \"<$9B>31m\""},
+      {"fit 1 \x1b]52;c;SGk=\a\n",
+       "batch line 1: fit: unknown model \"<$1B>]52;c;SGk=<$07>\" (poly1..poly5, power, exp, log)"},
+      {"remove \x9b"
+       "31m\n",
+       "batch line 1: remove: the entry is a number from 1 to 20, not \"<$9B>31m\""},
   };
   for (const Case& c : cases) {
     util::Result<Batch> b = ParseBatch(c.text, pc98::kNormalScreen);
@@ -89,8 +92,8 @@ TEST(BatchTest, AnyBadLineRefusesTheWholeBatch) {
 }
 
 TEST(BatchTest, NumbersAreReadAsTheCommandLineWritesThemAndBoundedWhereTheCommandSays) {
-  util::Result<Batch> b = ParseBatch("add A.DAT --x +3 --y \" 4\" --skip 0\nfit 20 poly1\nremove 25\n",
-                                     pc98::kNormalScreen);
+  util::Result<Batch> b =
+      ParseBatch("add A.DAT --x +3 --y \" 4\" --skip 0\nfit 20 poly1\nremove 25\n", pc98::kNormalScreen);
   ASSERT_TRUE(b.ok()) << b.error();
   const auto& add = std::get<AddCommand>(b->commands[0]);
   EXPECT_EQ(add.xColumn, 3);

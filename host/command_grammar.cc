@@ -21,8 +21,7 @@ util::Status CheckNoExtras(const CLI::App& app) {
   }
   const std::string name = app.get_name();
   if (option) return util::Status::Error(name + ": unknown option " + shown);
-  const bool takesWords =
-      !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
+  const bool takesWords = !app.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
   return util::Status::Error(takesWords ? name + ": unexpected " + shown : name + " takes no arguments");
 }
 

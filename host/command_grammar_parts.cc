@@ -20,8 +20,8 @@ GrammarCommand::GrammarCommand(CLI::App& app, const char* name, const std::strin
   sub_->allow_extras();
 }
 
-CLI::Option* AddWholeNumber(CLI::App& sub, const std::string& name, WholeNumber& number,
-                            const std::string& description, int lo, int hi) {
+CLI::Option* AddWholeNumber(CLI::App& sub, const std::string& name, WholeNumber& number, const std::string& description,
+                            int lo, int hi) {
   return sub.add_option_function<std::string>(
       name,
       [&number, lo, hi](const std::string& text) {
@@ -40,13 +40,13 @@ void AddScriptOptions(CLI::App& sub, ScriptOptions& o, bool keysFile, const std:
   if (keysFile) sub.add_option("--keys-file", o.keysFile, "the key script from a file")->type_name("FILE");
   sub.add_flag("--screen", o.screen, "print text memory as " + who + " left it");
   sub.add_flag("--attrs", o.attrs, "with the attribute bytes in hex (implies --screen)");
-  sub.add_option("--screen-svg", o.screenSvg, "also write text memory as " + who + " left it as SVG into FILE (a host path)")
+  sub.add_option("--screen-svg", o.screenSvg,
+                 "also write text memory as " + who + " left it as SVG into FILE (a host path)")
       ->type_name("FILE");
   sub.footer(kKeyScriptHelp);
 }
 
-pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o,
-                           const pc98::ScreenGeometry& geometry) {
+pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o, const pc98::ScreenGeometry& geometry) {
   std::string script = o.keys;
   if (!o.keysFile.empty()) {
     if (!o.keys.empty()) return util::Status::Error(name + ": give --keys or --keys-file, not both");

@@ -80,8 +80,8 @@ struct WholeNumber {
   // A text was given (an empty one counts as none).
   bool given() const { return value || (refused && !refused->empty()); }
 };
-CLI::Option* AddWholeNumber(CLI::App& sub, const std::string& name, WholeNumber& number,
-                            const std::string& description, int lo = INT_MIN, int hi = INT_MAX);
+CLI::Option* AddWholeNumber(CLI::App& sub, const std::string& name, WholeNumber& number, const std::string& description,
+                            int lo = INT_MIN, int hi = INT_MAX);
 
 // The options of a command played by a key script, and what it shows.
 struct ScriptOptions {
@@ -90,8 +90,7 @@ struct ScriptOptions {
 };
 void AddScriptOptions(CLI::App& sub, ScriptOptions& o, bool keysFile, const std::string& who);
 // The key script of --keys or --keys-file; `name` is the command's.
-pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o,
-                           const pc98::ScreenGeometry& geometry);
+pc98::KeyScript ReadScript(const std::string& name, const ScriptOptions& o, const pc98::ScreenGeometry& geometry);
 
 // The commands, each declared once; `where` says which grammar they join.
 using Where = CommandGrammar::Where;

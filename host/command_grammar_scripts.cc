@@ -55,8 +55,9 @@ class RunPart : public CommandOf<RunGiven> {
 class HostPart : public CommandOf<ScriptOptions> {
  public:
   explicit HostPart(CLI::App& app)
-      : CommandOf(app, "host", "the host's own screen (its menu bar and data-file window) "
-                               "played by a key script, until Quit or the script's end") {
+      : CommandOf(app, "host",
+                  "the host's own screen (its menu bar and data-file window) "
+                  "played by a key script, until Quit or the script's end") {
     AddScriptOptions(sub(), given_, true, "the script");
   }
 
@@ -124,7 +125,7 @@ std::unique_ptr<GrammarCommand> BatchGrammar(CLI::App& app) { return std::make_u
 
 std::unique_ptr<GrammarCommand> DemoGrammar(CLI::App& app) {
   return std::make_unique<PlainCommand>(app, "demo", "copy the samples into a fresh folder and open the host on it",
-                                 Chosen{std::nullopt, std::nullopt, true});
+                                        Chosen{std::nullopt, std::nullopt, true});
 }
 
 std::unique_ptr<GrammarCommand> ScreenGrammar(CLI::App& app) {
@@ -134,7 +135,8 @@ std::unique_ptr<GrammarCommand> ScreenGrammar(CLI::App& app) {
 std::unique_ptr<GrammarCommand> ScreenSvgGrammar(CLI::App& app) { return std::make_unique<ScreenSvgPart>(app); }
 
 std::unique_ptr<GrammarCommand> ExitGrammar(CLI::App& app) {
-  return std::make_unique<PlainCommand>(app, "exit", "end the host's life (its exit hook runs)", Chosen{ExitCommand{}, {}, false});
+  return std::make_unique<PlainCommand>(app, "exit", "end the host's life (its exit hook runs)",
+                                        Chosen{ExitCommand{}, {}, false});
 }
 
 }  // namespace host

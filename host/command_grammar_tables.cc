@@ -34,7 +34,8 @@ struct SetGiven {
 class SetPart : public CommandOf<SetGiven> {
  public:
   explicit SetPart(CLI::App& app)
-      : CommandOf(app, "set", "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)") {
+      : CommandOf(app, "set",
+                  "change named fields of the state, paths as in dump (data files are entries 1..20, 0 the template)") {
     sub().add_option("PATH=VALUE", given_.assignments, "e.g. fitResult.coefficients[1]=-2");
   }
 
@@ -53,10 +54,13 @@ struct PlotGiven {
 class PlotPart : public CommandOf<PlotGiven> {
  public:
   explicit PlotPart(CLI::App& app)
-      : CommandOf(app, "plot", "the graph of the data-file table as SVG, or as the text graph; with PARAMFILE "
-                               "the graph of that parameter file's tables, the state untouched") {
+      : CommandOf(app, "plot",
+                  "the graph of the data-file table as SVG, or as the text graph; with PARAMFILE "
+                  "the graph of that parameter file's tables, the state untouched") {
     sub().add_option("PARAMFILE", given_.paramFile, "a .PRM or .DPM file of version 5.0 to 5.3, a host or DOS path");
-    sub().add_option("--out", given_.out, "write the graph into FILE.svg or FILE.png (a host path) instead of the output")
+    sub()
+        .add_option("--out", given_.out,
+                    "write the graph into FILE.svg or FILE.png (a host path) instead of the output")
         ->type_name("FILE");
     sub().add_flag("--text", given_.text, "print the braille text graph");
   }
@@ -81,7 +85,8 @@ struct FitGiven {
 // "fit ENTRY MODEL".
 class FitPart : public CommandOf<FitGiven> {
  public:
-  explicit FitPart(CLI::App& app) : CommandOf(app, "fit", "least squares over one data-file entry into the fit result") {
+  explicit FitPart(CLI::App& app)
+      : CommandOf(app, "fit", "least squares over one data-file entry into the fit result") {
     AddWholeNumber(sub(), "ENTRY", given_.entry, "the data-file entry, 1..20", 1, kMaxEntry);
     sub().add_option("MODEL", given_.model, kModels);
   }
@@ -108,14 +113,17 @@ struct AddGiven {
 // "add PATH [--x N] [--y N] [--legend TEXT] [--plot-kind K] [--skip N]".
 class AddPart : public CommandOf<AddGiven> {
  public:
-  explicit AddPart(CLI::App& app) : CommandOf(app, "add", "append a data file to the table, a copy of the template (entry 0)") {
+  explicit AddPart(CLI::App& app)
+      : CommandOf(app, "add", "append a data file to the table, a copy of the template (entry 0)") {
     AddGiven& g = given_;
-    sub().add_option("PATH", g.path, "the data file, a host path inside a drive (data/run1.dat) or a DOS path (A:\\DATA\\RUN1.DAT)");
+    sub().add_option("PATH", g.path,
+                     "the data file, a host path inside a drive (data/run1.dat) or a DOS path (A:\\DATA\\RUN1.DAT)");
     AddWholeNumber(sub(), "--x", g.x, "its X column, 0..99 (the template's: 1)")->type_name("N");
     AddWholeNumber(sub(), "--y", g.y, "its Y column, 0..99 (the template's: 2)")->type_name("N");
     sub().add_option("--legend", g.legend, "its legend, up to 29 bytes (the file's name)")->type_name("TEXT");
     AddWholeNumber(sub(), "--plot-kind", g.plotKind, "its plot kind, 0..35 (the template's: 0)")->type_name("K");
-    AddWholeNumber(sub(), "--skip", g.skip, "the lines before its data, such as a head line of names (the template's: 0)")
+    AddWholeNumber(sub(), "--skip", g.skip,
+                   "the lines before its data, such as a head line of names (the template's: 0)")
         ->type_name("N");
   }
 
@@ -152,7 +160,8 @@ struct RemoveGiven {
 // "remove ENTRY"; whether the table holds it is the table's to say.
 class RemovePart : public CommandOf<RemoveGiven> {
  public:
-  explicit RemovePart(CLI::App& app) : CommandOf(app, "remove", "remove a data file from the table; the later ones move up") {
+  explicit RemovePart(CLI::App& app)
+      : CommandOf(app, "remove", "remove a data file from the table; the later ones move up") {
     AddWholeNumber(sub(), "ENTRY", given_.entry, "the entry, 1..20");
   }
 
@@ -190,8 +199,9 @@ struct ConvertGiven {
 class ConvertPart : public CommandOf<ConvertGiven> {
  public:
   explicit ConvertPart(CLI::App& app)
-      : CommandOf(app, "convert", "read a parameter file of version 5.0 to 5.3 and write it as version 5.3, "
-                                  "the state untouched (a DPM's files go to the work directory for a PRM)") {
+      : CommandOf(app, "convert",
+                  "read a parameter file of version 5.0 to 5.3 and write it as version 5.3, "
+                  "the state untouched (a DPM's files go to the work directory for a PRM)") {
     sub().add_option("OLD", given_.from, "the .PRM or .DPM file to read, a host or DOS path");
     sub().add_option("NEW", given_.to, "NEW.PRM or NEW.DPM, a host or DOS path");
   }

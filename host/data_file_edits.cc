@@ -42,8 +42,7 @@ std::string CutLegend(std::string legend) {
   return legend;
 }
 
-util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
-                              const NewDataFile& file) {
+util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment, const NewDataFile& file) {
   const DataFileTableView table = segment.dataFileTable();
   const int n = Count(table);
   if (n >= DataFileTableView::kMaxFiles) {
@@ -63,8 +62,7 @@ util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& s
   const std::string path = files.FullPath(file.path);
   pc98::FindState found;
   pc98::FindEntry entry;
-  if (file.path.empty() ||
-      files.FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) != 0 ||
+  if (file.path.empty() || files.FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, found, entry) != 0 ||
       path.find_first_of("*?") != std::string::npos) {
     return util::Status::Error(path + ": no such file");
   }

@@ -19,7 +19,7 @@ namespace host {
 std::string CutLegend(std::string legend);
 
 struct NewDataFile {
-  std::string path;  // DOS path, Shift-JIS
+  std::string path;                     // DOS path, Shift-JIS
   std::optional<int> xColumn, yColumn;  // none: the template's
   std::optional<std::string> legend;    // none: the file's name
   std::optional<int> plotKind;          // none: the template's
@@ -30,8 +30,7 @@ struct NewDataFile {
 // path, the columns, the legend (cut to 29 bytes), the plot kind and the
 // lines to skip.
 // Answers the new entry's number.
-util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment,
-                              const NewDataFile& file);
+util::Result<int> AddDataFile(pc98::DosFiles& files, const state::HostSegment& segment, const NewDataFile& file);
 
 // Removes entry 1..count; the later ones move up and the entry left over
 // at the end is cleared. Answers the removed entry's path.

@@ -1,5 +1,4 @@
 #include "host/data_menu.h"
-#include "util/shift_jis.h"
 
 #include "addinrt/item_list.h"
 #include "addinrt/sjis_text.h"
@@ -9,6 +8,7 @@
 #include "host/host_screen.h"
 #include "host/menu_parts.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -17,8 +17,22 @@ using addinrt::DataFileEntryView;
 using util::Utf8ToCp932;
 
 enum Item {
-  kPath = 0, kXColumn, kYColumn, kXExpression, kYExpression, kLegend, kPlotKind, kSkip, kStep, kFinal,
-  kXAxis, kYAxis, kMoveUp, kMoveDown, kDone, kItems
+  kPath = 0,
+  kXColumn,
+  kYColumn,
+  kXExpression,
+  kYExpression,
+  kLegend,
+  kPlotKind,
+  kSkip,
+  kStep,
+  kFinal,
+  kXAxis,
+  kYAxis,
+  kMoveUp,
+  kMoveDown,
+  kDone,
+  kItems
 };
 
 constexpr int kColumn = 6, kRow = 3, kItemWidth = 60;
@@ -78,16 +92,18 @@ std::vector<PullDownItem> Items(const DataFileEntryView& e, int entry) {
 void EditExpression(MenuContext& ctx, const DataFileEntryView& e, int row, bool x) {
   std::string text = x ? e.xExpression() : e.yExpression();
   for (;;) {
-    std::optional<std::string> typed = EditText(ctx, kFieldColumn, row, kTextWidth, text,
-                                                x ? "X EXPRESSION" : "Y EXPRESSION");
+    std::optional<std::string> typed =
+        EditText(ctx, kFieldColumn, row, kTextWidth, text, x ? "X EXPRESSION" : "Y EXPRESSION");
     if (!typed) return;
     text = *typed;
     util::Result<graph::Expression> parsed = graph::Expression::Parse(text);
     if (text.empty() || parsed.ok()) break;
     ShowError(ctx, "Error: " + pc98::SjisToUtf8(parsed.status().message()));
   }
-  if (x) e.set_xExpression(text);
-  else e.set_yExpression(text);
+  if (x)
+    e.set_xExpression(text);
+  else
+    e.set_yExpression(text);
 }
 
 void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
@@ -97,7 +113,7 @@ void ChoosePlotKind(MenuContext& ctx, const DataFileEntryView& e, int row) {
   ctx.rt().lists().SetListOptions(0, 0, 0, 1);
   const int first = std::clamp<int>(e.plotType(), 0, DataFileEntryView::kPlotKinds - 1);
   const int r = ctx.rt().lists().MenuSelect(kFieldColumn, row, 1, 10, calc::kPlotKindNameWidth, first,
-                                          DataFileEntryView::kPlotKinds, names, "", "");
+                                            DataFileEntryView::kPlotKinds, names, "", "");
   if (r >= 0) e.set_plotType(static_cast<int16_t>(r));
 }
 
@@ -125,10 +141,12 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
       case kXColumn:
       case kYColumn: {
         const bool x = r == kXColumn;
-        if (auto v = EditNumber(ctx, kFieldColumn, row, x ? "X COLUMN" : "Y COLUMN", x ? e.xColumn() : e.yColumn(),
-                                 0, DataFileEntryView::kMaxColumn)) {
-          if (x) e.set_xColumn(static_cast<int16_t>(*v));
-          else e.set_yColumn(static_cast<int16_t>(*v));
+        if (auto v = EditNumber(ctx, kFieldColumn, row, x ? "X COLUMN" : "Y COLUMN", x ? e.xColumn() : e.yColumn(), 0,
+                                DataFileEntryView::kMaxColumn)) {
+          if (x)
+            e.set_xColumn(static_cast<int16_t>(*v));
+          else
+            e.set_yColumn(static_cast<int16_t>(*v));
         }
         break;
       }

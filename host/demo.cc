@@ -5,11 +5,11 @@
 #include <functional>
 #include <sstream>
 
-#include "state/host_segment.h"
 #include "pc98/key_script.h"
-#include "state/state_file.h"
 #include "pc98/memory.h"
 #include "pc98/sjis.h"
+#include "state/host_segment.h"
+#include "state/state_file.h"
 #include "util/data_file_lines.h"
 #include "util/number_syntax.h"
 #include "util/safe_file.h"
@@ -24,9 +24,12 @@ constexpr const char* kStateName = "KURVEX.STA";
 
 // A quadratic fit as the host's fitting would leave it.
 const std::vector<std::string> kFitPreset = {
-    "fitResult.fitKind=2",         "fitResult.coefficientCount=3",
-    "fitResult.coefficients[0]=0.5", "fitResult.coefficients[1]=-1.25",
-    "fitResult.coefficients[2]=0.75", "fitResult.correlation=0.9876",
+    "fitResult.fitKind=2",
+    "fitResult.coefficientCount=3",
+    "fitResult.coefficients[0]=0.5",
+    "fitResult.coefficients[1]=-1.25",
+    "fitResult.coefficients[2]=0.75",
+    "fitResult.correlation=0.9876",
 };
 
 // The tables as a life left them, read from the state file.
@@ -75,8 +78,7 @@ std::string FilesFrom(state::HostSegment after, int from) {
 
 std::string NewFiles(state::HostSegment before, state::HostSegment after) {
   std::string s = FilesFrom(after, before.dataFileTable().count() + 1);
-  return "data files " + std::to_string(after.dataFileTable().count()) +
-         (s.empty() ? "" : " (new: " + s + ")");
+  return "data files " + std::to_string(after.dataFileTable().count()) + (s.empty() ? "" : " (new: " + s + ")");
 }
 
 const std::vector<TourStep>& Tour() {
@@ -88,11 +90,9 @@ const std::vector<TourStep>& Tour() {
        "<DOWN><DOWN><CR>1<CR><DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>",
        [](state::HostSegment before, state::HostSegment after, const fs::path& dir) {
          int line = StrongestLine(ReadFile(dir / "$FFT$.DAT"));
-         return "strongest line " + std::to_string(line) + " (the 16 Hz sine); " +
-                NewFiles(before, after);
+         return "strongest line " + std::to_string(line) + " (the 16 Hz sine); " + NewFiles(before, after);
        }},
-      {"CALC", "CALC with the function of the fit result",
-       "<UP><UP><UP><CR><CR><DOWN><DOWN><DOWN><CR>",
+      {"CALC", "CALC with the function of the fit result", "<UP><UP><UP><CR><CR><DOWN><DOWN><DOWN><CR>",
        [](state::HostSegment before, state::HostSegment after, const fs::path&) {
          addinrt::DataFileTableView t = after.dataFileTable();
          std::string y = t.count() > 0 ? Utf8(t.entry(t.count()).yExpression()) : "";
@@ -110,9 +110,8 @@ const std::vector<TourStep>& Tour() {
       {"PRMCONV", "PRMCONV loads SAMPLE53.DPM", "<S-HOME>SAMPLE53.DPM<CR>Y",
        [](state::HostSegment, state::HostSegment after, const fs::path& dir) {
          // The parameter file replaces the whole plot setup.
-         return std::string(fs::exists(dir / "COSINE.DAT") ? "COSINE.DAT extracted; " : "") +
-                "data files " + std::to_string(after.dataFileTable().count()) + ": " +
-                FilesFrom(after, 1);
+         return std::string(fs::exists(dir / "COSINE.DAT") ? "COSINE.DAT extracted; " : "") + "data files " +
+                std::to_string(after.dataFileTable().count()) + ": " + FilesFrom(after, 1);
        }},
   };
   return steps;

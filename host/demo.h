@@ -21,8 +21,7 @@ struct DemoFolder {
 // when the name is taken: never into an existing folder), copies the
 // files of `samples` into it and writes the host's state there: the
 // defaults with a polynomial fit result preset.
-util::Result<DemoFolder> MakeDemoFolder(const std::filesystem::path& samples,
-                                        const std::filesystem::path& parent);
+util::Result<DemoFolder> MakeDemoFolder(const std::filesystem::path& samples, const std::filesystem::path& parent);
 
 // The host set up on a demo folder: A: is the folder, the state is kept there.
 HostSetup DemoSetup(const DemoFolder& folder);

@@ -55,15 +55,12 @@ TEST_F(DemoTest, TourRunsEachStepAndSaysWhatItDid) {
   EXPECT_TRUE(toured.ok()) << toured.message();
   const std::string o = out.str();
   // The noisy 16 Hz sine over one second of 256 samples peaks at line 16.
-  EXPECT_NE(o.find("1. FFT of NOISE.DAT (column 2, real, range 1): exit code 0; strongest line 16"),
-            std::string::npos) << o;
+  EXPECT_NE(o.find("1. FFT of NOISE.DAT (column 2, real, range 1): exit code 0; strongest line 16"), std::string::npos)
+      << o;
   EXPECT_NE(o.find("data files 5 (new: A:\\$FFT$.DAT \"実数部\""), std::string::npos) << o;
-  EXPECT_NE(o.find("Y= 5.000000E-0001-1.250000E+0000*X+7.500000E-0001*X^2; data files 6"),
-            std::string::npos) << o;
-  EXPECT_NE(o.find("legend string 1: Y=5.000000E-1-1.250000X+7.500000E-1X^2@ r=9.876000E-1"),
-            std::string::npos) << o;
-  EXPECT_NE(o.find("4. PRMCONV loads SAMPLE53.DPM: exit code 0; COSINE.DAT extracted"),
-            std::string::npos) << o;
+  EXPECT_NE(o.find("Y= 5.000000E-0001-1.250000E+0000*X+7.500000E-0001*X^2; data files 6"), std::string::npos) << o;
+  EXPECT_NE(o.find("legend string 1: Y=5.000000E-1-1.250000X+7.500000E-1X^2@ r=9.876000E-1"), std::string::npos) << o;
+  EXPECT_NE(o.find("4. PRMCONV loads SAMPLE53.DPM: exit code 0; COSINE.DAT extracted"), std::string::npos) << o;
   EXPECT_TRUE(fs::exists(f.dir / "$CALC$.DAT"));
 }
 

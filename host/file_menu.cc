@@ -1,5 +1,4 @@
 #include "host/file_menu.h"
-#include "util/shift_jis.h"
 
 #include <sstream>
 
@@ -11,9 +10,10 @@
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
 #include "host/param_file_commands.h"
-#include "host/path_argument.h"
 #include "host/param_writer.h"
+#include "host/path_argument.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -25,8 +25,10 @@ enum Item { kOpen = 0, kLoad, kSave, kExport, kRemove };
 const std::vector<PullDownItem>& Items() {
   static const std::vector<PullDownItem> kItems = {
       {Utf8ToCp932("Open data file"), "Open data file: add a data file to the table, columns 1 and 2 (*.DAT)"},
-      {Utf8ToCp932("Load parameter file"), "Load parameter file: PRMCONV reads a .PRM or .DPM file of version 5.0 to 5.3"},
-      {Utf8ToCp932("Save parameter file"), "Save parameter file: NAME.PRM (settings) or NAME.DPM (with the data files)"},
+      {Utf8ToCp932("Load parameter file"),
+       "Load parameter file: PRMCONV reads a .PRM or .DPM file of version 5.0 to 5.3"},
+      {Utf8ToCp932("Save parameter file"),
+       "Save parameter file: NAME.PRM (settings) or NAME.DPM (with the data files)"},
       {Utf8ToCp932("Export graph (SVG)"), "Export graph: the graph of every data file as an SVG file"},
       {Utf8ToCp932("Remove data file"), "Remove data file: the chosen entry leaves the table, the later ones move up"},
   };
@@ -103,7 +105,8 @@ MenuEnd Save(MenuContext& ctx) {
     return MenuEnd::kDone;
   }
   const std::string left = NotInTheFile(ctx.segment());
-  ctx.SetStatus(Utf8ToCp932("File: saved ") + path + Utf8ToCp932(target->Note()) + (left.empty() ? "" : Utf8ToCp932(", " + left)));
+  ctx.SetStatus(Utf8ToCp932("File: saved ") + path + Utf8ToCp932(target->Note()) +
+                (left.empty() ? "" : Utf8ToCp932(", " + left)));
   return MenuEnd::kDone;
 }
 
@@ -128,9 +131,9 @@ MenuEnd Export(MenuContext& ctx) {
     drawn = util::Status::Error("cannot write " + Utf8(path) + " (" + DosErrorText(error) + ")");
   } else {
     std::ostringstream notes;
-    drawn = graph::RunPlot(ctx.segment(), ctx.machine().files(), graph::PlotCommand{host.string(), false},
-                           ctx.machine().screen().columns, ctx.machine().screen().lines, notes, nullptr,
-                           &ctx.lastFit());
+    drawn =
+        graph::RunPlot(ctx.segment(), ctx.machine().files(), graph::PlotCommand{host.string(), false},
+                       ctx.machine().screen().columns, ctx.machine().screen().lines, notes, nullptr, &ctx.lastFit());
   }
   if (!drawn.ok()) {
     ShowError(ctx, "Error: " + drawn.message());
@@ -147,9 +150,9 @@ MenuEnd Remove(MenuContext& ctx) {
     return MenuEnd::kDone;
   }
   const std::string path = ctx.segment().dataFileTable().entry(entry).path();
-  if (!AskYesNo(ctx, kFieldColumn, FieldRow(kRemove),
-                "Remove entry " + std::to_string(entry) + " (" + Utf8(addinrt::NameWithoutDirectory(path)) +
-                    ")? (Y/N)")) {
+  if (!AskYesNo(
+          ctx, kFieldColumn, FieldRow(kRemove),
+          "Remove entry " + std::to_string(entry) + " (" + Utf8(addinrt::NameWithoutDirectory(path)) + ")? (Y/N)")) {
     return MenuEnd::kDone;
   }
   if (util::Result<std::string> removed = RemoveDataFile(ctx.segment(), entry); !removed) {

@@ -99,8 +99,7 @@ util::Status FileUndo::PutBack(const Kept& kept) {
   struct stat st {};
   const bool there = ::lstat(kept.path.c_str(), &st) == 0;
   switch (kept.kind) {
-    case Kept::Kind::kOther:
-      return {};
+    case Kept::Kind::kOther: return {};
     case Kept::Kind::kAbsent:
       if (!there || S_ISDIR(st.st_mode)) return {};
       if (::unlink(kept.path.c_str()) != 0) return util::Status::Error(cannot + std::strerror(errno));
@@ -116,7 +115,8 @@ util::Status FileUndo::PutBack(const Kept& kept) {
       if (there && (S_ISDIR(st.st_mode) || ::unlink(kept.path.c_str()) != 0)) {
         return util::Status::Error(cannot + std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno));
       }
-      if (::symlink(kept.bytes.c_str(), kept.path.c_str()) != 0) return util::Status::Error(cannot + std::strerror(errno));
+      if (::symlink(kept.bytes.c_str(), kept.path.c_str()) != 0)
+        return util::Status::Error(cannot + std::strerror(errno));
       return {};
     }
     case Kept::Kind::kFile: {

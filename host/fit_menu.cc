@@ -1,10 +1,10 @@
 #include "host/fit_menu.h"
-#include "util/shift_jis.h"
 
 #include "addinrt/sjis_text.h"
 #include "graph/draw_commands.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -42,7 +42,7 @@ MenuEnd RunFitMenu(MenuContext& ctx, int& last) {
   std::vector<PullDownItem> items;
   for (const Model& m : models) {
     items.push_back({Utf8ToCp932(m.label), std::string("Fit entry ") + std::to_string(entry) + " by " + (m.label + 10) +
-                                      "; the result goes to the fit result (FITLEGEND, CALC)"});
+                                               "; the result goes to the fit result (FITLEGEND, CALC)"});
   }
   const int r = PullDown(ctx, kBarFit, " Fit entry " + std::to_string(entry) + " ", items, last, true);
   if (r == -2) return MenuEnd::kLeft;

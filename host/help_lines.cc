@@ -23,23 +23,23 @@ struct AddInMenu {
 
 const std::vector<AddInMenu>& Menus() {
   static const std::vector<AddInMenu> kMenus = {
-      {"FFT", 11,
+      {"FFT",
+       11,
        {"Input file: the column data file to transform (a mask such as *.DAT opens the file selector)",
         "Output file: where the spectrum is written ($FFT$.DAT in the work directory)",
         "Real part: the column of the real part (0: the line number, 1-99: a column)",
         "Imaginary part: the column of the imaginary part (0: the line number, 1-99: a column)",
         "Data range: x2 - x1 of the sampled [x1, x2), for the frequency axis (empty: not given)",
-        "Skip lines: how many lines at the start are passed over",
-        "Step lines: every how many lines one is read",
+        "Skip lines: how many lines at the start are passed over", "Step lines: every how many lines one is read",
         "Final line: the last line read (-1: to the end of the file)",
         "Input data: complex (real and imaginary columns) or real (the real column only)",
         "Execute: read up to 1024 points, transform, write the output and plot real, imaginary, absolute",
         "Quit: end FFT without doing anything"}},
-      {"CALC", 15,
+      {"CALC",
+       15,
        {"File name: the output file of the function's X grid ($CALC$.DAT); an old one brings its settings",
-        "Expression: Y as a function of X, in the host's notation (SIN(X)*2)",
-        "Start: the first X", "End: the last X", "Range: End - Start (changing it moves End)",
-        "Divisions: how many steps between Start and End",
+        "Expression: Y as a function of X, in the host's notation (SIN(X)*2)", "Start: the first X", "End: the last X",
+        "Range: End - Start (changing it moves End)", "Divisions: how many steps between Start and End",
         "Include start: whether the first X is written", "Include end: whether the last X is written",
         "Scale clear: whether the axes are reset to automatic when the plot is made",
         "Plot kind: how the function is drawn (Enter: the list of 36)",
@@ -48,7 +48,8 @@ const std::vector<AddInMenu>& Menus() {
         "Draw (keep the screen): write the file and have the host draw over the screen",
         "Done: write the file and register it without drawing", "Quit: end CALC without doing anything"}},
       {"CALC", 36, {}},  // the plot kinds: the general list line
-      {"FITLEGEND", 3,
+      {"FITLEGEND",
+       3,
        {"Fit result: the equation of the last fit, to edit before it is placed",
         "Done: put the equation into the first free legend string", "Quit: end without a legend"}},
   };
@@ -133,8 +134,8 @@ std::string WaitingIn(pc98::Machine& machine, std::string_view addIn) {
       const int top = static_cast<int16_t>(machine.memory().Word(args.top()));
       const int columns = std::max(wait.columns, 1);
       const int at = wait.current - top, width = area.width / columns;
-      const std::string item = at < 0 ? "" : ScreenText(machine, area.row + at / columns,
-                                                        area.column + (at % columns) * width, width);
+      const std::string item =
+          at < 0 ? "" : ScreenText(machine, area.row + at / columns, area.column + (at % columns) * width, width);
       const std::string name = ItemName(addIn, wait);
       if (item.empty()) return "in a list";
       return "in a list, on \"" + item + "\"" + (name.empty() ? "" : " (" + name + ")");
@@ -144,16 +145,14 @@ std::string WaitingIn(pc98::Machine& machine, std::string_view addIn) {
       const std::string text = ScreenText(machine, area.row, area.column, area.width);
       return "in the line editor \"" + title + "\", holding \"" + text + "\"";
     }
-    case addinrt::kServicePromptRow:
-      return "at \"" + ScreenText(machine, area.row, area.column, area.width) + "\"";
-    default:
-      return "";
+    case addinrt::kServicePromptRow: return "at \"" + ScreenText(machine, area.row, area.column, area.width) + "\"";
+    default: return "";
   }
 }
 
 std::string ListHelp(const std::vector<std::string>& items, const WaitSnapshot& wait) {
-  if (wait.code == addinrt::kServiceList && wait.count == static_cast<int>(items.size()) &&
-      wait.current >= 0 && wait.current < wait.count) {
+  if (wait.code == addinrt::kServiceList && wait.count == static_cast<int>(items.size()) && wait.current >= 0 &&
+      wait.current < wait.count) {
     return items[static_cast<size_t>(wait.current)];
   }
   return AddInHelp("", wait);

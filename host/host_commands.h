@@ -67,10 +67,9 @@ struct PlotParamFileCommand {
 struct ConvertCommand {
   std::string from, to;  // as typed, UTF-8
 };
-using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand,
-                                 InteractiveCommand, HostScreenCommand, graph::PlotCommand,
-                                 graph::FitCommand, AddCommand, RemoveCommand, SaveCommand,
-                                 PlotParamFileCommand, ConvertCommand>;
+using HostCommand = std::variant<RunCommand, DumpCommand, SetCommand, ScreenCommand, ExitCommand, InteractiveCommand,
+                                 HostScreenCommand, graph::PlotCommand, graph::FitCommand, AddCommand, RemoveCommand,
+                                 SaveCommand, PlotParamFileCommand, ConvertCommand>;
 
 }  // namespace host
 

@@ -11,8 +11,8 @@
 #include "addinrt/color_table.h"
 #include "graph/graph_display.h"
 #include "host/add_ins.h"
-#include "host/host_program.h"
 #include "host/axis_menu.h"
+#include "host/host_program.h"
 #include "pc98/key_script.h"
 #include "pc98/screen_dump.h"
 #include "pc98/scripted_input.h"
@@ -98,11 +98,12 @@ TEST_F(HostMenusTest, OpenEditFixTheAxisAndSaveADpmThatPrmconvLoadsBack) {
   // File > Open: the file question, SINE.DAT typed over the mask. Data: the
   // Y expression and plot kind 2. Axis > X: fixed from 0 to 2, Esc back to
   // the list, Esc. Plot. File > Save: WORK.DPM. Quit.
-  Live("foSINE.DAT<CR><SCREEN>"
-       "d<DOWN><DOWN><DOWN><DOWN><CR>%02*2<CR><DOWN><DOWN><CR><DOWN><DOWN><CR><SCREEN><ESC>"
-       "ax<CR><DOWN><CR>0<CR><DOWN><CR>2<CR><SCREEN><ESC><ESC>"
-       "p"
-       "fsWORK.DPM<CR><SCREEN>qy");
+  Live(
+      "foSINE.DAT<CR><SCREEN>"
+      "d<DOWN><DOWN><DOWN><DOWN><CR>%02*2<CR><DOWN><DOWN><CR><DOWN><DOWN><CR><SCREEN><ESC>"
+      "ax<CR><DOWN><CR>0<CR><DOWN><CR>2<CR><SCREEN><ESC><ESC>"
+      "p"
+      "fsWORK.DPM<CR><SCREEN>qy");
   EXPECT_TRUE(Shows(0, " 1 A:\\SINE.DAT")) << All(0);
   EXPECT_TRUE(Shows(0, "File: entry 1 A:\\SINE.DAT")) << All(0);
   EXPECT_TRUE(Shows(1, "Y expression : %02*2")) << All(1);
@@ -188,8 +189,9 @@ TEST_F(HostMenusTest, SaveAsksBeforeOverwritingAndReportsWhatFails) {
   std::ofstream(dir_ / "OLD.PRM") << "old";
   fs::create_directories(dir_ / "RO");
   fs::permissions(dir_ / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-  Live("fsOLD.PRM<CR><SCREEN>n"
-       "fsRO\\NEW.DPM<CR><SCREEN> qy");
+  Live(
+      "fsOLD.PRM<CR><SCREEN>n"
+      "fsRO\\NEW.DPM<CR><SCREEN> qy");
   fs::permissions(dir_ / "RO", fs::perms::owner_all);
   EXPECT_TRUE(Shows(0, "File(A:\\OLD.PRM) exist. Overwrite Ok? (Y/N)")) << All(0);
   EXPECT_TRUE(Shows(1, "Error: cannot write A:\\RO\\NEW.DPM (access denied)")) << All(1);
@@ -203,8 +205,9 @@ TEST_F(HostMenusTest, SaveAndExportThroughALinkOutOfTheDriveAreRefused) {
   const fs::path outside = dir_.string() + "_outside";
   fs::create_directories(outside);
   fs::create_directory_symlink(outside, dir_ / "OUT");
-  Live("fsOUT\\NEW.PRM<CR><SCREEN> "
-       "feOUT\\G.SVG<CR><SCREEN> qy");
+  Live(
+      "fsOUT\\NEW.PRM<CR><SCREEN> "
+      "feOUT\\G.SVG<CR><SCREEN> qy");
   EXPECT_TRUE(Shows(0, "Error: cannot write A:\\OUT\\NEW.PRM (access denied)")) << All(0);
   EXPECT_TRUE(Shows(1, "Error: cannot write A:\\OUT\\G.SVG (access denied)")) << All(1);
   EXPECT_TRUE(fs::is_empty(outside));
@@ -231,8 +234,9 @@ TEST_F(HostMenusTest, TheAxisDialogReportsWhatIsNoNumberAndEscGoesBackToTheList)
   x.set_axisReal8(1000080);
   // Axis > X, Low end "abc", High end "1e3x" (each an error box, a key
   // goes on), Esc: the Axis list again, Esc: closed.
-  Live("a<SCREEN><CR><DOWN><CR><S-HOME>abc<CR><SCREEN> <DOWN><CR><S-HOME>1e3x<CR><SCREEN> "
-       "<ESC><SCREEN><ESC><SCREEN>qy");
+  Live(
+      "a<SCREEN><CR><DOWN><CR><S-HOME>abc<CR><SCREEN> <DOWN><CR><S-HOME>1e3x<CR><SCREEN> "
+      "<ESC><SCREEN><ESC><SCREEN>qy");
   EXPECT_TRUE(Shows(0, "X axis (bottom) fixed  1.00002E+0006 .. 1.00008E+0006")) << All(0);
   EXPECT_TRUE(Shows(1, "Error: LOW END is a number such as 1000, -2.5 or 1.5E-3")) << All(1);
   EXPECT_TRUE(Shows(2, "Error: HIGH END is a number")) << All(2);

@@ -98,8 +98,8 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   int dosError = 0;
   const uint16_t seg = machine.dosMemory().Allocate(state::HostSegment::kParagraphs, psp, &dosError);
   if (seg == 0) {
-    outcome_.failure = util::Status::Error("the host cannot allocate its data segment (DOS error " +
-                                           std::to_string(dosError) + ")");
+    outcome_.failure =
+        util::Status::Error("the host cannot allocate its data segment (DOS error " + std::to_string(dosError) + ")");
     return 1;
   }
   outcome_.psp = psp;
@@ -111,16 +111,12 @@ int HostProgram::Main(pc98::Machine& machine, const std::vector<std::string>&) {
   const pc98::FarPtr exitEntry{image, kExitOffset};
   HostOutcome* outcome = &outcome_;
   // The host answers no key: what it does with the calls is its own affair.
-  machine.farCalls().Register(serviceEntry, "KURVEX HostService",
-                              [outcome](pc98::Machine& m, pc98::FarPtr args) {
-                                ++outcome->serviceCalls;
-                                outcome->lastServiceCode =
-                                    addinrt::ServiceArgsView(m.memory(), args).code();
-                              });
+  machine.farCalls().Register(serviceEntry, "KURVEX HostService", [outcome](pc98::Machine& m, pc98::FarPtr args) {
+    ++outcome->serviceCalls;
+    outcome->lastServiceCode = addinrt::ServiceArgsView(m.memory(), args).code();
+  });
   machine.farCalls().Register(exitEntry, "KURVEX exit procedure",
-                              [outcome](pc98::Machine&, pc98::FarPtr) {
-                                ++outcome->exitProcedureCalls;
-                              });
+                              [outcome](pc98::Machine&, pc98::FarPtr) { ++outcome->exitProcedureCalls; });
 
   state::HostSegment segment(machine.memory(), seg);
   if (config_.state) {
@@ -238,7 +234,7 @@ util::Status HostProgram::Run(pc98::Machine& machine, const RunCommand& run) {
   }
   if (r.faulted) {
     return util::Status::Error(r.faultKind == pc98::FaultKind::kInputExhausted ? ExhaustedText(run.name, waiting)
-                                                                                : run.name + ": " + r.fault);
+                                                                               : run.name + ": " + r.fault);
   }
   if (run.report) out_ << run.name << " exit " << r.exitCode << "\n";
   outcome_.status = r.exitCode;

@@ -21,15 +21,15 @@
 namespace pc98 {
 class DosFiles;
 class Machine;
-}
+}  // namespace pc98
 
 namespace host {
 
 // What one host life is asked to do.
 struct HostConfig {
   bool hiRes = false;
-  std::string workDirectory;                   // Shift-JIS, ending in "\"
-  std::optional<std::vector<uint8_t>> state;   // a saved data segment, or the defaults
+  std::string workDirectory;                  // Shift-JIS, ending in "\"
+  std::optional<std::vector<uint8_t>> state;  // a saved data segment, or the defaults
   std::vector<HostCommand> commands;
   // A batch: the line of each command. Then the commands are all or
   // nothing: a failure names its line, the state is not saved and the
@@ -39,14 +39,14 @@ struct HostConfig {
 
 // What it came to.
 struct HostOutcome {
-  int status = 0;             // the last add-in's exit code
-  util::Status failure;       // the host's own failure, one line
-  bool interrupted = false;   // Ctrl+C at the quit question ended it
-  bool saveState = true;      // false after a refused `set`, a failed batch or an interrupt
+  int status = 0;            // the last add-in's exit code
+  util::Status failure;      // the host's own failure, one line
+  bool interrupted = false;  // Ctrl+C at the quit question ended it
+  bool saveState = true;     // false after a refused `set`, a failed batch or an interrupt
   // What the program the host's key script played waited in when the
   // script ran out (help_lines.h WaitingIn), for the line that says so.
   std::string exhaustedIn;
-  FileUndo written;           // a batch's files as they were before it
+  FileUndo written;                   // a batch's files as they were before it
   std::vector<uint8_t> imageAtStart;  // the data segment as the commands found it
   std::vector<uint8_t> image;         // the data segment as the host ended
   uint16_t psp = 0, dataSeg = 0;
@@ -101,7 +101,7 @@ class HostProgram : public pc98::Program {
   std::ostream& out_;
   HostOutcome& outcome_;
   graph::FittedEntry lastFit_;  // where the fit curve of a later plot goes
-  std::string running_;  // the add-in the host's screen runs now
+  std::string running_;         // the add-in the host's screen runs now
 };
 
 }  // namespace host

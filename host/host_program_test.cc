@@ -6,10 +6,10 @@
 
 #include "addinrt/service_args.h"
 #include "host/add_ins.h"
+#include "host/testing/hosttest_program.h"
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "state/host_segment.h"
-#include "host/testing/hosttest_program.h"
 
 namespace host {
 namespace {
@@ -89,8 +89,8 @@ TEST_F(HostProgramTest, WhatOneProgramWritesTheNextOneReads) {
 
 TEST_F(HostProgramTest, ExitCallsTheHookChainAndFreesEverything) {
   uint16_t freeBefore = machine_.dosMemory().LargestFree();
-  pc98::ExecResult r = Live({RunOf(kxtest::kHostTestName, "resident<CR>"), ExitCommand{},
-                             RunOf(kxtest::kHostTestName, "<CR>")});
+  pc98::ExecResult r =
+      Live({RunOf(kxtest::kHostTestName, "resident<CR>"), ExitCommand{}, RunOf(kxtest::kHostTestName, "<CR>")});
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_EQ(out_.str(), "HOSTTEST exit 0\n");  // nothing runs after exit
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);

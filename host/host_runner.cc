@@ -1,5 +1,4 @@
 #include "host/host_runner.h"
-#include "util/shift_jis.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "util/deferred_signals.h"
 #include "util/escape_text.h"
 #include "util/safe_file.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -47,7 +47,8 @@ util::Status SetUpFiles(pc98::DosFiles& files, const HostSetup& setup) {
     char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     driveA = driveA || up == 'A';
     if (up < 'A' || up > 'Z') {
-      return util::Status::Error("--drive " + util::SpelledForTerminal(std::string(1, letter)) + "=: not a drive letter");
+      return util::Status::Error("--drive " + util::SpelledForTerminal(std::string(1, letter)) +
+                                 "=: not a drive letter");
     }
     if (!files.MapDrive(up - 'A', dir)) {
       return util::Status::Error("--drive " + std::string(1, up) + "=" + util::SpelledForTerminal(dir.string()) +
@@ -126,8 +127,7 @@ util::Result<std::optional<HeldState>> HoldState(const HostSetup& setup,
   return std::optional<HeldState>(HeldState{*resolved, std::move(taken).value()});
 }
 
-HostEnd RunHost(const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out,
-                std::optional<HeldState> held) {
+HostEnd RunHost(const HostSetup& setup, const FrontEnd& frontEnd, std::ostream& out, std::optional<HeldState> held) {
   pc98::MachineOptions options;
   options.hiRes = setup.hiRes;
   options.mouseDriver = setup.mouseDriver;
@@ -180,10 +180,9 @@ HostEnd RunHost(pc98::Machine& machine, const HostSetup& setup, const FrontEnd& 
 
   HostOutcome outcome;
   RegisterAddIns(machine.processes());
-  machine.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs,
-                               [&config, &frontEnd, &out, &outcome] {
-                                 return std::make_unique<HostProgram>(config, frontEnd, out, outcome);
-                               });
+  machine.processes().Register(HostProgram::kName, HostProgram::kImageParagraphs, [&config, &frontEnd, &out, &outcome] {
+    return std::make_unique<HostProgram>(config, frontEnd, out, outcome);
+  });
   pc98::ExecResult r = machine.processes().Exec(HostProgram::kName, "");
   out.flush();
   // A program's fault is also reported for the host above it; the host

@@ -32,8 +32,8 @@ struct HostSetup {
   bool hiRes = false;
   bool mouseDriver = true;
   std::vector<std::pair<char, std::filesystem::path>> drives;  // A: defaults to the folder we run in
-  std::string cwd;      // DOS path (UTF-8); "" is A:\ .
-  std::string workDir;  // DOS path (UTF-8); "" is the current DOS directory
+  std::string cwd;                                             // DOS path (UTF-8); "" is A:\ .
+  std::string workDir;                                         // DOS path (UTF-8); "" is the current DOS directory
   std::optional<std::filesystem::path> statePath;
   // How long to wait for a state another host life holds.
   double stateWaitSeconds = 10;

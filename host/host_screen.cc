@@ -9,8 +9,8 @@ namespace host {
 namespace {
 
 // The PC-98 single-width line-drawing characters.
-constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A',
-               kBottomRight = '\x9B', kHorizontal = '\x95', kVertical = '\x96';
+constexpr char kTopLeft = '\x98', kTopRight = '\x99', kBottomLeft = '\x9A', kBottomRight = '\x9B', kHorizontal = '\x95',
+               kVertical = '\x96';
 
 void WriteAt(pc98::Console& c, int col, int row, uint16_t attr, std::string_view bytes) {
   c.GotoXY(col, row);
@@ -39,13 +39,11 @@ void DrawBox(pc98::Console& c, int top, int bottom, int columns, const addinrt::
     WriteAt(c, 1, row, frame, std::string(1, kVertical));
     WriteAt(c, columns, row, frame, std::string(1, kVertical));
   }
-  WriteAt(c, 1, bottom, frame,
-          std::string(1, kBottomLeft) + std::string(inner, kHorizontal) + kBottomRight);
+  WriteAt(c, 1, bottom, frame, std::string(1, kBottomLeft) + std::string(inner, kHorizontal) + kBottomRight);
   c.SetKanji(true);
-  WriteAt(c, 1 + (inner - static_cast<int>(upper.size())) / 2 + 1, top,
-          colors[addinrt::ColorSet::kUpperTitle], upper);
-  WriteAt(c, 1 + (inner - static_cast<int>(lower.size())) / 2 + 1, bottom,
-          colors[addinrt::ColorSet::kLowerTitle], lower);
+  WriteAt(c, 1 + (inner - static_cast<int>(upper.size())) / 2 + 1, top, colors[addinrt::ColorSet::kUpperTitle], upper);
+  WriteAt(c, 1 + (inner - static_cast<int>(lower.size())) / 2 + 1, bottom, colors[addinrt::ColorSet::kLowerTitle],
+          lower);
 }
 
 }  // namespace
@@ -95,8 +93,7 @@ void DrawHostScreen(pc98::Console& console, const state::HostSegment& segment) {
     WriteAt(console, 2, row, window[addinrt::ColorSet::kBackGround],
             k < rows.size() ? rows[k] : std::string(columns - 2, ' '));
   }
-  DrawBox(console, top, bottom, columns, window, " Data files ",
-          " " + std::to_string(rows.size()) + "/20 ");
+  DrawBox(console, top, bottom, columns, window, " Data files ", " " + std::to_string(rows.size()) + "/20 ");
 
   std::string status = " Work directory: " + segment.hostInfo().workDirectory();
   WriteAt(console, 1, lines, colors.word(0), FitText(status, columns - 1));

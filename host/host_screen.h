@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "addinrt/data_file_table.h"
-#include "state/host_segment.h"
 #include "pc98/console.h"
+#include "state/host_segment.h"
 
 namespace host {
 
 // The items of the host's menu bar, each with its own first letter.
-inline constexpr std::string_view kBarItemNames[] = {"File", "Data", "Plot", "Curve",
-                                                     "Axis", "Legend", "Run", "Quit"};
+inline constexpr std::string_view kBarItemNames[] = {"File", "Data", "Plot", "Curve", "Axis", "Legend", "Run", "Quit"};
 
 // At most `width` bytes of a Shift-JIS text, never half a double-byte
 // character, control bytes shown as blanks, padded with blanks to `width`.

@@ -13,10 +13,16 @@ TEST(HostScreenTest, FitTextNeverSplitsADoubleByteCharacter) {
   } cases[] = {
       {"abc", 5, "abc  "},
       {"abcdef", 3, "abc"},
-      {"a\x82\xA0" "b", 2, "a "},        // the pair does not fit: a blank instead
-      {"a\x82\xA0" "b", 3, "a\x82\xA0"},
-      {"a\x07\x1B" "b", 4, "a  b"},      // control bytes never reach the screen
-      {"\x82", 2, "\x82 "},              // a lone lead byte at the end stays one cell
+      {"a\x82\xA0"
+       "b",
+       2, "a "},  // the pair does not fit: a blank instead
+      {"a\x82\xA0"
+       "b",
+       3, "a\x82\xA0"},
+      {"a\x07\x1B"
+       "b",
+       4, "a  b"},           // control bytes never reach the screen
+      {"\x82", 2, "\x82 "},  // a lone lead byte at the end stays one cell
   };
   for (const Case& c : cases) EXPECT_EQ(FitText(c.in, c.width), c.out) << c.in;
 }

@@ -1,5 +1,4 @@
 #include "host/interactive_host.h"
-#include "util/shift_jis.h"
 
 #include "addinrt/key_table.h"
 #include "addinrt/key_translation.h"
@@ -18,6 +17,7 @@
 #include "host/menu_parts.h"
 #include "host/plot_progress.h"
 #include "pc98/sjis.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -129,10 +129,13 @@ InteractiveHost::Next InteractiveHost::ShowGraph(const std::string& who) {
   // A read that takes longer than half a second shows its bar in the
   // status line; the close-window key stops it.
   const int width = machine_.screen().columns - 1;
-  StatusLineProgress bar(machine_, rt_->keys().keyMap(), who + ":", [this](const std::string& text) {
-    ctx_->SetStatus(text);
-    Draw();
-  }, width);
+  StatusLineProgress bar(
+      machine_, rt_->keys().keyMap(), who + ":",
+      [this](const std::string& text) {
+        ctx_->SetStatus(text);
+        Draw();
+      },
+      width);
   graph::DelayedProgress delayed(bar);
   graph::SceneOptions options;
   options.exact = false;  // the braille graph's nearest is enough
@@ -229,21 +232,34 @@ InteractiveHost::Next InteractiveHost::Act(uint16_t key, int current) {
   if (view_.focus == Focus::kFiles) {
     const int page = FileListArea(machine_.screen()).height;
     const int selected = ctx_->selected();
-    if (is(addinrt::kMoveUp)) ctx_->Select(selected - 1);
-    else if (is(addinrt::kMoveDown)) ctx_->Select(selected + 1);
-    else if (is(addinrt::kRollUp)) ctx_->Select(selected - page);
-    else if (is(addinrt::kRollDown)) ctx_->Select(selected + page);
-    else if (is(addinrt::kHomePosition)) ctx_->Select(0);
-    else if (is(addinrt::kFinalPosition)) ctx_->Select(ctx_->FileCount() - 1);
-    else if (is(addinrt::kSelectMenu) || menuKey) view_.focus = Focus::kMenuBar;
-    else if (letter >= 0) return Open(letter);
+    if (is(addinrt::kMoveUp))
+      ctx_->Select(selected - 1);
+    else if (is(addinrt::kMoveDown))
+      ctx_->Select(selected + 1);
+    else if (is(addinrt::kRollUp))
+      ctx_->Select(selected - page);
+    else if (is(addinrt::kRollDown))
+      ctx_->Select(selected + page);
+    else if (is(addinrt::kHomePosition))
+      ctx_->Select(0);
+    else if (is(addinrt::kFinalPosition))
+      ctx_->Select(ctx_->FileCount() - 1);
+    else if (is(addinrt::kSelectMenu) || menuKey)
+      view_.focus = Focus::kMenuBar;
+    else if (letter >= 0)
+      return Open(letter);
     return Next::kGoOn;
   }
-  if (is(addinrt::kMoveLeft)) view_.barItem = Wrap(view_.barItem - 1, kBarItems);
-  else if (is(addinrt::kMoveRight)) view_.barItem = Wrap(view_.barItem + 1, kBarItems);
-  else if (is(addinrt::kSelectMenu) || is(addinrt::kMoveDown)) return Open(view_.barItem);
-  else if (is(addinrt::kCloseWindow) || menuKey) view_.focus = Focus::kFiles;
-  else if (letter >= 0) return Open(letter);
+  if (is(addinrt::kMoveLeft))
+    view_.barItem = Wrap(view_.barItem - 1, kBarItems);
+  else if (is(addinrt::kMoveRight))
+    view_.barItem = Wrap(view_.barItem + 1, kBarItems);
+  else if (is(addinrt::kSelectMenu) || is(addinrt::kMoveDown))
+    return Open(view_.barItem);
+  else if (is(addinrt::kCloseWindow) || menuKey)
+    view_.focus = Focus::kFiles;
+  else if (letter >= 0)
+    return Open(letter);
   return Next::kGoOn;
 }
 

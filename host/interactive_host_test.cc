@@ -4,15 +4,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/add_ins.h"
 #include "graph/graph_display.h"
+#include "host/add_ins.h"
 #include "host/host_program.h"
 #include "host/interactive_screen.h"
 #include "pc98/key_script.h"
@@ -49,9 +49,7 @@ class InteractiveHostTest : public ::testing::Test {
     EXPECT_TRUE(input.finished()) << input.remaining() << " steps left";
     return r;
   }
-  uint8_t AttrAt(int col, int row) const {
-    return machine_.memory().Byte(machine_.screen().AttrCell(col, row));
-  }
+  uint8_t AttrAt(int col, int row) const { return machine_.memory().Byte(machine_.screen().AttrCell(col, row)); }
 
   pc98::Machine machine_;
   HostConfig config_;
@@ -117,8 +115,7 @@ TEST_F(InteractiveHostTest, FileWindowFollowsTheSelection) {
   ASSERT_EQ(screens_.size(), 3u);
   // The second file is chosen: its row in the bar colour, its details below.
   EXPECT_TRUE(Has(screens_[0], 5, " 2 A:\\F2.DAT")) << screens_[0][4];
-  EXPECT_TRUE(Has(screens_[0], 24, "Plot kind 9 J:実    丸 ●    X=%00*0.5   Y=%02*2"))
-      << screens_[0][23];
+  EXPECT_TRUE(Has(screens_[0], 24, "Plot kind 9 J:実    丸 ●    X=%00*0.5   Y=%02*2")) << screens_[0][23];
   // A page down shows the last files; the window scrolled.
   EXPECT_TRUE(Has(screens_[1], 22, "20 A:\\F20.DAT")) << screens_[1][21];
   EXPECT_TRUE(Has(screens_[1], 24, "X=%01   Y=%02")) << screens_[1][23];
@@ -164,8 +161,8 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
     const char* keys;
     const char* screenHas;  // where it was when the input ended
   } cases[] = {{"<DOWN>", "Data files"},
-               {"r", "Add-in アドイン"},     // in the host's own pull-down
-               {"d", "Data"},                // in the Data dialog
+               {"r", "Add-in アドイン"},      // in the host's own pull-down
+               {"d", "Data"},                 // in the Data dialog
                {"r<CR>", "入力ファイル名"}};  // in FFT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -234,12 +231,21 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
     const char* after;               // on the screen after N ("" none)
     bool abandoned;
   } cases[] = {
-      {"N in the host's pull-down goes on in it", "r|<SCREEN>n<SCREEN><ESC>qy",
-       {"Quit Kurvex? (Y/N)", "FITLEGEND Fit result"}, "Add-in アドイン", false},
-      {"N in the line editor of File's question", "fo|<SCREEN>n<SCREEN><ESC>qy",
-       {"Quit Kurvex? (Y/N)", "*.DAT"}, "FILENAME", false},
-      {"inside FFT, stopped first", "r<CR>|<SCREEN>n<SCREEN>qy",
-       {"Quit Kurvex? (Y/N)", "FFT: stopped by Ctrl+C"}, "FFT: stopped by Ctrl+C", false},
+      {"N in the host's pull-down goes on in it",
+       "r|<SCREEN>n<SCREEN><ESC>qy",
+       {"Quit Kurvex? (Y/N)", "FITLEGEND Fit result"},
+       "Add-in アドイン",
+       false},
+      {"N in the line editor of File's question",
+       "fo|<SCREEN>n<SCREEN><ESC>qy",
+       {"Quit Kurvex? (Y/N)", "*.DAT"},
+       "FILENAME",
+       false},
+      {"inside FFT, stopped first",
+       "r<CR>|<SCREEN>n<SCREEN>qy",
+       {"Quit Kurvex? (Y/N)", "FFT: stopped by Ctrl+C"},
+       "FFT: stopped by Ctrl+C",
+       false},
       {"Y ends as Quit", "|<SCREEN>y", {"Quit Kurvex? (Y/N)"}, "", false},
       {"Y after FFT was stopped", "r<CR>|<SCREEN>y", {"FFT: stopped by Ctrl+C"}, "", false},
       {"Ctrl+C twice in FFT", "r<CR>|<SCREEN>|", {"FFT: stopped by Ctrl+C"}, "", true},
@@ -250,7 +256,8 @@ TEST_F(InteractiveHostTest, CtrlCAsksAsQuitDoesAndCtrlCAtTheQuestionEndsWithoutS
     SCOPED_TRACE(c.name);
     outcome_ = {};
     screens_.clear();
-    CtrlCInput input(c.keys, machine_, [this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
+    CtrlCInput input(c.keys, machine_,
+                     [this] { screens_.push_back(pc98::DumpText(machine_.memory(), machine_.screen())); });
     frontEnd_.terminal = &input;
     config_.commands = {InteractiveCommand{}};
     pc98::ExecResult r = machine_.processes().Exec(HostProgram::kName, "");
@@ -285,8 +292,7 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
   // Each click is acted on before the step after it: the screen shows it,
   // and the ESC goes to the add-in the click started.
   const std::string prmconv = "60 " + std::to_string(prmconvRow);
-  pc98::ExecResult r = Live("rm<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv +
-                            "><ESC><SCREEN><CLICK 60 1>y");
+  pc98::ExecResult r = Live("rm<CR><SCREEN><CLICK 54 1><SCREEN><CLICK " + prmconv + "><ESC><SCREEN><CLICK 60 1>y");
   ASSERT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome_.failure.ok()) << outcome_.failure.message();
   ASSERT_EQ(screens_.size(), 3u);
@@ -303,8 +309,7 @@ TEST_F(InteractiveHostTest, MouseChoosesFromTheBarAndTheMenuWithMouseResident) {
 class InteractivePlotFitTest : public InteractiveHostTest {
  protected:
   InteractivePlotFitTest() {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("kx_plotfit_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("kx_plotfit_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     std::ofstream f(dir_ / "QUAD.DAT", std::ios::binary);
     for (int i = 0; i <= 6; ++i) f << i << " " << 1 + 2 * i + 3 * i * i << "\r\n";
@@ -357,8 +362,7 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(Has(menu, 4 + i, models[i])) << menu[3 + i];
   EXPECT_TRUE(Has(menu, 9, "P power   EXP(p0 + p1 LN(X))")) << menu[8];
 
-  EXPECT_TRUE(Has(screens_[1], 25, "fit 1 poly2: fitKind 2, coefficients 1 2 3, r 1, 7 points"))
-      << screens_[1][24];
+  EXPECT_TRUE(Has(screens_[1], 25, "fit 1 poly2: fitKind 2, coefficients 1 2 3, r 1, 7 points")) << screens_[1][24];
   EXPECT_FALSE(Has(screens_[1], 5, "poly2")) << "the menu closed";
   // The failed fit says why and leaves the first one in place.
   EXPECT_TRUE(Has(screens_[2], 25, "fit 2 poly2: B:\\NONE.DAT: cannot be read: No such file")) << screens_[2][24];
@@ -370,9 +374,9 @@ TEST_F(InteractivePlotFitTest, FitItemFitsTheChosenFileIntoFitResult) {
   EXPECT_NEAR(fit.correlation(), 1, 1e-12);
   state::HostSegment after(*result_, 0x1000);
   std::string legends;
-  for (int k = 0; k < addinrt::LegendStringTableView::kEntries; ++k) legends += after.legendStringTable().entry(k).stringText() + "\n";
-  EXPECT_NE(legends.find("Y=1.000000+2.000000X+3.000000X^2@ r=1.000000"), std::string::npos)
-      << legends;
+  for (int k = 0; k < addinrt::LegendStringTableView::kEntries; ++k)
+    legends += after.legendStringTable().entry(k).stringText() + "\n";
+  EXPECT_NE(legends.find("Y=1.000000+2.000000X+3.000000X^2@ r=1.000000"), std::string::npos) << legends;
   EXPECT_EQ(outcome_.exitProcedureCalls, 1);
 }
 

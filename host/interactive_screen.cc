@@ -68,24 +68,20 @@ void DrawFiles(pc98::Console& c, const state::HostSegment& segment, const Intera
   for (int k = 0; k < area.height; ++k) {
     const int file = view.fileTop + k;
     const bool there = file < static_cast<int>(rows.size());
-    const uint16_t attr = there && file == view.selectedFile ? colors[ColorSet::kSelectBar]
-                                                             : colors[ColorSet::kBackGround];
-    WriteAt(c, area.column, area.row + k, attr,
-            there ? rows[static_cast<size_t>(file)] : std::string(area.width, ' '));
+    const uint16_t attr =
+        there && file == view.selectedFile ? colors[ColorSet::kSelectBar] : colors[ColorSet::kBackGround];
+    WriteAt(c, area.column, area.row + k, attr, there ? rows[static_cast<size_t>(file)] : std::string(area.width, ' '));
   }
   std::string details;
   if (view.selectedFile < static_cast<int>(rows.size())) {
     details = DataFileDetails(segment.dataFileTable().entry(view.selectedFile + 1), g.columns - 2);
   }
-  WriteAt(c, 2, g.lines - 1, segment.colorTable().word(kDetailsWord),
-          FitText(details, g.columns - 2));
+  WriteAt(c, 2, g.lines - 1, segment.colorTable().word(kDetailsWord), FitText(details, g.columns - 2));
 }
 
 }  // namespace
 
-std::string_view BarItemName(int item) {
-  return item >= 0 && item < kBarItems ? kBarNames[item] : std::string_view();
-}
+std::string_view BarItemName(int item) { return item >= 0 && item < kBarItems ? kBarNames[item] : std::string_view(); }
 
 int BarItemOfLetter(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 32);
@@ -97,9 +93,7 @@ int BarItemOfLetter(uint8_t ch) {
 
 std::string BarItemHelp(int item) { return item >= 0 && item < kBarItems ? kBarHelp[item] : ""; }
 
-addinrt::ScreenArea MenuBarArea() {
-  return {kBarColumn, 1, 1, kBarItems * kBarSlot};
-}
+addinrt::ScreenArea MenuBarArea() { return {kBarColumn, 1, 1, kBarItems * kBarSlot}; }
 
 addinrt::ScreenArea FileListArea(const pc98::ScreenGeometry& g) {
   // The window of the host screen: frame rows 3 and lines - 2.
@@ -119,8 +113,7 @@ std::string HintText(Focus focus) {
              std::string(kLeftRight) + Utf8ToCp932(" menus 隣へ");
     case Focus::kDialog:
       return " " + std::string(kUpDown) + Utf8ToCp932(" choose 選択   Enter take 決定   Esc close 閉じる");
-    case Focus::kQuestion:
-      return Utf8ToCp932(" Y yes はい   N or Esc no いいえ");
+    case Focus::kQuestion: return Utf8ToCp932(" Y yes はい   N or Esc no いいえ");
   }
   return "";
 }
@@ -134,8 +127,7 @@ std::string DataFileDetails(const addinrt::DataFileEntryView& e, int width) {
   }
   std::string x = e.xExpression().empty() ? "%0" + std::to_string(e.xColumn()) : e.xExpression();
   std::string y = e.yExpression().empty() ? "%0" + std::to_string(e.yColumn()) : e.yExpression();
-  std::string text = "Plot kind " + std::to_string(kind) + (name.empty() ? "" : " " + name) +
-                     "   X=" + x + "   Y=" + y;
+  std::string text = "Plot kind " + std::to_string(kind) + (name.empty() ? "" : " " + name) + "   X=" + x + "   Y=" + y;
   return FitText(text, width);
 }
 
@@ -157,8 +149,7 @@ void DrawHintRow(pc98::Console& console, const state::HostSegment& segment, Focu
   WriteAt(console, 1, 2, segment.colorTable().word(kHintWord), FitHint(HintText(focus), console.geometry().columns));
 }
 
-void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
-                           const InteractiveView& view) {
+void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment, const InteractiveView& view) {
   const pc98::ScreenGeometry& g = console.geometry();
   DrawHostScreen(console, segment);
   addinrt::ColorTableView colors = segment.colorTable();

@@ -6,8 +6,8 @@
 
 #include "addinrt/data_file_table.h"
 #include "addinrt/screen_area.h"
-#include "state/host_segment.h"
 #include "pc98/console.h"
+#include "state/host_segment.h"
 
 namespace host {
 
@@ -61,8 +61,7 @@ void ClampSelection(InteractiveView& view, int fileCount, int visibleRows);
 // Draws it all and leaves the text cursor (hidden) where the person
 // works: on the bar's item while the bar has the focus, else on the
 // status line, so that a terminal a row short keeps that row in sight.
-void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment,
-                           const InteractiveView& view);
+void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment, const InteractiveView& view);
 
 }  // namespace host
 

@@ -1,10 +1,10 @@
 #include "host/legend_menu.h"
-#include "util/shift_jis.h"
 
 #include "addinrt/sjis_text.h"
 #include "host/host_screen.h"
 #include "host/interactive_screen.h"
 #include "host/menu_parts.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {

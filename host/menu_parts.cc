@@ -1,5 +1,4 @@
 #include "host/menu_parts.h"
-#include "util/shift_jis.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +10,7 @@
 #include "addinrt/sjis_text.h"
 #include "host/interactive_screen.h"
 #include "util/number_syntax.h"
+#include "util/shift_jis.h"
 
 namespace host {
 namespace {
@@ -45,8 +45,8 @@ std::vector<std::string> HelpOf(const std::vector<PullDownItem>& items) {
 
 int BarItemColumn(int barItem) { return kBarColumn + barItem * kBarSlot; }
 
-int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items,
-             int& last, bool firstLetterSelect) {
+int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items, int& last,
+             bool firstLetterSelect) {
   const int n = static_cast<int>(items.size());
   if (n == 0) return -1;
   last = std::clamp(last, 0, n - 1);
@@ -61,14 +61,15 @@ int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::v
   // Wide enough for its title too, which would be cut.
   const int width = std::max(Widest(items), static_cast<int>(Utf8ToCp932(title).size()));
   const int r = ctx.rt().lists().MenuSelect(BarItemColumn(barItem) - 1, kPullDownRow, 1, n, width, last, n,
-                                          Items(items, width), Utf8ToCp932(title), "");
+                                            Items(items, width), Utf8ToCp932(title), "");
   ctx.SetHelp({});
   if (r >= 0) last = r;
   return r;
 }
 
 HintRow::HintRow(MenuContext& ctx, Focus focus)
-    : ctx_(ctx), columns_(ctx.machine().screen().columns),
+    : ctx_(ctx),
+      columns_(ctx.machine().screen().columns),
       cells_(static_cast<size_t>(addinrt::WindowStack::SaveBlockSize(columns_, 1))) {
   ctx_.rt().windows().SaveScreenBlock(1, 2, columns_, 1, cells_.data());
   // The console's cursor and colour are the windows' business: kept.
@@ -83,7 +84,12 @@ HintRow::HintRow(MenuContext& ctx, Focus focus)
 HintRow::~HintRow() { ctx_.rt().windows().RestoreScreenBlock(1, 2, columns_, 1, cells_.data()); }
 
 Dialog::Dialog(MenuContext& ctx, int column, int row, int itemWidth, int items, std::string_view title)
-    : hint_(ctx, Focus::kDialog), ctx_(ctx), column_(column), row_(row), itemWidth_(itemWidth), title_(Utf8ToCp932(title)) {
+    : hint_(ctx, Focus::kDialog),
+      ctx_(ctx),
+      column_(column),
+      row_(row),
+      itemWidth_(itemWidth),
+      title_(Utf8ToCp932(title)) {
   ctx_.rt().windows().UseHostColors(co::kSettingA);
   ctx_.rt().lists().SetListOptions(1, 0, 0, 1);
   ctx_.rt().lists().MenuOpen(column, row, 1, items, itemWidth, 0, items);
@@ -115,8 +121,8 @@ std::optional<int32_t> EditNumber(MenuContext& ctx, int column, int row, std::st
   if (!text) return std::nullopt;
   std::optional<int32_t> n = util::ReadInteger(*text, util::NumberDialect::kNumberField);
   if (!n || *n < lo || *n > hi) {
-    ShowError(ctx, "Error: " + std::string(title) + " is a number from " + std::to_string(lo) + " to " +
-                       std::to_string(hi));
+    ShowError(ctx,
+              "Error: " + std::string(title) + " is a number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return std::nullopt;
   }
   return n;

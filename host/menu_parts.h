@@ -24,8 +24,8 @@ struct PullDownItem {
 // item chosen, -1 when closed, -2 and -3 for the neighbours on the left
 // and right. `last` keeps the item to start on. With `firstLetterSelect` a
 // letter takes its item at once.
-int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items,
-             int& last, bool firstLetterSelect);
+int PullDown(MenuContext& ctx, int barItem, std::string_view title, const std::vector<PullDownItem>& items, int& last,
+             bool firstLetterSelect);
 
 // While it lives, the screen's hint row says what the keys of a dialog or
 // of a question do; then the row is as it was.

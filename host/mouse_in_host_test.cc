@@ -10,9 +10,9 @@
 #include "host/add_ins.h"
 #include "host/batch_reader.h"
 #include "host/host_program.h"
-#include "state/host_segment.h"
 #include "mouse/text_cursor.h"
 #include "pc98/machine.h"
+#include "state/host_segment.h"
 #include "testing/file_text.h"
 #include "testing/temp_folder.h"
 
@@ -42,8 +42,9 @@ class HostBatchTest : public ::testing::Test {
   explicit HostBatchTest(pc98::MachineOptions options = {}) : machine_(options) {
     machine_.files().MapDrive(0, dir_);
     host::RegisterAddIns(machine_.processes());
-    machine_.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs,
-                                  [this] { return std::make_unique<host::HostProgram>(config_, frontEnd_, out_, outcome_); });
+    machine_.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs, [this] {
+      return std::make_unique<host::HostProgram>(config_, frontEnd_, out_, outcome_);
+    });
     config_.workDirectory = "A:\\";
   }
   void Write(const std::string& name, const std::string& text) { kxtest::WriteFile(dir_ / name, text); }
@@ -105,14 +106,14 @@ TEST_F(HostBatchTest, FftDrivenByTheMouse) {
   Write("IN.DAT", "1 2\r\n3 4\r\n5 6\r\n7 8\r\n");
   Write("MY$FFT$.DAT", "old\r\n");
   const std::string script =
-      "<MOVE 20 10><WAIT 50><SCREEN>"                       // 0: resting on the menu
-      "<CLICK 20 6><SCREEN>"                                // 1: item 0 opens its field
-      "<CR><WAIT 10><DBLCLICK 40 8><SCREEN>"                // 2: IN.DAT picked
+      "<MOVE 20 10><WAIT 50><SCREEN>"         // 0: resting on the menu
+      "<CLICK 20 6><SCREEN>"                  // 1: item 0 opens its field
+      "<CR><WAIT 10><DBLCLICK 40 8><SCREEN>"  // 2: IN.DAT picked
       "<CLICK 20 7><WAIT 300><MOVE 39 9><LDOWN><WAIT 200><MOVE 40 9><WAIT 50><MOVE 41 9>"
-      "<WAIT 50><LUP>MY<CR><WAIT 10><SCREEN>"                // 3: cursor dragged to 4
-      "<CLICK 20 8><SCREEN>"                                // 4: item 2's field
-      "<RCLICK><SCREEN>"                                    // 5: closed by the right button
-      "<CLICK 20 15><SCREEN>"                               // 6: the overwrite prompt
+      "<WAIT 50><LUP>MY<CR><WAIT 10><SCREEN>"  // 3: cursor dragged to 4
+      "<CLICK 20 8><SCREEN>"                   // 4: item 2's field
+      "<RCLICK><SCREEN>"                       // 5: closed by the right button
+      "<CLICK 20 15><SCREEN>"                  // 6: the overwrite prompt
       "<CLICK 54 17>";
   Batch("run mouse --attrs\nrun fft --attrs " + script + "\nexit\n");
 
@@ -155,8 +156,9 @@ TEST_F(HostBatchTest, FftDrivenByTheMouse) {
 TEST_F(HostBatchTest, KeysRightAfterClicks) {
   Write("IN.DAT", "1 2\r\n3 4\r\n");
   Write("Y", "old\r\n");
-  ASSERT_NO_FATAL_FAILURE(Batch("run mouse\nrun fft <CLICK 20 6><WAIT 300>IN.DAT<CR>"
-                                "<CLICK 20 7><WAIT 300>Y<CR><CLICK 20 15><WAIT 300>Y\nexit\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      Batch("run mouse\nrun fft <CLICK 20 6><WAIT 300>IN.DAT<CR>"
+            "<CLICK 20 7><WAIT 300>Y<CR><CLICK 20 15><WAIT 300>Y\nexit\n"));
   EXPECT_EQ(lines_.back(), "FFT exit 0");
   EXPECT_EQ(Read("Y").rfind("Creator:FFT.ADI Origin:A:\\IN.DAT\r\n", 0), 0u);
   EXPECT_EQ(Ended().dataFileTable().count(), 3);

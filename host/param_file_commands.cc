@@ -82,7 +82,8 @@ util::Status RunPlotParamFile(pc98::Machine& machine, uint16_t owner, const Plot
   util::Status drawn = graph::RunPlot((*tables)->segment(), files, plot.plot, machine.screen().columns,
                                       machine.screen().lines, out, progress);
   // Why an entry is missing; not into an SVG on the output.
-  if (!drawn.ok() && !read->lines.empty()) return util::Status::Error(drawn.message() + " (" + read->lines.front() + ")");
+  if (!drawn.ok() && !read->lines.empty())
+    return util::Status::Error(drawn.message() + " (" + read->lines.front() + ")");
   if (!drawn.ok()) return drawn;
   if (!plot.plot.outPath.empty() || plot.plot.text) {
     for (const std::string& line : read->lines) out << "plot: " << line << "\n";

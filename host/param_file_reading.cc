@@ -3,8 +3,8 @@
 #include <stdlib.h>
 
 #include "addinrt/reports.h"
-#include "pc98/sjis.h"
 #include "host/param_writer.h"
+#include "pc98/sjis.h"
 #include "prmconv/load_context.h"
 #include "prmconv/load_version50.h"
 #include "prmconv/load_version5x.h"
@@ -24,8 +24,7 @@ class CommandFrame : public prmconv::Frame {
   bool CheckFileExists(std::string_view path, bool report) override {
     pc98::FindState state;
     pc98::FindEntry entry;
-    const bool found =
-        machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
+    const bool found = machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
     if (!found && report) notes.lines.push_back(Utf8(path) + ": no such file; its entry is left out");
     return found;
   }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pc98/machine.h"
-#include "util/deferred_signals.h"
 #include "state/host_segment.h"
+#include "util/deferred_signals.h"
 #include "util/status.h"
 
 namespace host {

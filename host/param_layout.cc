@@ -6,9 +6,9 @@
 
 #include "addinrt/axis_table.h"
 #include "addinrt/data_file_table.h"
+#include "addinrt/file_names.h"
 #include "addinrt/fit_result.h"
 #include "addinrt/legend_string_table.h"
-#include "addinrt/file_names.h"
 #include "param_format/line_orders.h"
 #include "util/escape_text.h"
 #include "util/utf8.h"
@@ -37,8 +37,7 @@ void Table8Like(std::vector<LayoutLine>& out, TableId t) {
   namespace t8 = settings::table8;
   out.push_back({Word(t, -1, 0)});
   for (int k = 1; k <= 20; ++k) {
-    out.push_back({Word(t, k, t8::kWord0), Long(t, k, t8::kLong2), Real(t, k, t8::kReal6),
-                   Real(t, k, t8::kReal14)});
+    out.push_back({Word(t, k, t8::kWord0), Long(t, k, t8::kLong2), Real(t, k, t8::kReal6), Real(t, k, t8::kReal14)});
   }
 }
 
@@ -46,15 +45,15 @@ void Table8Like(std::vector<LayoutLine>& out, TableId t) {
 std::vector<LayoutLine> DataRecordLines(int k) {
   const TableId t = TableId::kDataEntry;
   LayoutLine columns;
-  for (int off : {E::kXColumn, E::kYColumn, E::kXAxis, E::kYAxis, E::kPlotType, E::kWord90,
-                  E::kWord92, E::kWord94, E::kWord96, E::kWord98}) {
+  for (int off : {E::kXColumn, E::kYColumn, E::kXAxis, E::kYAxis, E::kPlotType, E::kWord90, E::kWord92, E::kWord94,
+                  E::kWord96, E::kWord98}) {
     columns.push_back(Word(t, k, off));
   }
   return {
       {Text(t, k, E::kPath, 79)},
       columns,
-      {Long(t, k, E::kSkipLines), Word(t, k, E::kStepLines), Long(t, k, E::kFinalLine),
-       Word(t, k, E::kWord102), Word(t, k, E::kWord104)},
+      {Long(t, k, E::kSkipLines), Word(t, k, E::kStepLines), Long(t, k, E::kFinalLine), Word(t, k, E::kWord102),
+       Word(t, k, E::kWord104)},
       {Word(t, k, E::kWord149), Real(t, k, E::kReal151), Real(t, k, E::kReal159)},
       {Text(t, k, E::kXExpression, 255)},
       {Text(t, k, E::kYExpression, 255)},
@@ -125,8 +124,8 @@ std::vector<LayoutLine> SettingsLines() {
 
   const TableId ax = TableId::kAxes;
   for (int k = 0; k < addinrt::AxisTableView::kRecords; ++k) {
-    out.push_back({Real(ax, k, A::kReal0), Real(ax, k, A::kReal8), Real(ax, k, A::kReal16),
-                   Byte(ax, k, A::kByte24), Byte(ax, k, A::kByte25), Byte(ax, k, A::kByte26)});
+    out.push_back({Real(ax, k, A::kReal0), Real(ax, k, A::kReal8), Real(ax, k, A::kReal16), Byte(ax, k, A::kByte24),
+                   Byte(ax, k, A::kByte25), Byte(ax, k, A::kByte26)});
     out.push_back({Word(ax, k, A::kLog)});
     LayoutLine texts;
     for (int j = 0; j < 12; ++j) texts.push_back(Text(ax, k, A::TextOffset(j), 4));
@@ -181,10 +180,18 @@ addinrt::MemoryView ItemRecord(const param_format::HostTables& h, TableId table,
 }
 
 std::string ItemName(const LayoutItem& item) {
-  static constexpr const char* kNames[] = {
-      "dataFileTable.entries", "fitResult", "hostBlock2", "hostTable8", "hostTable9", "hostTable10",
-      "hostTable11", "hostTable12", "legendStringTable.entries", "hostTable14", "hostTable15",
-      "axisTable"};
+  static constexpr const char* kNames[] = {"dataFileTable.entries",
+                                           "fitResult",
+                                           "hostBlock2",
+                                           "hostTable8",
+                                           "hostTable9",
+                                           "hostTable10",
+                                           "hostTable11",
+                                           "hostTable12",
+                                           "legendStringTable.entries",
+                                           "hostTable14",
+                                           "hostTable15",
+                                           "axisTable"};
   std::string name = kNames[static_cast<int>(item.table)];
   const bool single = item.table == TableId::kFitResult || item.table == TableId::kBlock2;
   if (!single && item.record >= 0) name += "[" + std::to_string(item.record) + "]";
@@ -224,7 +231,8 @@ util::Status SameCarriedFields(const param_format::HostTables& saved, const para
           }
           break;
         case ItemKind::kReal: {
-          const uint64_t a = std::bit_cast<uint64_t>(x.Real(item.offset)), b = std::bit_cast<uint64_t>(y.Real(item.offset));
+          const uint64_t a = std::bit_cast<uint64_t>(x.Real(item.offset)),
+                         b = std::bit_cast<uint64_t>(y.Real(item.offset));
           if (a != b) return differs(item, std::to_string(a) + " (bits)", std::to_string(b) + " (bits)");
           break;
         }

@@ -19,15 +19,25 @@ namespace host {
 enum class ItemKind { kWord, kByte, kLong, kReal, kText };
 
 enum class TableId {
-  kDataEntry, kFitResult, kBlock2, kTable8, kTable9, kTable10, kTable11, kTable12,
-  kLegendStrings, kTable14, kTable15, kAxes,
+  kDataEntry,
+  kFitResult,
+  kBlock2,
+  kTable8,
+  kTable9,
+  kTable10,
+  kTable11,
+  kTable12,
+  kLegendStrings,
+  kTable14,
+  kTable15,
+  kAxes,
 };
 
 struct LayoutItem {
   ItemKind kind;
   TableId table;
-  int record;  // -1: the table itself (its count word)
-  int offset;  // in the record
+  int record;     // -1: the table itself (its count word)
+  int offset;     // in the record
   int width = 0;  // texts: the field's width
 };
 using LayoutLine = std::vector<LayoutItem>;

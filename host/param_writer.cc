@@ -1,14 +1,14 @@
 #include "host/param_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "addinrt/file_names.h"
 #include "host/dos_error_text.h"
@@ -43,8 +43,7 @@ void AppendReal(std::string& out, double v) {
 
 // Appends one item's text; `last` is the last text of its line that is
 // written. In place: a save writes some two thousand of them.
-util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const LayoutItem& item, bool last,
-                        bool dpm) {
+util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const LayoutItem& item, bool last, bool dpm) {
   char buf[32];
   switch (item.kind) {
     case ItemKind::kWord: out.append(buf, std::to_chars(buf, buf + sizeof buf, rec.I16(item.offset)).ptr); break;
@@ -75,8 +74,7 @@ util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const 
   return {};
 }
 
-util::Status AppendLine(std::string& out, const param_format::HostTables& h, const LayoutLine& line,
-                        bool dpm) {
+util::Status AppendLine(std::string& out, const param_format::HostTables& h, const LayoutLine& line, bool dpm) {
   // Texts: the empty ones at the end are left out, the last one kept is
   // written as it stands.
   size_t end = line.size();
@@ -181,13 +179,12 @@ util::Result<std::string> SettingsText(const param_format::HostTables& h, bool d
 
 std::string StampText(uint16_t date, uint16_t time) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (date >> 9), (date >> 5) & 15,
-                date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (date >> 9), (date >> 5) & 15, date & 31,
+                time >> 11, (time >> 5) & 63, (time & 31) * 2);
   return buf;
 }
 
-util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp,
-                                      std::string_view bytes) {
+util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp, std::string_view bytes) {
   if (bytes.find(kCtrlZ) != std::string_view::npos) {
     return util::Status::Error("holds a ^Z byte, which ends a DPM; it cannot be carried");
   }
@@ -240,8 +237,7 @@ util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string
   return ParamTarget{folder + dosName, kind == ParamFileKind::kDpm};
 }
 
-util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h,
-                           std::string_view dosPath) {
+util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h, std::string_view dosPath) {
   pc98::DosFiles& files = machine.files();
   util::Result<ParamTarget> target = ParamTargetOf(files, dosPath);
   if (!target) return target.status();

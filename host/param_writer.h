@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "addinrt/host_info.h"
+#include "param_format/host_tables.h"
 #include "pc98/dos_files.h"
 #include "pc98/machine.h"
-#include "param_format/host_tables.h"
 #include "state/host_segment.h"
 #include "util/status.h"
 
@@ -49,8 +49,7 @@ constexpr size_t kCarriedFileLimit = size_t{64} << 20;
 // A file carried in a DPM: "[NAME] stamp", the bytes, the end marker.
 // Fails on bytes the reader would not give back as they are (a ^Z, or an
 // end marker within them).
-util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp,
-                                      std::string_view bytes);
+util::Result<std::string> CarriedFile(std::string_view name, std::string_view stamp, std::string_view bytes);
 
 // Whether a DOS path names a parameter file, by its extension in any
 // case: .PRM, .DPM (which carries the data files), or neither.
@@ -73,8 +72,7 @@ util::Result<ParamTarget> ParamTargetOf(const pc98::DosFiles& files, std::string
 // hidden work file of its own beside the target, renamed over it, so a
 // failure leaves an existing file whole and no other file behind, and two
 // saves of one target leave one of them whole.
-util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h,
-                           std::string_view dosPath);
+util::Status SaveParamFile(pc98::Machine& machine, const param_format::HostTables& h, std::string_view dosPath);
 
 // The host's tables in its data segment, as a parameter file fills them.
 param_format::HostTables TablesOf(const state::HostSegment& segment);

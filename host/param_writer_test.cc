@@ -1,6 +1,8 @@
 #include "host/param_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -8,9 +10,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "addinrt/file_names.h"
 #include "host/param_layout.h"
@@ -30,10 +29,31 @@ using param_format::HostTables;
 
 TEST(RealTextTest, HardDoublesReadBackToTheSameBytes) {
   const double cases[] = {
-      0.0, -0.0, 1.0, -1.0, 0.1, 1.0 / 3, M_PI, 1e23, 9.999999999999999e22, 1e-5, 5e-324,
-      -5e-324, 2.2250738585072009e-308, DBL_MIN, DBL_MAX, -DBL_MAX, std::nextafter(1.0, 2.0),
-      std::nextafter(1e16, 0.0), 9007199254740993.0, 123456789012345678.0, 1e300, 1e-300,
-      std::nextafter(10.0, 0.0), std::nextafter(100.0, 1000.0), 0.30000000000000004,
+      0.0,
+      -0.0,
+      1.0,
+      -1.0,
+      0.1,
+      1.0 / 3,
+      M_PI,
+      1e23,
+      9.999999999999999e22,
+      1e-5,
+      5e-324,
+      -5e-324,
+      2.2250738585072009e-308,
+      DBL_MIN,
+      DBL_MAX,
+      -DBL_MAX,
+      std::nextafter(1.0, 2.0),
+      std::nextafter(1e16, 0.0),
+      9007199254740993.0,
+      123456789012345678.0,
+      1e300,
+      1e-300,
+      std::nextafter(10.0, 0.0),
+      std::nextafter(100.0, 1000.0),
+      0.30000000000000004,
   };
   for (double v : cases) {
     const std::string text = RealText(v);
@@ -48,8 +68,9 @@ TEST(CarriedFileTest, RefusesWhatTheReaderWouldNotGiveBack) {
             "[A.DAT] 1995-06-01 12:00:00\r\n1 2\r\n\r\n[EOF]\r\n");
   EXPECT_TRUE(CarriedFile("A.DAT", "s", "").ok());
   EXPECT_TRUE(CarriedFile("A.DAT", "s", "[EOF]\r\n").ok());  // a marker needs its CR LF before it
-  for (std::string_view bad : {std::string_view("1\x1A" "2"), std::string_view("1\r\n[EOF]\r\n2"),
-                               std::string_view("1\r\n[EOF]")}) {
+  for (std::string_view bad : {std::string_view("1\x1A"
+                                                "2"),
+                               std::string_view("1\r\n[EOF]\r\n2"), std::string_view("1\r\n[EOF]")}) {
     EXPECT_FALSE(CarriedFile("A.DAT", "s", bad).ok()) << bad;
   }
   EXPECT_EQ(StampText(pc98::PackDosDate(1995, 6, 1), pc98::PackDosTime(12, 0, 58)), "1995-06-01 12:00:58");
@@ -160,8 +181,7 @@ TEST_F(RoundTripTest, GeneratedStatesComeBackInEveryCarriedField) {
 
 TEST_F(RoundTripTest, SamplesSavedAndLoadedGiveTheSameTables) {
   for (const char* sample : {"SAMPLE53.PRM", "SAMPLE53.DPM", "SAMPLE50.PRM"}) {
-    fs::copy_file(fs::path(KX_SOURCE_DIR) / "samples" / sample, dir_ / sample,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "samples" / sample, dir_ / sample, fs::copy_options::overwrite_existing);
   }
   for (const char* data : {"SINE.DAT", "NOISE.DAT"}) {
     fs::copy_file(fs::path(KX_SOURCE_DIR) / "samples" / data, dir_ / data, fs::copy_options::overwrite_existing);
@@ -277,11 +297,13 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
        "one name"},
       {"a name the reader cuts", "OLD.DPM", [&] { h.dataFiles.entry(1).set_path("A:\\A]B.DAT"); }, "that name"},
       {"a NaN", "OLD.PRM", [&] { h.axes.record(2).set_axisReal8(std::nan("")); }, "axisTable[2]+8"},
-      {"a CR in a text", "OLD.PRM", [&] { h.legends.entry(3).set_stringText("a\rb"); }, "legendStringTable.entries[3]+6"},
+      {"a CR in a text", "OLD.PRM", [&] { h.legends.entry(3).set_stringText("a\rb"); },
+       "legendStringTable.entries[3]+6"},
       {"a full disk", "OLD.PRM", [&] { machine_.files().faults().DiskFullAfter(10); }, "No space left on device"},
       {"a DPM whose tag is the PRM's", "OLD.DPM", [&] { h.info.set_dpmTag(h.info.prmTag()); }, "read back as a PRM"},
       {"a tag holding a CR", "OLD.PRM", [&] { h.info.set_prmTag("P\rX"); }, "hostInfo.signature or hostInfo.prmTag"},
-      {"a DPM name DOS makes a PRM of", "OLD.PRM.DPM", [] {}, "DOS would write \"OLD.PRM.DPM\" as A:\\OLD.PRM: not a .DPM file"},
+      {"a DPM name DOS makes a PRM of", "OLD.PRM.DPM", [] {},
+       "DOS would write \"OLD.PRM.DPM\" as A:\\OLD.PRM: not a .DPM file"},
       {"a PRM name DOS makes a DPM of", "OLD.DPM.PRM", [] {}, "as A:\\OLD.DPM: not a .PRM file"},
       {"a read-only folder", "A:\\RO\\NEW.PRM", [] {}, "access denied"},
       {"a drive that is not there", "Q:\\NEW.PRM", [] {}, "path not found"},
@@ -290,7 +312,8 @@ TEST_F(RoundTripTest, ASaveThatCannotBeMadeChangesNothing) {
       {"an extension DOS cuts to .PRM", "OLD.PRMDPM", [] {}, ".PRM or .DPM, not \"OLD.PRMDPM\""},
       // DOS keeps 79 bytes of each: A:\...\OLD.PRM.
       {"a long path DOS cuts to .PRM", kLong.c_str(), [] {}, ".PRM or .DPM, not"},
-      {"a path DOS cuts into another name", kCut.c_str(), [] {}, "longer than the 79 bytes of a DOS path: DOS would write A:\\FFFFFFFF"},
+      {"a path DOS cuts into another name", kCut.c_str(), [] {},
+       "longer than the 79 bytes of a DOS path: DOS would write A:\\FFFFFFFF"},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> before = Segment();

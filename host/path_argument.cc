@@ -139,8 +139,7 @@ Inside DriveHolding(pc98::DosFiles& files, const fs::path& where) {
   return best;
 }
 
-util::Result<DosPathArgument> FromHostPath(pc98::DosFiles& files, std::string_view typed,
-                                           PathWanted wanted) {
+util::Result<DosPathArgument> FromHostPath(pc98::DosFiles& files, std::string_view typed, PathWanted wanted) {
   fs::path given{std::string(typed)};
   fs::path where = given;
   if (given.is_relative()) {
@@ -209,8 +208,10 @@ bool ClimbsAboveRoot(pc98::DosFiles& files, const std::string& sjis) {
   auto walk = [&depth](std::string_view path) {
     std::string part;
     auto take = [&] {
-      if (part == "..") --depth;
-      else if (!part.empty() && part != ".") ++depth;
+      if (part == "..")
+        --depth;
+      else if (!part.empty() && part != ".")
+        ++depth;
       part.clear();
       return depth >= 0;
     };
@@ -243,10 +244,10 @@ std::string CutNames(const std::string& full) {
   return out + (part.empty() ? "" : pc98::DosComponentName(part));
 }
 
-util::Result<DosPathArgument> FromDosPath(pc98::DosFiles& files, std::string_view typed,
-                                          PathWanted wanted) {
+util::Result<DosPathArgument> FromDosPath(pc98::DosFiles& files, std::string_view typed, PathWanted wanted) {
   const std::optional<std::string> sjis = util::Utf8ToCp932Exact(typed);
-  if (!sjis) return util::Status::Error(Quoted(typed) + ": a character of it is not in Shift-JIS, so no DOS path holds it");
+  if (!sjis)
+    return util::Status::Error(Quoted(typed) + ": a character of it is not in Shift-JIS, so no DOS path holds it");
   if (sjis->size() >= 2 && (*sjis)[1] == ':') {
     const std::string letter = pc98::UpperAsciiPairwise(sjis->substr(0, 1));
     if (!files.IsMapped(letter[0] - 'A')) {
@@ -294,9 +295,7 @@ util::Result<DosPathArgument> FromDosPath(pc98::DosFiles& files, std::string_vie
 
 }  // namespace
 
-std::string DosPathArgument::Note() const {
-  return renamed ? " (the DOS name of " + typed + ")" : "";
-}
+std::string DosPathArgument::Note() const { return renamed ? " (the DOS name of " + typed + ")" : ""; }
 
 util::Result<DosPathArgument> DosPathOf(pc98::DosFiles& files, std::string_view typed, PathWanted wanted) {
   if (typed.empty()) return util::Status::Error("no path given");

@@ -46,8 +46,7 @@ struct DosPathArgument {
 // what is wrong: no such file, a folder where a file is wanted, outside
 // every drive (naming them and --drive), ".." above a root, a name DOS
 // cannot hold, a path longer than DOS's 79 bytes.
-util::Result<DosPathArgument> DosPathOf(pc98::DosFiles& files, std::string_view typed,
-                                        PathWanted wanted);
+util::Result<DosPathArgument> DosPathOf(pc98::DosFiles& files, std::string_view typed, PathWanted wanted);
 
 }  // namespace host
 

@@ -15,14 +15,14 @@ constexpr int kBarCells = 20;
 std::string ProgressStatusText(const std::string& label, double fraction, int width) {
   const int percent = graph::PercentOf(fraction);
   const int filled = percent * kBarCells / 100;
-  std::string text = label + " [" + std::string(filled, '#') + std::string(kBarCells - filled, '.') +
-                     "] " + std::to_string(percent) + "%  " + util::Utf8ToCp932("Esc stops  Escで中止");
+  std::string text = label + " [" + std::string(filled, '#') + std::string(kBarCells - filled, '.') + "] " +
+                     std::to_string(percent) + "%  " + util::Utf8ToCp932("Esc stops  Escで中止");
   if (width >= 0 && static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
   return text;
 }
 
-StatusLineProgress::StatusLineProgress(pc98::Machine& machine, const addinrt::KeyCodes& keys,
-                                       std::string label, Show show, int width)
+StatusLineProgress::StatusLineProgress(pc98::Machine& machine, const addinrt::KeyCodes& keys, std::string label,
+                                       Show show, int width)
     : machine_(machine), keys_(keys), label_(std::move(label)), show_(std::move(show)), width_(width) {}
 
 bool StatusLineProgress::Report(double fraction) {

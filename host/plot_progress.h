@@ -23,8 +23,7 @@ std::string ProgressStatusText(const std::string& label, double fraction, int wi
 class StatusLineProgress : public graph::Progress {
  public:
   using Show = std::function<void(const std::string& status)>;  // Shift-JIS
-  StatusLineProgress(pc98::Machine& machine, const addinrt::KeyCodes& keys, std::string label,
-                     Show show, int width);
+  StatusLineProgress(pc98::Machine& machine, const addinrt::KeyCodes& keys, std::string label, Show show, int width);
 
   bool Report(double fraction) override;
   void Finish() override;

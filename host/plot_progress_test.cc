@@ -24,7 +24,8 @@ TEST(PlotProgressTest, TheCloseWindowKeyStopsTheReadAndOtherKeysAreDropped) {
   pc98::Machine machine;
   addinrt::KeyCodes keys = addinrt::kBuiltInKeys;
   std::vector<std::string> shown;
-  StatusLineProgress bar(machine, keys, "Plot:", [&](const std::string& s) { shown.push_back(s); }, 79);
+  StatusLineProgress bar(
+      machine, keys, "Plot:", [&](const std::string& s) { shown.push_back(s); }, 79);
 
   machine.keyboard().Push({'x', 0, 0});
   machine.keyboard().Push({0, pc98::ext::kUp, 0});
@@ -39,7 +40,8 @@ TEST(PlotProgressTest, TheCloseWindowKeyStopsTheReadAndOtherKeysAreDropped) {
 
   // The host's key table decides what closes: a KEY binding of Ctrl+Q.
   keys[addinrt::kCloseWindow] = 0x11;
-  StatusLineProgress rebound(machine, keys, "Plot:", [](const std::string&) {}, 79);
+  StatusLineProgress rebound(
+      machine, keys, "Plot:", [](const std::string&) {}, 79);
   machine.keyboard().Push({0x11, 0, 0});
   EXPECT_FALSE(rebound.Report(0.5));
 }
@@ -56,7 +58,8 @@ class InterruptedOnce : public pc98::InputSource {
 
 TEST(PlotProgressTest, CtrlCStopsTheReadAndIsTakenForTheHostToAsk) {
   pc98::Machine machine;
-  StatusLineProgress bar(machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
+  StatusLineProgress bar(
+      machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
   EXPECT_TRUE(bar.Report(0.1));  // no input source: nothing to take
   InterruptedOnce terminal;
   machine.SetInputSource(&terminal);
@@ -67,7 +70,8 @@ TEST(PlotProgressTest, CtrlCStopsTheReadAndIsTakenForTheHostToAsk) {
   machine.SetInputSource(nullptr);
 
   // Esc is no interrupt.
-  StatusLineProgress escaped(machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
+  StatusLineProgress escaped(
+      machine, addinrt::kBuiltInKeys, "Plot:", [](const std::string&) {}, 79);
   machine.keyboard().Push({0x1B, 0, 0});
   EXPECT_FALSE(escaped.Report(0.5));
   EXPECT_FALSE(escaped.interrupted());

@@ -14,8 +14,8 @@ util::Status RunAdd(pc98::Machine& machine, const state::HostSegment& segment, c
   file.path = path->dosPath;
   util::Result<int> entry = AddDataFile(machine.files(), segment, file);
   if (!entry) return entry.status().Context("add " + pc98::SjisToUtf8(path->dosPath));
-  out << "entry " << *entry << ": " << pc98::SjisToUtf8(segment.dataFileTable().entry(*entry).path())
-      << path->Note() << "\n";
+  out << "entry " << *entry << ": " << pc98::SjisToUtf8(segment.dataFileTable().entry(*entry).path()) << path->Note()
+      << "\n";
   return {};
 }
 

@@ -30,9 +30,8 @@ TEST(ControlCodes, NameEachCodeWithItsCaretLetter) {
     int code;
     const char* text;
   };
-  for (const Case& c : {Case{0x00, "00: ^@  "}, Case{0x01, "01: ^A  "}, Case{0x13, "13: ^S  "},
-                        Case{0x1A, "1A: ^Z  "}, Case{0x1B, "1B: ^[  "}, Case{0x1C, "1C: ^\\  "},
-                        Case{0x1F, "1F: ^_  "}})
+  for (const Case& c : {Case{0x00, "00: ^@  "}, Case{0x01, "01: ^A  "}, Case{0x13, "13: ^S  "}, Case{0x1A, "1A: ^Z  "},
+                        Case{0x1B, "1B: ^[  "}, Case{0x1C, "1C: ^\\  "}, Case{0x1F, "1F: ^_  "}})
     EXPECT_EQ(items.Text(c.code), c.text);
 }
 

@@ -8,9 +8,7 @@ bool Inside(const ScreenArea& a, int mx, int my) {
 }
 
 // The top-left corner of the window's frame.
-bool OnCloseBox(const ScreenArea& a, int mx, int my) {
-  return mx == a.column - 1 && my == a.row - 1;
-}
+bool OnCloseBox(const ScreenArea& a, int mx, int my) { return mx == a.column - 1 && my == a.row - 1; }
 
 }  // namespace
 
@@ -30,8 +28,7 @@ void Handler::ListRules(const ServiceArgs& a, LeftButton& left, const Cell& cell
   const bool onItem = Inside(A, mx, my) && 0 <= i && i < count;
   bool parentHit = false;
   if (a.listOptions().pullDown && Inside(B, mx, my)) {
-    const int j = (mx - B.column) / parentWidth + static_cast<int16_t>(a.parentTop()) +
-                  parentColumns * (my - B.row);
+    const int j = (mx - B.column) / parentWidth + static_cast<int16_t>(a.parentTop()) + parentColumns * (my - B.row);
     parentHit = j != static_cast<int16_t>(a.parentCurrent());
   }
   const auto select = [&](uint16_t key) {

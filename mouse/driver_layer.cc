@@ -5,9 +5,9 @@
 namespace mouse {
 namespace {
 
-constexpr uint16_t kReset = 0x00, kHide = 0x02, kReadState = 0x03, kSetPosition = 0x04,
-                   kLeftPress = 0x05, kLeftRelease = 0x06, kRightPress = 0x07,
-                   kRightRelease = 0x08, kHorizontalRange = 0x10, kVerticalRange = 0x11;
+constexpr uint16_t kReset = 0x00, kHide = 0x02, kReadState = 0x03, kSetPosition = 0x04, kLeftPress = 0x05,
+                   kLeftRelease = 0x06, kRightPress = 0x07, kRightRelease = 0x08, kHorizontalRange = 0x10,
+                   kVerticalRange = 0x11;
 
 }  // namespace
 

@@ -8,17 +8,14 @@ namespace {
 constexpr int kReleaseWaits = 15, kSecondPressWaits = 20;
 constexpr uint32_t kPollMs = 10;
 
-using addinrt::kServiceCursorOff, addinrt::kServiceCursorOn, addinrt::kServiceFreePointer,
-    addinrt::kServiceLineEdit, addinrt::kServiceList, addinrt::kServicePromptRow;
+using addinrt::kServiceCursorOff, addinrt::kServiceCursorOn, addinrt::kServiceFreePointer, addinrt::kServiceLineEdit,
+    addinrt::kServiceList, addinrt::kServicePromptRow;
 
-bool IsTextCode(uint16_t code) {
-  return code == kServiceList || code == kServiceLineEdit || code == kServicePromptRow;
-}
+bool IsTextCode(uint16_t code) { return code == kServiceList || code == kServiceLineEdit || code == kServicePromptRow; }
 
 }  // namespace
 
-Handler::Handler(pc98::Machine& machine)
-    : memory_(machine.memory()), driver_(machine) {}
+Handler::Handler(pc98::Machine& machine) : memory_(machine.memory()), driver_(machine) {}
 
 int16_t Handler::Ref(pc98::FarPtr p) const { return static_cast<int16_t>(memory_.Word(p)); }
 

@@ -10,14 +10,14 @@
 namespace pc98 {
 class Machine;
 class Memory;
-}
+}  // namespace pc98
 
 namespace mouse {
 
 // KeyCodes the handler answers with.
 namespace keycode {
-constexpr uint16_t kReturn = 0x0D0D, kEscape = 0x1B1B, kUp = 0x3A00, kDown = 0x3D00,
-                   kLeft = 0x3B00, kRight = 0x3C00, kChanged = 0x0100, kSpecial = 0x8100;
+constexpr uint16_t kReturn = 0x0D0D, kEscape = 0x1B1B, kUp = 0x3A00, kDown = 0x3D00, kLeft = 0x3B00, kRight = 0x3C00,
+                   kChanged = 0x0100, kSpecial = 0x8100;
 constexpr uint16_t Character(uint8_t c) { return static_cast<uint16_t>(c * 0x0101); }
 }  // namespace keycode
 

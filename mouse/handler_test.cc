@@ -117,44 +117,45 @@ TEST_F(HandlerTest, ListRules) {
   const RuleCase cases[] = {
       {"press and release between two polls", List(), {M(22, 6), Down(), Up()}, kReturn, 3},
       {"press selects at once", List(), {M(22, 6), Down()}, kReturn, 3},
-      {"framed single click selects on its release", Framed(List()), {M(22, 6), Down(), Up()},
-       kReturn, 3},
-      {"framed double click within the windows", Framed(List()),
-       {M(22, 6), Down(), Up(), Down(100), Up(110)}, kReturn, 3, 1},
-      {"framed double click seen at once", Framed(List()), {M(22, 6), Down(), Up(), Down(), Up()},
-       kReturn, 3, 1},
-      {"framed: release at 140 ms, second press 190 ms later", Framed(List()),
-       {M(22, 6), Down(), Up(140), Down(330), Up(335)}, kReturn, 3, 1},
-      {"framed: second press 210 ms after the release", Framed(List()),
-       {M(22, 6), Down(), Up(140), Down(350), Up(355)}, kReturn, 3, 0},
+      {"framed single click selects on its release", Framed(List()), {M(22, 6), Down(), Up()}, kReturn, 3},
+      {"framed double click within the windows",
+       Framed(List()),
+       {M(22, 6), Down(), Up(), Down(100), Up(110)},
+       kReturn,
+       3,
+       1},
+      {"framed double click seen at once", Framed(List()), {M(22, 6), Down(), Up(), Down(), Up()}, kReturn, 3, 1},
+      {"framed: release at 140 ms, second press 190 ms later",
+       Framed(List()),
+       {M(22, 6), Down(), Up(140), Down(330), Up(335)},
+       kReturn,
+       3,
+       1},
+      {"framed: second press 210 ms after the release",
+       Framed(List()),
+       {M(22, 6), Down(), Up(140), Down(350), Up(355)},
+       kReturn,
+       3,
+       0},
       {"framed: no release within 150 ms", Framed(List()), {M(22, 6), Down(), Up(160)}, 0, 0},
       {"press on the top-left cell outside the list", List(), {M(1, 1), Down(), Up()}, kSpecial, 0},
-      {"press on the top-left cell inside the list", topLeftList, {M(1, 1), Down(), Up()}, kReturn,
-       0},
+      {"press on the top-left cell inside the list", topLeftList, {M(1, 1), Down(), Up()}, kReturn, 0},
       {"press on the parent's current item", PullDown(List()), {M(15, 2), Down(), Up()}, 0, 0},
       {"press on another parent item", PullDown(List()), {M(35, 2), Down()}, kEscape, 0},
-      {"press at the far end of the parent area", PullDown(List()), {M(61, 2), Down()}, kEscape,
-       0},
+      {"press at the far end of the parent area", PullDown(List()), {M(61, 2), Down()}, kEscape, 0},
       {"release on the close box", List(), {M(9, 4), Down(), Up()}, kEscape, 0},
       {"release outside everything", List(), {M(40, 20), Down(), Up()}, 0, 0},
       {"held over another item", List(3), {M(22, 6), Down(), Poll(), M(22, 7)}, kReturn, 5},
-      {"held over another item, framed", Framed(List(3)), {M(22, 6), Down(), Poll(), M(22, 7)},
-       kChanged, 5},
+      {"held over another item, framed", Framed(List(3)), {M(22, 6), Down(), Poll(), M(22, 7)}, kChanged, 5},
       {"held over the current item", List(3), {M(22, 6), Down(), Poll()}, 0, 3},
-      {"held above the list at the first item", List(0), {M(15, 6), Down(), Poll(), M(15, 4)}, 0,
-       0},
+      {"held above the list at the first item", List(0), {M(15, 6), Down(), Poll(), M(15, 4)}, 0, 0},
       {"held above the list", List(2), {M(15, 6), Down(), Poll(), M(15, 4)}, kUp, 2},
       {"held below the list", List(3), {M(15, 6), Down(), Poll(), M(15, 9)}, kDown, 3},
-      {"held below the list at the last item", List(6), {M(15, 6), Down(), Poll(), M(15, 9)}, 0,
-       6},
-      {"held on the right frame at the top row", List(0), {M(15, 6), Down(), Poll(), M(30, 5)},
-       kUp, 0},
-      {"held on the right frame at the bottom row", List(6),
-       {M(15, 6), Down(), Poll(), M(30, 8)}, kDown, 6},
-      {"held over another parent item", PullDown(List(0)), {M(15, 5), Down(), Poll(), M(45, 2)},
-       kEscape, 0},
-      {"right press wins over the left", List(), {M(22, 6), Down(), RightDown(), RightUp()},
-       kEscape, 0},
+      {"held below the list at the last item", List(6), {M(15, 6), Down(), Poll(), M(15, 9)}, 0, 6},
+      {"held on the right frame at the top row", List(0), {M(15, 6), Down(), Poll(), M(30, 5)}, kUp, 0},
+      {"held on the right frame at the bottom row", List(6), {M(15, 6), Down(), Poll(), M(30, 8)}, kDown, 6},
+      {"held over another parent item", PullDown(List(0)), {M(15, 5), Down(), Poll(), M(45, 2)}, kEscape, 0},
+      {"right press wins over the left", List(), {M(22, 6), Down(), RightDown(), RightUp()}, kEscape, 0},
       {"no columns: no key", noColumns, {M(22, 6), Down(), Up()}, 0, 0},
   };
   for (const RuleCase& c : cases) {
@@ -201,14 +202,12 @@ Call Edit(int16_t current = 3, int16_t top = 5) {
 TEST_F(HandlerTest, LineEditRules) {
   using namespace keycode;
   const RuleCase cases[] = {
-      {"drag moves the cursor to the character", Edit(), {M(15, 12), Down(), Poll(), M(20, 12)},
-       kChanged, 14},
+      {"drag moves the cursor to the character", Edit(), {M(15, 12), Down(), Poll(), M(20, 12)}, kChanged, 14},
       {"held on the left end cell", Edit(), {M(15, 12), Down(), Poll(), M(10, 12)}, kLeft, 3},
       {"held on the right end cell", Edit(), {M(15, 12), Down(), Poll(), M(31, 12)}, kRight, 3},
       {"held below the field", Edit(), {M(15, 12), Down(), Poll(), M(20, 13)}, 0, 3},
       {"a single click in the field", Edit(), {M(15, 12), Down(), Up()}, 0, 3},
-      {"a double click in the field", Edit(), {M(15, 12), Down(), Up(), Down(50), Up(60)},
-       kReturn, 3},
+      {"a double click in the field", Edit(), {M(15, 12), Down(), Up(), Down(50), Up(60)}, kReturn, 3},
       {"release on the close box", Edit(), {M(9, 11), Down(), Up()}, kEscape, 3},
       {"right press", Edit(), {M(15, 12), RightDown()}, kEscape, 3},
   };
@@ -237,10 +236,8 @@ TEST_F(HandlerTest, PromptRowRules) {
   prompt.columns = 0;
   prompt.area = {30, 22, 1, 20};
   const RuleCase cases[] = {
-      {"release on a character answers with it", prompt, {M(36, 22), Down(), Up()},
-       Character('Y'), 0},
-      {"release on another one", prompt, {M(34, 22), Down(), Poll(), M(38, 22), Up()},
-       Character('N'), 0},
+      {"release on a character answers with it", prompt, {M(36, 22), Down(), Up()}, Character('Y'), 0},
+      {"release on another one", prompt, {M(34, 22), Down(), Poll(), M(38, 22), Up()}, Character('N'), 0},
       {"held on the row", prompt, {M(36, 22), Down()}, 0, 0},
       {"release on the close box", prompt, {M(29, 21), Down(), Up()}, kEscape, 0},
       {"release off the row", prompt, {M(36, 23), Down(), Up()}, 0, 0},
@@ -376,8 +373,7 @@ TEST_F(HandlerTest, FreePointerLeavesTheTextCursorAndTextPositionAlone) {
 TEST_F(HandlerTest, WritesOnlyThroughTheCallsReferences) {
   host_.MoveToCell(22, 6);
   host_.Serve(Framed(List()));
-  const std::vector<uint8_t> before(host_.machine.memory().data(),
-                                    host_.machine.memory().data() + pc98::Memory::kSize);
+  const std::vector<uint8_t> before(host_.machine.memory().data(), host_.machine.memory().data() + pc98::Memory::kSize);
   host_.machine.mouse().SetButton(0, true);
   host_.machine.mouse().SetButton(0, false);
   host_.machine.mouse().SetButton(0, true);
@@ -399,9 +395,9 @@ TEST_F(HandlerTest, WritesOnlyThroughTheCallsReferences) {
   const uint32_t attrCell = host_.machine.screen().AttrCell(24, 7).Linear();
   const uint32_t oldAttrCell = host_.machine.screen().AttrCell(22, 6).Linear();
   for (uint32_t at = 0; at < pc98::Memory::kSize; ++at) {
-    if (at >= mouseStart && at < mouseEnd) continue;  // its own stack
+    if (at >= mouseStart && at < mouseEnd) continue;            // its own stack
     if (at >= words && at < words + TestHost::kArgs) continue;  // the answer words
-    if (at == attrCell || at == oldAttrCell) continue;  // the text cursor
+    if (at == attrCell || at == oldAttrCell) continue;          // the text cursor
     ASSERT_EQ(after[at], before[at]) << "byte at linear " << std::hex << at;
   }
 }

@@ -41,7 +41,7 @@ bool ScreenShows(pc98::Machine& machine, const std::string& text) {
 TEST(MouseInstallTest, RefusedStartsEndSilentlyAndChangeNothing) {
   struct Case {
     const char* name;
-    std::string tail;     // "" for the host's own
+    std::string tail;  // "" for the host's own
     char versionChar = '1';
   };
   const Case cases[] = {
@@ -144,7 +144,7 @@ TEST(MouseExitTest, UnhooksResetsTheDriverHandsOverItsBlockAndChains) {
     handedOver = handedOver || b.blockSeg() == mousePsp;
   }
   EXPECT_TRUE(handedOver);
-  EXPECT_EQ(host.machine.Int33({0x05, 0, 0, 0}).bx, 0);      // reset emptied the counts
+  EXPECT_EQ(host.machine.Int33({0x05, 0, 0, 0}).bx, 0);  // reset emptied the counts
   host.machine.mouse().MoveTo(600, 0);
   EXPECT_EQ(host.machine.mouse().x(), 600);  // and the ranges
 

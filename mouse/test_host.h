@@ -21,9 +21,7 @@ namespace mouse::testing {
 // Mouse steps that fall due in the handler's waits, by virtual time.
 class TimedMouse : public pc98::InputSource {
  public:
-  void At(uint64_t ms, std::function<void(pc98::Machine&)> step) {
-    steps_.push_back({ms, std::move(step)});
-  }
+  void At(uint64_t ms, std::function<void(pc98::Machine&)> step) { steps_.push_back({ms, std::move(step)}); }
   void Idle(pc98::Machine&) override {
     throw pc98::MachineFault(pc98::FaultKind::kInputExhausted, "no keys in handler tests");
   }
@@ -64,8 +62,8 @@ class TestHost {
  public:
   static constexpr uint16_t kHostImageParagraphs = 0x10;
   // The caller's words and its argument block, in a block of the caller.
-  static constexpr uint16_t kTop = 0x00, kCurrent = 0x02, kPointerX = 0x04, kPointerY = 0x06,
-                            kKey = 0x08, kDoubleClick = 0x0A, kArgs = 0x40;
+  static constexpr uint16_t kTop = 0x00, kCurrent = 0x02, kPointerX = 0x04, kPointerY = 0x06, kKey = 0x08,
+                            kDoubleClick = 0x0A, kArgs = 0x40;
 
   explicit TestHost(pc98::MachineOptions options = {}) : machine(options) {
     machine.processes().Register("MOUSE", kImageParagraphs, &MakeProgram);
@@ -84,11 +82,10 @@ class TestHost {
     hostExit = {static_cast<uint16_t>(hostPsp + 0x10), 0x0010};
     machine.farCalls().Register(hostService, "test host service",
                                 [this](pc98::Machine&, pc98::FarPtr) { ++hostServiceCalls; });
-    machine.farCalls().Register(hostExit, "test host exit",
-                                [this](pc98::Machine&, pc98::FarPtr args) {
-                                  ++hostExitCalls;
-                                  hostExitArgs = args;
-                                });
+    machine.farCalls().Register(hostExit, "test host exit", [this](pc98::Machine&, pc98::FarPtr args) {
+      ++hostExitCalls;
+      hostExitArgs = args;
+    });
     set_slot(hostService);
     info().set_exitHook(hostExit);
   }
@@ -96,14 +93,10 @@ class TestHost {
   addinrt::HostInfoView info() {
     return {machine.memory(), {dataSeg, addinrt::HostOffset(addinrt::HostPointer::kHostInfo)}};
   }
-  pc98::FarPtr slotAddress() const {
-    return {dataSeg, addinrt::HostOffset(addinrt::HostPointer::kHostServiceSlot)};
-  }
+  pc98::FarPtr slotAddress() const { return {dataSeg, addinrt::HostOffset(addinrt::HostPointer::kHostServiceSlot)}; }
   pc98::FarPtr slot() const { return machine.memory().Pointer(slotAddress()); }
   void set_slot(pc98::FarPtr p) { machine.memory().SetPointer(slotAddress(), p); }
-  std::string Tail() const {
-    return " " + std::to_string(hostPsp) + " " + std::to_string(dataSeg);
-  }
+  std::string Tail() const { return " " + std::to_string(hostPsp) + " " + std::to_string(dataSeg); }
 
   pc98::ExecResult RunMouse() { return RunMouse(Tail()); }
   pc98::ExecResult RunMouse(const std::string& tail) {
@@ -151,15 +144,10 @@ class TestHost {
   // The centre of a 1-based text cell, in pixels.
   void MoveToCell(int col, int row) {
     const pc98::ScreenGeometry& g = machine.screen();
-    machine.mouse().MoveTo((col - 1) * g.cellWidth + g.cellWidth / 2,
-                           (row - 1) * g.cellHeight + g.cellHeight / 2);
+    machine.mouse().MoveTo((col - 1) * g.cellWidth + g.cellWidth / 2, (row - 1) * g.cellHeight + g.cellHeight / 2);
   }
-  uint8_t Attr(int col, int row) const {
-    return machine.memory().Byte(machine.screen().AttrCell(col, row));
-  }
-  void SetAttr(int col, int row, uint8_t a) {
-    machine.memory().SetByte(machine.screen().AttrCell(col, row), a);
-  }
+  uint8_t Attr(int col, int row) const { return machine.memory().Byte(machine.screen().AttrCell(col, row)); }
+  void SetAttr(int col, int row, uint8_t a) { machine.memory().SetByte(machine.screen().AttrCell(col, row), a); }
 
   mutable pc98::Machine machine;
   uint16_t hostPsp = 0, dataSeg = 0, callerSeg = 0;

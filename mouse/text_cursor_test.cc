@@ -12,10 +12,10 @@ TEST(CursorAttributeTest, ReversedCellThatDiffersFromWhatWasThere) {
     uint8_t attr, cursor;
   };
   const Case cases[] = {
-      {0xE1, 0xC5},  // white: yellow reversed
-      {0xE5, 0x25},  // white reversed: blue
-      {0x85, 0xC5},  // green reversed: yellow
-      {0x1F, 0xDF},  // blink, underline, vertical line kept
+      {0xE1, 0xC5},                              // white: yellow reversed
+      {0xE5, 0x25},                              // white reversed: blue
+      {0x85, 0xC5},                              // green reversed: yellow
+      {0x1F, 0xDF},                              // blink, underline, vertical line kept
       {0xC5, 0x25}, {0xA5, 0x25}, {0x65, 0x25},  // yellow, cyan, magenta reversed
       {0x45, 0xC5}, {0x25, 0xC5}, {0x05, 0xC5},  // red, blue, black reversed
       {0x00, 0xC4}, {0xC1, 0xC5},
@@ -32,11 +32,9 @@ TEST(MouseCellTest, PixelsToCellsWithTheLastRowClip) {
     int col, row;
   };
   const Case cases[] = {
-      {&kNormalGeometry, 0, 0, 0, 0},       {&kNormalGeometry, 7, 15, 0, 0},
-      {&kNormalGeometry, 8, 16, 1, 1},      {&kNormalGeometry, 639, 399, 79, 24},
-      {&kHiResGeometry, 13, 23, 0, 0},      {&kHiResGeometry, 14, 24, 1, 1},
-      {&kHiResGeometry, 1119, 743, 79, 30}, {&kHiResGeometry, 0, 744, 0, 30},
-      {&kHiResGeometry, 1119, 749, 79, 30},
+      {&kNormalGeometry, 0, 0, 0, 0},       {&kNormalGeometry, 7, 15, 0, 0},  {&kNormalGeometry, 8, 16, 1, 1},
+      {&kNormalGeometry, 639, 399, 79, 24}, {&kHiResGeometry, 13, 23, 0, 0},  {&kHiResGeometry, 14, 24, 1, 1},
+      {&kHiResGeometry, 1119, 743, 79, 30}, {&kHiResGeometry, 0, 744, 0, 30}, {&kHiResGeometry, 1119, 749, 79, 30},
   };
   for (const Case& c : cases) {
     MouseCell cell = CellUnder(*c.g, c.x, c.y);

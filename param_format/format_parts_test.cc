@@ -36,8 +36,8 @@ TEST(MatchVersion5x, KnowsTheSixFormsExactly) {
 
 TEST(IsPlainFileName, RefusesWhatLeavesTheDirectory) {
   for (const char* ok : {"SINE.DAT", "A", "$FFT$.DAT", ".X"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-  for (const char* bad : {"C:SINE.DAT", "..\\X.DAT", "SUB\\X.DAT", "/X", "..", "A..B",
-                          "\\AUTOEXEC.BAT", "\x83\x5c.DAT"}) {
+  for (const char* bad :
+       {"C:SINE.DAT", "..\\X.DAT", "SUB\\X.DAT", "/X", "..", "A..B", "\\AUTOEXEC.BAT", "\x83\x5c.DAT"}) {
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
   }
 }

@@ -31,21 +31,11 @@ struct HostTables {
   // Records of the tables known only by their layout.
   addinrt::MemoryView Table8Record(int k) const { return Record(table8, 2, settings::kTable8Record, k); }
   addinrt::MemoryView Table9Record(int k) const { return Record(table9, 2, settings::kTable9Record, k); }
-  addinrt::MemoryView Table10Record(int k) const {
-    return Record(table10, 2, settings::kTable8Record, k);
-  }
-  addinrt::MemoryView Table11Record(int k) const {
-    return Record(table11, 0, settings::kTable11Record, k);
-  }
-  addinrt::MemoryView Table12Record(int k) const {
-    return Record(table12, 0, settings::kTable12Record, k);
-  }
-  addinrt::MemoryView Table14Record(int k) const {
-    return Record(table14, 0, settings::kTable14Record, k);
-  }
-  addinrt::MemoryView Table15Record(int k) const {
-    return Record(table15, 0, settings::kTable15Record, k);
-  }
+  addinrt::MemoryView Table10Record(int k) const { return Record(table10, 2, settings::kTable8Record, k); }
+  addinrt::MemoryView Table11Record(int k) const { return Record(table11, 0, settings::kTable11Record, k); }
+  addinrt::MemoryView Table12Record(int k) const { return Record(table12, 0, settings::kTable12Record, k); }
+  addinrt::MemoryView Table14Record(int k) const { return Record(table14, 0, settings::kTable14Record, k); }
+  addinrt::MemoryView Table15Record(int k) const { return Record(table15, 0, settings::kTable15Record, k); }
 
  private:
   static addinrt::MemoryView Record(const addinrt::MemoryView& t, int first, int size, int k) {

@@ -12,8 +12,8 @@ namespace param_format {
 // HostTable14 record's words. PRMCONV reads them so and the host writes
 // them so.
 inline constexpr std::array<int, 4> kTable9RealOrder = {
-    addinrt::settings::table9::kReal2, addinrt::settings::table9::kReal18,
-    addinrt::settings::table9::kReal10, addinrt::settings::table9::kReal26};
+    addinrt::settings::table9::kReal2, addinrt::settings::table9::kReal18, addinrt::settings::table9::kReal10,
+    addinrt::settings::table9::kReal26};
 inline constexpr std::array<int, 8> kTable14WordOrder = {0, 1, 2, 3, 6, 4, 5, 7};
 // The HostTable14 word that holds a size.
 inline constexpr int kTable14SizeWord = 5;

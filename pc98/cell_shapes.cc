@@ -29,8 +29,8 @@ std::string N(double v) {
 }
 
 std::string Rect(double x, double y, double w, double h, const char* ink) {
-  return "<rect x=\"" + N(x) + "\" y=\"" + N(y) + "\" width=\"" + N(w) + "\" height=\"" + N(h) +
-         "\" fill=\"" + ink + "\"/>\n";
+  return "<rect x=\"" + N(x) + "\" y=\"" + N(y) + "\" width=\"" + N(w) + "\" height=\"" + N(h) + "\" fill=\"" + ink +
+         "\"/>\n";
 }
 
 std::string Path(const std::string& d, const char* ink, bool filled) {
@@ -87,8 +87,8 @@ std::string DoubleArms(const Cell& c, bool left, bool right, const char* ink) {
 std::string RoundCorner(const Cell& c, bool up, bool right, const char* ink) {
   const double x = c.cx(), y = c.cy();
   const double endY = up ? c.y : c.y + c.h, endX = right ? c.x + c.w : c.x;
-  return Path("M" + N(x) + " " + N(endY) + "V" + N(y + (up ? -3 : 3)) + "Q" + N(x) + " " + N(y) +
-                  " " + N(x + (right ? 3 : -3)) + " " + N(y) + "H" + N(endX),
+  return Path("M" + N(x) + " " + N(endY) + "V" + N(y + (up ? -3 : 3)) + "Q" + N(x) + " " + N(y) + " " +
+                  N(x + (right ? 3 : -3)) + " " + N(y) + "H" + N(endX),
               ink, false);
 }
 
@@ -97,8 +97,8 @@ std::string Arrow(const Cell& c, int dx, int dy, const char* ink) {
   if (dy != 0) {  // up or down
     const double tip = dy < 0 ? c.y + 2 : c.y + c.h - 2, base = tip - dy * 4;
     return Rect(x - 0.5, c.y + 3, 1, c.h - 6, ink) +
-           Path("M" + N(x) + " " + N(tip) + "L" + N(c.x + 0.5) + " " + N(base) + "H" + N(c.x + c.w - 0.5) + "Z",
-                ink, true);
+           Path("M" + N(x) + " " + N(tip) + "L" + N(c.x + 0.5) + " " + N(base) + "H" + N(c.x + c.w - 0.5) + "Z", ink,
+                true);
   }
   const double tip = dx > 0 ? c.x + c.w : c.x, base = tip - dx * 4;
   return Rect(c.x + 0.5, y - 0.5, c.w - 1, 1, ink) +
@@ -119,8 +119,7 @@ std::string Polygon(const Cell& c, const char* corners, const char* ink) {
 }  // namespace
 
 std::string CellShape(char32_t code, int x, int y, int width, int height, const char* ink) {
-  const Cell c{static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
-               static_cast<double>(height)};
+  const Cell c{static_cast<double>(x), static_cast<double>(y), static_cast<double>(width), static_cast<double>(height)};
   if (code >= 0x2500 && code <= 0x254B) {
     const bool dashed = code >= 0x2504 && code <= 0x250B;
     return LinePiece(c, kArms[code - 0x2500], dashed ? 2 : 0, ink);
@@ -136,8 +135,7 @@ std::string CellShape(char32_t code, int x, int y, int width, int height, const 
     case U'╰': return RoundCorner(c, true, true, ink);
     case U'╱': return Path("M" + N(c.x) + " " + N(c.y + c.h) + "L" + N(c.x + c.w) + " " + N(c.y), ink, false);
     case U'╲': return Path("M" + N(c.x) + " " + N(c.y) + "L" + N(c.x + c.w) + " " + N(c.y + c.h), ink, false);
-    case U'╳':
-      return CellShape(U'╱', x, y, width, height, ink) + CellShape(U'╲', x, y, width, height, ink);
+    case U'╳': return CellShape(U'╱', x, y, width, height, ink) + CellShape(U'╲', x, y, width, height, ink);
     case U'◢': return Polygon(c, "123", ink);
     case U'◣': return Polygon(c, "023", ink);
     case U'◥': return Polygon(c, "012", ink);
@@ -146,11 +144,10 @@ std::string CellShape(char32_t code, int x, int y, int width, int height, const 
     case U'←': return Arrow(c, -1, 0, ink);
     case U'↑': return Arrow(c, 0, -1, ink);
     case U'↓': return Arrow(c, 0, 1, ink);
-    case U'•':
-      return "<circle cx=\"" + N(c.cx()) + "\" cy=\"" + N(c.cy()) + "\" r=\"1.5\" fill=\"" + ink + "\"/>\n";
+    case U'•': return "<circle cx=\"" + N(c.cx()) + "\" cy=\"" + N(c.cy()) + "\" r=\"1.5\" fill=\"" + ink + "\"/>\n";
     case U'○':
-      return "<circle cx=\"" + N(c.cx()) + "\" cy=\"" + N(c.cy()) + "\" r=\"3\" fill=\"none\" stroke=\"" +
-             ink + "\"/>\n";
+      return "<circle cx=\"" + N(c.cx()) + "\" cy=\"" + N(c.cy()) + "\" r=\"3\" fill=\"none\" stroke=\"" + ink +
+             "\"/>\n";
     case U'▕': return Rect(c.x + c.w - c.w / 8, c.y, c.w / 8, c.h, ink);
     default: break;
   }
@@ -172,20 +169,30 @@ char32_t LineOnward(char32_t code) {
     return right == '1' ? U'─' : U'━';
   }
   switch (code) {
-    case U'═': case U'╞': case U'╪': return U'═';
-    case U'╭': case U'╰': return U'─';
+    case U'═':
+    case U'╞':
+    case U'╪': return U'═';
+    case U'╭':
+    case U'╰': return U'─';
     default: return 0;
   }
 }
 
 bool DrawnHalfWidth(char32_t code) {
   switch (code) {
-    case U'♠': case U'♥': case U'♦': case U'♣':
-    case U'円': case U'年': case U'月': case U'日': case U'時': case U'分': case U'秒':
-    case U'\\':
-      return true;
-    default:
-      return false;
+    case U'♠':
+    case U'♥':
+    case U'♦':
+    case U'♣':
+    case U'円':
+    case U'年':
+    case U'月':
+    case U'日':
+    case U'時':
+    case U'分':
+    case U'秒':
+    case U'\\': return true;
+    default: return false;
   }
 }
 

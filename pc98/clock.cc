@@ -4,14 +4,12 @@
 
 namespace pc98 {
 
-Clock::Clock(bool virtualTime)
-    : virtual_(virtualTime), start_(std::chrono::steady_clock::now()) {}
+Clock::Clock(bool virtualTime) : virtual_(virtualTime), start_(std::chrono::steady_clock::now()) {}
 
 uint64_t Clock::NowMs() const {
   if (virtual_) return virtualNow_;
   auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 void Clock::Wait(uint32_t ms) {

@@ -14,20 +14,19 @@ TEST(AttributeByteTest, ConvertsTheColourWord) {
     uint8_t byte;
   };
   const Case cases[] = {
-      {0x0000, 0x01},  // black, shown
-      {0x000F, 0xE1},  // white
-      {0x0007, 0xE1},  // white too: bit 3 is ignored
-      {0x0203, 0xA5},  // cyan reversed
-      {0x020E, 0xC5},  // yellow reversed
-      {0x0001, 0x21},  // blue
-      {0x0002, 0x81},  // green
-      {0x0004, 0x41},  // red
-      {0x0100, 0x03},  // blink
-      {0x0400, 0x09},  // underline
-      {0x0800, 0x11},  // vertical line
-      {0x8000, 0x00},  // secret
-      {0x800F, 0xE0},
-      {0x70F0, 0x01},  // bits 4-7 and 12-14 count for nothing
+      {0x0000, 0x01},                  // black, shown
+      {0x000F, 0xE1},                  // white
+      {0x0007, 0xE1},                  // white too: bit 3 is ignored
+      {0x0203, 0xA5},                  // cyan reversed
+      {0x020E, 0xC5},                  // yellow reversed
+      {0x0001, 0x21},                  // blue
+      {0x0002, 0x81},                  // green
+      {0x0004, 0x41},                  // red
+      {0x0100, 0x03},                  // blink
+      {0x0400, 0x09},                  // underline
+      {0x0800, 0x11},                  // vertical line
+      {0x8000, 0x00},                  // secret
+      {0x800F, 0xE0}, {0x70F0, 0x01},  // bits 4-7 and 12-14 count for nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AttributeByte(c.word), c.byte) << std::hex << c.word;
@@ -50,8 +49,8 @@ TEST_F(ConsoleTest, KanjiSwitchPairsTheCodePagesLeadBytesOnly) {
   const struct {
     uint8_t byte;
     bool pair;
-  } cases[] = {{0x80, false}, {0x81, true},  {0x9F, true},  {0xA0, false}, {0xDF, false},
-               {0xE0, true},  {0xFC, true},  {0xFD, false}, {0xFE, false}, {0xFF, false}};
+  } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false}, {0xDF, false},
+               {0xE0, true},  {0xFC, true}, {0xFD, false}, {0xFE, false}, {0xFF, false}};
   for (const auto& c : cases) {
     console.GotoXY(1, 1);
     console.Write(std::string{static_cast<char>(c.byte), '\x41'});
@@ -63,7 +62,9 @@ TEST_F(ConsoleTest, KanjiSwitchPairsTheCodePagesLeadBytesOnly) {
 
 TEST_F(ConsoleTest, KanjiSwitchDecidesHowAPairIsWritten) {
   // "実" is 8EC0h, JIS 3C42h.
-  const std::string text = "\x8E\xC0" "A";
+  const std::string text =
+      "\x8E\xC0"
+      "A";
   memory.Fill(FarPtr{0xA200, 0}, 8, 0xFF);  // the high bytes must be cleared
 
   console.SetAttribute(0x0203);
@@ -195,8 +196,7 @@ TEST_F(ConsoleTest, CursorOptionsChangeGroupByGroup) {
       {0x0041, 0x00C3},  // no group bit: nothing changes
       {0x0080, 0x0083},  // bits 6-7 only
       {0x1A00, 0x1A83},  // bits 8-12 only
-      {0x00C2, 0x1AC2},
-      {0x1000, 0x10C2},
+      {0x00C2, 0x1AC2}, {0x1000, 0x10C2},
   };
   EXPECT_TRUE(console.cursorShown());
   for (const Step& s : steps) {
@@ -216,9 +216,8 @@ TEST(ConsoleTextModeTest, RefusedModesChangeNothing) {
   };
   // Each case starts from 25 lines with the function-key line shown.
   const Case cases[] = {
-      {false, 0x0000, false, 25, true}, {false, 0x0103, false, 25, true},
-      {false, 0x0001, true, 20, false}, {false, 0x0102, true, 25, true},
-      {false, 0x0202, true, 25, false}, {true, 0x0101, false, 25, true},
+      {false, 0x0000, false, 25, true}, {false, 0x0103, false, 25, true}, {false, 0x0001, true, 20, false},
+      {false, 0x0102, true, 25, true},  {false, 0x0202, true, 25, false}, {true, 0x0101, false, 25, true},
       {true, 0x0003, true, 31, false},  {true, 0x0102, true, 25, true},
   };
   for (const Case& c : cases) {

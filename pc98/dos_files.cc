@@ -254,8 +254,7 @@ DosFiles::Located DosFiles::Locate(const std::string& full) {
   return at;
 }
 
-std::optional<fs::path> DosFiles::Walk(const Located& at, size_t count,
-                                        std::vector<std::string>* dosNames) const {
+std::optional<fs::path> DosFiles::Walk(const Located& at, size_t count, std::vector<std::string>* dosNames) const {
   if (!IsMapped(at.drive)) return std::nullopt;
   fs::path cur = *drives_[at.drive];
   for (size_t i = 0; i < count; ++i) {
@@ -403,8 +402,7 @@ int DosFiles::SetFileTime(std::string_view dosPath, uint16_t date, uint16_t time
   return SetTimesInside(RootOf(full), *host, times);
 }
 
-int DosFiles::SetOpenFileTime(std::string_view dosPath, int fd, const fs::path& host, uint16_t date,
-                              uint16_t time) {
+int DosFiles::SetOpenFileTime(std::string_view dosPath, int fd, const fs::path& host, uint16_t date, uint16_t time) {
   if (CheckOpenFileInside(RootOf(FullPath(dosPath)), fd, host) != 0) return kDosAccessDenied;
   timespec times[2];
   if (!HostTimes(date, time, times) || ::futimens(fd, times) != 0) return kDosAccessDenied;
@@ -427,8 +425,7 @@ int DosFiles::FindFirst(std::string_view pattern, uint8_t attrMask, FindState& s
   // Only the hidden, system and directory bits filter; a mask of the volume
   // bit alone asks for the label, which this machine does not have.
   auto admitted = [&](uint8_t attr) {
-    return attrMask != kAttrVolume &&
-           (attr & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~attrMask) == 0;
+    return attrMask != kAttrVolume && (attr & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~attrMask) == 0;
   };
   // One stat for the attributes, the time and the size; an entry gone since
   // its folder was read is passed over.

@@ -16,16 +16,16 @@
 namespace pc98 {
 
 // DOS file attributes.
-constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
-                  kAttrVolume = 0x08, kAttrDirectory = 0x10, kAttrArchive = 0x20;
+constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04, kAttrVolume = 0x08,
+                  kAttrDirectory = 0x10, kAttrArchive = 0x20;
 
 // DOS error codes used by the machine.
-constexpr int kDosFileNotFound = 2, kDosPathNotFound = 3, kDosAccessDenied = 5,
-              kDosInvalidDrive = 15, kDosNoMoreFiles = 18;
+constexpr int kDosFileNotFound = 2, kDosPathNotFound = 3, kDosAccessDenied = 5, kDosInvalidDrive = 15,
+              kDosNoMoreFiles = 18;
 
 // One find-first/next answer.
 struct FindEntry {
-  std::string name;   // the DOS 8.3 name, upper case ("TEST.DAT", "SUB")
+  std::string name;  // the DOS 8.3 name, upper case ("TEST.DAT", "SUB")
   uint8_t attr = 0;
   uint16_t time = 0;  // DOS packed
   uint16_t date = 0;
@@ -62,11 +62,11 @@ class DosFiles {
   bool IsMapped(int drive) const;
   std::optional<std::filesystem::path> DriveFolder(int drive) const;
 
-  int CurrentDrive() const { return current_; }          // int 21h 19h
-  int SelectDrive(int drive);                            // 0Eh: answers NumberOfDrives
-  int NumberOfDrives() const;                            // highest mapped + 1
-  std::string CurrentDirectory(int drive) const;         // "\" or "\SUB\DIR"
-  int ChangeDirectory(std::string_view path);            // 3Bh: 0 or 3
+  int CurrentDrive() const { return current_; }   // int 21h 19h
+  int SelectDrive(int drive);                     // 0Eh: answers NumberOfDrives
+  int NumberOfDrives() const;                     // highest mapped + 1
+  std::string CurrentDirectory(int drive) const;  // "\" or "\SUB\DIR"
+  int ChangeDirectory(std::string_view path);     // 3Bh: 0 or 3
 
   // Full-path expansion: drive and current directory put in front, "." and
   // ".." resolved, ASCII letters in upper case, "/" read as "\"; cut to 79
@@ -149,7 +149,7 @@ class DosFiles {
 
   std::optional<std::filesystem::path> drives_[26];
   std::string roots_[26];  // real paths, the bounds of writes
-  std::string cwd_[26];  // without the drive, "" for the root
+  std::string cwd_[26];    // without the drive, "" for the root
   int current_ = 0;
   IoFaults faults_;
   mutable FolderCache folders_;

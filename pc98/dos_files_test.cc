@@ -1,7 +1,5 @@
 #include "pc98/dos_files.h"
 
-#include "testing/temp_folder.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +56,7 @@ TEST_F(DosFilesTest, FindAppliesAttributeMask) {
   EXPECT_EQ(Find("*.*", kAttrReadOnly | kAttrArchive), Find("*.*", 0));
   EXPECT_EQ(Find("*.*", kAttrHidden), (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}}));
   EXPECT_EQ(Find("HID~1.DAT", kAttrHidden), (M{{"HID~1.DAT", a | kAttrHidden}}));
-  EXPECT_EQ(Find("*.*", kAttrDirectory),
-            (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}, {"SUB", kAttrDirectory}}));
+  EXPECT_EQ(Find("*.*", kAttrDirectory), (M{{"PLAIN.DAT", a}, {"RO.DAT", a | kAttrReadOnly}, {"SUB", kAttrDirectory}}));
   EXPECT_EQ(Find("*", kAttrDirectory), (M{{"SUB", kAttrDirectory}}));
   EXPECT_EQ(Find("p*.d?t", 0), (M{{"PLAIN.DAT", a}}));
   int code = 0;
@@ -85,8 +84,7 @@ TEST_F(DosFilesTest, HostNamesBeginningWithADotAreHidden) {
       // No listing shows them, even one that admits hidden files (the file
       // selector's); by name they are hidden files.
       {"*.*", kAttrHidden, M{{"PLAIN.DAT", a}}},
-      {"*.*", kAttrHidden | kAttrSystem | kAttrDirectory | kAttrReadOnly | kAttrArchive,
-       M{{"PLAIN.DAT", a}}},
+      {"*.*", kAttrHidden | kAttrSystem | kAttrDirectory | kAttrReadOnly | kAttrArchive, M{{"PLAIN.DAT", a}}},
       {"*.DAT", kAttrHidden, M{{"PLAIN.DAT", a}}},
       {"HID~1.DAT", 0, M{}},
       {"HID~1.DAT", kAttrHidden, M{{"HID~1.DAT", a | h}}},
@@ -94,8 +92,7 @@ TEST_F(DosFilesTest, HostNamesBeginningWithADotAreHidden) {
       {"CACHE~1", kAttrHidden, M{}},  // a hidden folder needs both bits
       {"CACHE~1", kAttrHidden | kAttrDirectory, M{{"CACHE~1", d | h}}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Find(c.pattern, c.mask), c.found) << c.pattern << " mask " << int(c.mask);
+  for (const auto& c : cases) EXPECT_EQ(Find(c.pattern, c.mask), c.found) << c.pattern << " mask " << int(c.mask);
 
   // Named, they open, and the hidden folder is entered.
   fs::path host;
@@ -130,10 +127,8 @@ TEST_F(DosFilesTest, FindErrors) {
     const char* pattern;
     int code;
   } cases[] = {
-      {"*.TXT", kDosNoMoreFiles},
-      {"B.DAT", kDosFileNotFound},
-      {"NODIR\\*.*", kDosPathNotFound},
-      {"A.DAT\\*.*", kDosPathNotFound},  // a file is not a folder
+      {"*.TXT", kDosNoMoreFiles},       {"B.DAT", kDosFileNotFound},
+      {"NODIR\\*.*", kDosPathNotFound}, {"A.DAT\\*.*", kDosPathNotFound},  // a file is not a folder
       {"Q:\\*.*", kDosPathNotFound},
   };
   for (const Case& c : cases) {
@@ -148,17 +143,28 @@ TEST_F(DosFilesTest, FindErrors) {
 }
 
 TEST_F(DosFilesTest, AliasesForNamesThatAreNot83) {
-  const char* hostNames[] = {"Long File Name.txt", "Long Filename 2.txt", "MixedCase.Dat",
-                             "X.TXT", "a.b.c", "another long name.text", "readme.md", "x.txt",
+  const char* hostNames[] = {"Long File Name.txt",
+                             "Long Filename 2.txt",
+                             "MixedCase.Dat",
+                             "X.TXT",
+                             "a.b.c",
+                             "another long name.text",
+                             "readme.md",
+                             "x.txt",
                              "a\xF0\x9F\x98\x80.txt"};
   for (const char* n : hostNames) Touch(n);
   Touch("データ.dat");
   std::map<std::string, std::string> want = {
-      {"LONGFI~1.TXT", "Long File Name.txt"}, {"LONGFI~2.TXT", "Long Filename 2.txt"},
-      {"MIXEDC~1.DAT", "MixedCase.Dat"},      {"X.TXT", "X.TXT"},
-      {"AB~1.C", "a.b.c"},                    {"ANOTHE~1.TEX", "another long name.text"},
-      {"README.MD", "readme.md"},             {"X~1.TXT", "x.txt"},
-      {"A~1.TXT", "a\xF0\x9F\x98\x80.txt"},   {kDataSjis + ".DAT", "データ.dat"},
+      {"LONGFI~1.TXT", "Long File Name.txt"},
+      {"LONGFI~2.TXT", "Long Filename 2.txt"},
+      {"MIXEDC~1.DAT", "MixedCase.Dat"},
+      {"X.TXT", "X.TXT"},
+      {"AB~1.C", "a.b.c"},
+      {"ANOTHE~1.TEX", "another long name.text"},
+      {"README.MD", "readme.md"},
+      {"X~1.TXT", "x.txt"},
+      {"A~1.TXT", "a\xF0\x9F\x98\x80.txt"},
+      {kDataSjis + ".DAT", "データ.dat"},
   };
   std::map<std::string, std::string> got;
   for (const DosFiles::Listing& l : files_.List(root_)) got[l.dosName] = l.host.filename().string();
@@ -177,8 +183,8 @@ TEST_F(DosFilesTest, AliasesForNamesThatAreNot83) {
 
 TEST_F(DosFilesTest, AliasesDependOnlyOnTheFolderNames) {
   // The same names made in another order, and read again in a later run.
-  const std::vector<std::string> names = {"Long File Name.txt", "long file name 2.txt",
-                                          "LONGFI~2.TXT", "long file name 3.txt"};
+  const std::vector<std::string> names = {"Long File Name.txt", "long file name 2.txt", "LONGFI~2.TXT",
+                                          "long file name 3.txt"};
   auto aliases = [](const DosFiles& files, const fs::path& dir) {
     std::map<std::string, std::string> got;
     for (const DosFiles::Listing& l : files.List(dir)) got[l.dosName] = l.host.filename().string();
@@ -327,12 +333,8 @@ TEST(IoFaultsTest, PathPatterns) {
     const char* path;
     bool match;
   } cases[] = {
-      {"A:\\*.DAT", "A:\\SUB\\X.DAT", true},
-      {"a:\\*.dat", "A:\\X.DAT", true},
-      {"*.DAT", "B:\\DIR\\X.DAT", true},
-      {"A:\\*.DAT", "B:\\X.DAT", false},
-      {"A:\\*.*", "A:\\NOEXT", true},
-      {"A:\\?.DAT", "A:\\XY.DAT", false},
+      {"A:\\*.DAT", "A:\\SUB\\X.DAT", true},    {"a:\\*.dat", "A:\\X.DAT", true}, {"*.DAT", "B:\\DIR\\X.DAT", true},
+      {"A:\\*.DAT", "B:\\X.DAT", false},        {"A:\\*.*", "A:\\NOEXT", true},   {"A:\\?.DAT", "A:\\XY.DAT", false},
       {"A:\\$FFT$.DAT", "A:\\$FFT$.DAT", true},
   };
   for (const Case& c : cases)
@@ -354,7 +356,10 @@ TEST_F(DosFilesTest, FileTimeRoundTrip) {
   struct Case {
     int y, mo, d, h, mi, s;
   } cases[] = {
-      {1980, 1, 1, 0, 0, 0}, {2023, 7, 15, 13, 45, 58}, {1999, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58},
+      {1980, 1, 1, 0, 0, 0},
+      {2023, 7, 15, 13, 45, 58},
+      {1999, 12, 31, 23, 59, 58},
+      {2107, 12, 31, 23, 59, 58},
   };
   for (const Case& c : cases) {
     uint16_t date = PackDosDate(c.y, c.mo, c.d), time = PackDosTime(c.h, c.mi, c.s);

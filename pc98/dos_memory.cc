@@ -33,8 +33,7 @@ bool DosMemory::VisitChain(const std::function<bool(const McbInfo&)>& visit) con
     mcb.mcbSeg = static_cast<uint16_t>(seg);
     mcb.kind = static_cast<char>(memory_.Byte(Mcb(mcb.mcbSeg, kKindOffset)));
     if (mcb.kind != 'M' && mcb.kind != 'Z') {
-      throw MachineFault(FaultKind::kMachine,
-                         "memory arena broken at " + FarPtr{mcb.mcbSeg, 0}.ToString());
+      throw MachineFault(FaultKind::kMachine, "memory arena broken at " + FarPtr{mcb.mcbSeg, 0}.ToString());
     }
     mcb.owner = memory_.Word(Mcb(mcb.mcbSeg, kOwnerOffset));
     mcb.paragraphs = memory_.Word(Mcb(mcb.mcbSeg, kSizeOffset));
@@ -46,8 +45,7 @@ bool DosMemory::VisitChain(const std::function<bool(const McbInfo&)>& visit) con
     }
     uint32_t next = seg + 1 + mcb.paragraphs;
     if (next > kArenaEnd) {
-      throw MachineFault(FaultKind::kMachine,
-                         "memory arena broken at " + FarPtr{mcb.mcbSeg, 0}.ToString());
+      throw MachineFault(FaultKind::kMachine, "memory arena broken at " + FarPtr{mcb.mcbSeg, 0}.ToString());
     }
     // Read before the visit, which may change this block.
     const bool last = mcb.kind == 'Z';
@@ -76,8 +74,7 @@ uint16_t DosMemory::Allocate(uint16_t paragraphs, uint16_t owner, int* error) {
       uint16_t rest = static_cast<uint16_t>(mcb.blockSeg() + paragraphs);
       memory_.Fill(Mcb(rest, 0), 16, 0);
       memory_.SetByte(Mcb(rest, kKindOffset), static_cast<uint8_t>(mcb.kind));
-      memory_.SetWord(Mcb(rest, kSizeOffset),
-                      static_cast<uint16_t>(mcb.paragraphs - paragraphs - 1));
+      memory_.SetWord(Mcb(rest, kSizeOffset), static_cast<uint16_t>(mcb.paragraphs - paragraphs - 1));
       memory_.SetByte(Mcb(mcb.mcbSeg, kKindOffset), 'M');
       memory_.SetWord(Mcb(mcb.mcbSeg, kSizeOffset), paragraphs);
     }
@@ -109,8 +106,7 @@ int DosMemory::Free(uint16_t blockSeg) {
 
 int DosMemory::Resize(uint16_t blockSeg, uint16_t paragraphs) {
   std::vector<McbInfo> chain = Walk();
-  auto it = std::find_if(chain.begin(), chain.end(),
-                         [&](const McbInfo& m) { return m.blockSeg() == blockSeg; });
+  auto it = std::find_if(chain.begin(), chain.end(), [&](const McbInfo& m) { return m.blockSeg() == blockSeg; });
   if (it == chain.end()) return kErrInvalidBlock;
   const McbInfo mcb = *it;
   if (paragraphs == mcb.paragraphs) return 0;
@@ -138,8 +134,7 @@ int DosMemory::Resize(uint16_t blockSeg, uint16_t paragraphs) {
   }
   MergeFree();
   if (paragraphs < mcb.paragraphs && freedHook_) {
-    freedHook_(static_cast<uint16_t>(blockSeg + paragraphs),
-               static_cast<uint16_t>(mcb.paragraphs - paragraphs));
+    freedHook_(static_cast<uint16_t>(blockSeg + paragraphs), static_cast<uint16_t>(mcb.paragraphs - paragraphs));
   }
   return 0;
 }

@@ -15,7 +15,7 @@ namespace pc98 {
 // word 3 the size in paragraphs (without the MCB itself), bytes 8..15 the
 // owner's name.
 struct McbInfo {
-  uint16_t mcbSeg = 0;    // segment of the MCB; the block starts one later
+  uint16_t mcbSeg = 0;  // segment of the MCB; the block starts one later
   char kind = 'Z';
   uint16_t owner = 0;
   uint16_t paragraphs = 0;

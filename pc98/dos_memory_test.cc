@@ -54,8 +54,7 @@ TEST(DosMemoryTest, FirstFitAndMergingOfFreeNeighbours) {
   // 0x20 fits in b's hole: first fit takes it and leaves a 0x0F hole.
   uint16_t d = arena.Allocate(0x20, 4);
   EXPECT_EQ(d, b);
-  EXPECT_EQ(Shape(arena), (ShapeT{{1, 0x10}, {4, 0x20}, {0, 0x0F}, {3, 0x10},
-                                  {0, kWhole - 0x10 - 0x30 - 0x10 - 3}}));
+  EXPECT_EQ(Shape(arena), (ShapeT{{1, 0x10}, {4, 0x20}, {0, 0x0F}, {3, 0x10}, {0, kWhole - 0x10 - 0x30 - 0x10 - 3}}));
   // Freeing d and c joins d, the hole, c and the tail into one block.
   EXPECT_EQ(arena.Free(d), 0);
   EXPECT_EQ(arena.Free(c), 0);
@@ -132,8 +131,7 @@ TEST(DosMemoryTest, BrokenChainIsAMachineFault) {
     uint16_t value;
     bool word;
   };
-  for (Case c : {Case{"bad signature", 0, 'X', false},
-                 Case{"size past the end", 3, 0xF000, true}}) {
+  for (Case c : {Case{"bad signature", 0, 'X', false}, Case{"size past the end", 3, 0xF000, true}}) {
     SCOPED_TRACE(c.what);
     Memory memory;
     DosMemory arena(memory);

@@ -43,7 +43,7 @@ TEST(DosNamesTest, TenThousandNamesOfOneStem) {
     int index;
     const char* dos;
   } cases[] = {
-      {0, "MEASUR~1.DAT"}, {8, "MEASUR~9.DAT"},  {9, "MEASU~10.DAT"},  {98, "MEASU~99.DAT"},
+      {0, "MEASUR~1.DAT"},  {8, "MEASUR~9.DAT"},   {9, "MEASU~10.DAT"},   {98, "MEASU~99.DAT"},
       {99, "MEAS~100.DAT"}, {998, "MEAS~999.DAT"}, {999, "MEA~1000.DAT"}, {9999, "ME~10000.DAT"},
   };
   for (const auto& c : cases) EXPECT_EQ(dos[c.index], c.dos) << c.index;

@@ -10,9 +10,7 @@ namespace {
 using util::Cp932CharLength;
 
 // The first `max` bytes of s, one less if that would split a pair.
-std::string_view CutChars(std::string_view s, size_t max) {
-  return util::CutWhole(s, max, util::LeadBytes::kConsole);
-}
+std::string_view CutChars(std::string_view s, size_t max) { return util::CutWhole(s, max, util::LeadBytes::kConsole); }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -57,11 +55,23 @@ void NameAndExt(std::string_view s, std::string_view& name, std::string_view& ex
 bool IsRefused(unsigned char c) {
   if (c < 0x20 || c == 0x7F) return true;
   switch (c) {
-    case ' ': case '"': case '*': case '+': case ',': case '/': case ':': case ';':
-    case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
-      return true;
-    default:
-      return false;
+    case ' ':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -116,19 +126,17 @@ bool IsValid83(std::string_view name) {
 
 bool IsNameByte(unsigned char c) { return c != '.' && !util::IsCp932LeadByte(c) && !IsRefused(c); }
 
-bool HasWildcard(std::string_view path) {
-  return path.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcard(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
 
 std::string DosComponentName(std::string_view comp) {
   if (comp == "." || comp == "..") return std::string(comp);
   const size_t dot = comp.find('.');
   std::string out(CutChars(comp.substr(0, dot), 8));
-  if (dot != std::string_view::npos && dot + 1 < comp.size()) out += "." + std::string(CutChars(comp.substr(dot + 1), 3));
+  if (dot != std::string_view::npos && dot + 1 < comp.size())
+    out += "." + std::string(CutChars(comp.substr(dot + 1), 3));
   return Upper(out);
 }
 
 std::string UpperAsciiPairwise(std::string_view s) { return Upper(s); }
-
 
 }  // namespace pc98

@@ -143,8 +143,7 @@ TEST(WildcardTest, DosMatchingRules) {
       {"*.DAT", "..", false},
       {"????????.???", "ABCDEFGH.XYZ", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
 
 TEST(Valid83Test, NamesAsTheyStand) {
@@ -152,12 +151,10 @@ TEST(Valid83Test, NamesAsTheyStand) {
     std::string name;
     bool valid;
   } cases[] = {
-      {"FOO.DAT", true},     {"foo.dat", true},       {"A", true},
-      {"ABCDEFGH.ABC", true}, {"~1.X", true},         {"$FFT$.DAT", true},
-      {kHyo + ".DAT", true},  {"ABCDEFGHI", false},   {"A.ABCD", false},
-      {"A.B.C", false},       {".BASHRC", false},     {"A B", false},
-      {"A+B", false},         {"FOO.", false},        {"", false},
-      {"\x95", false},        {"A*", false},
+      {"FOO.DAT", true},   {"foo.dat", true},     {"A", true},          {"ABCDEFGH.ABC", true}, {"~1.X", true},
+      {"$FFT$.DAT", true}, {kHyo + ".DAT", true}, {"ABCDEFGHI", false}, {"A.ABCD", false},      {"A.B.C", false},
+      {".BASHRC", false},  {"A B", false},        {"A+B", false},       {"FOO.", false},        {"", false},
+      {"\x95", false},     {"A*", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
 }

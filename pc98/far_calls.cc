@@ -33,8 +33,7 @@ bool operator==(const FarCalls& a, const FarCalls& b) {
 void FarCalls::Call(Machine& machine, FarPtr target, FarPtr args) const {
   auto it = entries_.find(target.Linear());
   if (it == entries_.end() || !it->second.entry) {
-    throw MachineFault(FaultKind::kMachine,
-                       "far call to " + target.ToString() + ", where no code is");
+    throw MachineFault(FaultKind::kMachine, "far call to " + target.ToString() + ", where no code is");
   }
   // A copy, so that an entry may unregister itself (or its whole block)
   // while it runs.

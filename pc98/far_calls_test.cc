@@ -16,7 +16,7 @@ class FarCallsTest : public ::testing::Test {
 TEST_F(FarCallsTest, CallToNowhereIsAMachineFault) {
   FarCalls calls;
   calls.Register({0x1000, 0x0010}, "entry", [](Machine&, FarPtr) {});
-    try {
+  try {
     calls.Call(machine_, {0x1234, 0x00AB}, {});
     FAIL() << "no fault";
   } catch (const MachineFault& f) {
@@ -36,7 +36,7 @@ TEST_F(FarCallsTest, AddressesCompareByLinearValue) {
   EXPECT_TRUE(calls.Has({0x1001, 0x0000}));
   EXPECT_EQ(calls.NameAt({0x1001, 0x0000}), "entry");
   EXPECT_EQ(calls.NameAt({0x1001, 0x0001}), "");
-    calls.Call(machine_, {0x1001, 0x0000}, {0x2000, 0x0100});
+  calls.Call(machine_, {0x1001, 0x0000}, {0x2000, 0x0100});
   EXPECT_EQ(called, 1);
   EXPECT_EQ(seen, (FarPtr{0x2000, 0x0100}));
 }
@@ -64,7 +64,7 @@ TEST_F(FarCallsTest, EntryMayUnregisterItselfWhileRunning) {
     calls.Unregister({0x1000, 0});
     seen = captured;  // uses the entry's own state after the unregister
   });
-    calls.Call(machine_, {0x1000, 0}, {});
+  calls.Call(machine_, {0x1000, 0}, {});
   EXPECT_EQ(seen, "still alive");
   EXPECT_FALSE(calls.Has({0x1000, 0}));
 }

@@ -15,8 +15,7 @@ enum class FaultKind {
 // Processes::Exec reports it in its result. Never leaves pc98/ otherwise.
 class MachineFault : public std::runtime_error {
  public:
-  MachineFault(FaultKind kind, const std::string& message)
-      : std::runtime_error(message), kind_(kind) {}
+  MachineFault(FaultKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   FaultKind kind() const { return kind_; }
 
  private:

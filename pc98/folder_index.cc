@@ -35,10 +35,8 @@ bool KeepsNanoseconds(const fs::path& path, const timespec& changed) {
     case EXT4_SUPER_MAGIC:
     case TMPFS_MAGIC:
     case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
+    case BTRFS_SUPER_MAGIC: return true;
+    default: return false;
   }
 }
 
@@ -82,8 +80,7 @@ Read ReadFolder(const fs::path& dir, std::vector<char>& buffer) {
       bool isDirectory = d->d_type == DT_DIR, isFile = d->d_type == DT_REG;
       if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
         struct stat st;
-        if (d->d_type == DT_LNK ||
-            (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+        if (d->d_type == DT_LNK || (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
           links = true;
         }
         if (::fstatat(fd, d->d_name, &st, 0) != 0) continue;
@@ -94,8 +91,7 @@ Read ReadFolder(const fs::path& dir, std::vector<char>& buffer) {
     }
   }
   ::close(fd);
-  std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
 
   std::vector<std::string> names;
   names.reserve(items.size());

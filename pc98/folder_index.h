@@ -3,9 +3,8 @@
 
 #include <sys/types.h>
 
-#include <ctime>
-
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,18 +1,17 @@
 #include "pc98/folder_index.h"
 
-#include "testing/temp_folder.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+
+#include "testing/temp_folder.h"
 
 namespace pc98 {
 namespace {
@@ -21,9 +20,7 @@ namespace fs = std::filesystem;
 
 class FolderCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Touch("long file name.dat");
-  }
+  void SetUp() override { Touch("long file name.dat"); }
 
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   // The folder's time set back an hour, as for a folder of data made

@@ -218,8 +218,8 @@ class Parser {
       if (args != 2) return bad("a column and a row expected");
       auto col = Number(w[1]), row = Number(w[2]);
       if (!col || !row || *col < 1 || *col > g_.columns || *row < 1 || *row > g_.lines) {
-        return bad("a cell of columns 1-" + std::to_string(g_.columns) + " and rows 1-" +
-                   std::to_string(g_.lines) + " expected");
+        return bad("a cell of columns 1-" + std::to_string(g_.columns) + " and rows 1-" + std::to_string(g_.lines) +
+                   " expected");
       }
       int x = static_cast<int>(*col - 1) * g_.cellWidth + g_.cellWidth / 2;
       int y = static_cast<int>(*row - 1) * g_.cellHeight + g_.cellHeight / 2;

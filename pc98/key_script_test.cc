@@ -49,8 +49,8 @@ TEST(KeyScriptTest, EveryTokenGivesItsEvents) {
       {"ab", {Key('a'), Key('b')}},
       {"<CR><ESC><BS><TAB>", {Key(0x0D), Key(0x1B), Key(0x08), Key(0x09)}},
       {"<DEL><INS><UP><DOWN><LEFT><RIGHT><HOME><ROLLUP><ROLLDOWN>",
-       {Key(0, 0x39), Key(0, 0x38), Key(0, 0x3A), Key(0, 0x3D), Key(0, 0x3B), Key(0, 0x3C),
-        Key(0, 0x3E), Key(0, 0x36), Key(0, 0x37)}},
+       {Key(0, 0x39), Key(0, 0x38), Key(0, 0x3A), Key(0, 0x3D), Key(0, 0x3B), Key(0, 0x3C), Key(0, 0x3E), Key(0, 0x36),
+        Key(0, 0x37)}},
       {"<S-HOME>", {Key(0, 0xAE, pc98::kShiftBit)}},
       {"<F1><F10>", {Key(0, 0x62), Key(0, 0x6B)}},
       {"<GRPH-81><S-GRPH-81><C-GRPH-81>",
@@ -69,10 +69,8 @@ TEST(KeyScriptTest, EveryTokenGivesItsEvents) {
       {"<MOVE 10 5>", {Move(76, 72)}},
       {"<MOVE  1   1>", {Move(4, 8)}},
       {"<MOVEPX 639 399>", {Move(639, 399)}},
-      {"<LDOWN><LUP><RDOWN><RUP>",
-       {Button(0, true), Button(0, false), Button(1, true), Button(1, false)}},
-      {"<WAIT 30><CLICK 80 25>",
-       {Move(636, 392, 30), Button(0, true, true), Button(0, false, true)}},
+      {"<LDOWN><LUP><RDOWN><RUP>", {Button(0, true), Button(0, false), Button(1, true), Button(1, false)}},
+      {"<WAIT 30><CLICK 80 25>", {Move(636, 392, 30), Button(0, true, true), Button(0, false, true)}},
       {"<DBLCLICK 2 3>",
        {Move(12, 40), Button(0, true, true), Button(0, false, true), Button(0, true, false, 20),
         Button(0, false, true)}},
@@ -99,27 +97,15 @@ TEST(KeyScriptTest, BadTokensAreRefusedWithTheirPosition) {
     const char* position;
   };
   const Bad cases[] = {
-      {"<FOO>", "position 1:"},
-      {"ab<cr>", "position 3:"},
-      {"<F11>", "position 1:"},
-      {"<F0>", "position 1:"},
-      {"<^a>", "position 1:"},
-      {"<$G0>", "position 1:"},
-      {"<$1>", "position 1:"},
-      {"x<WAIT>", "position 2:"},
-      {"<WAIT -1>", "position 1:"},
-      {"<WAIT 1 2>", "position 1:"},
-      {"<MOVE 0 1>", "position 1:"},
-      {"<MOVE 81 1>", "position 1:"},
-      {"<MOVE 1>", "position 1:"},
-      {"<CLICK a b>", "position 1:"},
-      {"<MOVEPX -1 0>", "position 1:"},
-      {"<CR x>", "position 1:"},
-      {"<>", "position 1:"},
-      {"abc<CR", "position 4:"},
-      {"a\xff", "position 2:"},   // not UTF-8
+      {"<FOO>", "position 1:"},      {"ab<cr>", "position 3:"},      {"<F11>", "position 1:"},
+      {"<F0>", "position 1:"},       {"<^a>", "position 1:"},        {"<$G0>", "position 1:"},
+      {"<$1>", "position 1:"},       {"x<WAIT>", "position 2:"},     {"<WAIT -1>", "position 1:"},
+      {"<WAIT 1 2>", "position 1:"}, {"<MOVE 0 1>", "position 1:"},  {"<MOVE 81 1>", "position 1:"},
+      {"<MOVE 1>", "position 1:"},   {"<CLICK a b>", "position 1:"}, {"<MOVEPX -1 0>", "position 1:"},
+      {"<CR x>", "position 1:"},     {"<>", "position 1:"},          {"abc<CR", "position 4:"},
+      {"a\xff", "position 2:"},      // not UTF-8
       {"a\xe3\x81", "position 2:"},  // cut UTF-8
-      {"€", "position 1:"},  // no Shift-JIS code
+      {"€", "position 1:"},          // no Shift-JIS code
   };
   for (const Bad& c : cases) {
     KeyScript s = ParseKeyScript(c.script, pc98::kNormalScreen);

@@ -22,9 +22,8 @@ struct KeyEvent {
 
 // Extended codes of the PC-98 keys the add-ins know.
 namespace ext {
-constexpr uint8_t kRollUp = 0x36, kRollDown = 0x37, kInsert = 0x38, kDelete = 0x39,
-                  kUp = 0x3A, kLeft = 0x3B, kRight = 0x3C, kDown = 0x3D,
-                  kHomeClr = 0x3E, kShiftHome = 0xAE, kF1 = 0x62;  // F1..F10: 62h..6Bh
+constexpr uint8_t kRollUp = 0x36, kRollDown = 0x37, kInsert = 0x38, kDelete = 0x39, kUp = 0x3A, kLeft = 0x3B,
+                  kRight = 0x3C, kDown = 0x3D, kHomeClr = 0x3E, kShiftHome = 0xAE, kF1 = 0x62;  // F1..F10: 62h..6Bh
 }  // namespace ext
 
 // The BIOS key buffer and the console's key-available / read-key.
@@ -49,7 +48,7 @@ class Keyboard {
  private:
   struct Byte {
     uint8_t value;
-    bool first;     // the first byte of a key
+    bool first;  // the first byte of a key
     uint8_t shift;
     friend bool operator==(const Byte&, const Byte&) = default;
   };

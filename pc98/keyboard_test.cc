@@ -19,8 +19,7 @@ TEST(KeyboardTest, BytesInOrderWithTheShiftStateOfTheLastKey) {
     uint8_t shift;
   };
   // The second byte of an extended key keeps the state of its key.
-  for (Step s : {Step{'a', 0}, Step{0, kShiftBit}, Step{ext::kUp, kShiftBit},
-                 Step{0x81, kGrphBit}}) {
+  for (Step s : {Step{'a', 0}, Step{0, kShiftBit}, Step{ext::kUp, kShiftBit}, Step{0x81, kGrphBit}}) {
     EXPECT_EQ(kb.ReadByte(), s.byte);
     EXPECT_EQ(kb.ShiftState(), s.shift);
   }

@@ -30,8 +30,7 @@ Machine::Machine(const MachineOptions& options)
     input_->Idle(*this);
   });
   const ScreenGeometry& g = console_.geometry();
-  mouse_.SetScreenSize(g.pixelWidth(),
-                       options.hiRes ? kHiResPixelHeight : g.pixelHeight());
+  mouse_.SetScreenSize(g.pixelWidth(), options.hiRes ? kHiResPixelHeight : g.pixelHeight());
 }
 
 Machine::~Machine() = default;
@@ -50,8 +49,8 @@ struct Machine::RestorePoint {
 
 void Machine::SetRestorePoint() {
   memory_.SetRestorePoint();
-  point_.reset(new RestorePoint{farCalls_, files_.Save(), ioStatus_, clock_.Save(), console_.Save(),
-                                keyboard_.Save(), mouse_, processes_->Save(), input_});
+  point_.reset(new RestorePoint{farCalls_, files_.Save(), ioStatus_, clock_.Save(), console_.Save(), keyboard_.Save(),
+                                mouse_, processes_->Save(), input_});
 }
 
 void Machine::Restore() {
@@ -103,8 +102,6 @@ bool Machine::RunWhileInputLasts(const std::function<void()>& body) {
   }
 }
 
-void Machine::Fault(const std::string& message) {
-  throw MachineFault(FaultKind::kMachine, message);
-}
+void Machine::Fault(const std::string& message) { throw MachineFault(FaultKind::kMachine, message); }
 
 }  // namespace pc98

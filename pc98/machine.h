@@ -22,9 +22,9 @@
 namespace pc98 {
 
 struct MachineOptions {
-  bool hiRes = false;         // the 1120 x 750 screen, 31 text lines
-  bool mouseDriver = true;    // a driver answers int 33h
-  bool virtualTime = true;    // scripted runs; false for a real terminal
+  bool hiRes = false;       // the 1120 x 750 screen, 31 text lines
+  bool mouseDriver = true;  // a driver answers int 33h
+  bool virtualTime = true;  // scripted runs; false for a real terminal
 };
 
 // The whole PC-98: memory, code, DOS, console, keyboard, mouse, clock.

@@ -69,26 +69,40 @@ TEST(MachineTest, RestoreMakesADirtiedMachineEqualAFreshOne) {
     std::function<void(Machine&)> dirty;
   };
   const Case cases[] = {
-      {"memory", [](Machine& m) { m.memory().SetByte({0x8000, 0x10}, 7); }},
+      {"memory",
+       [](Machine& m) {
+         m.memory().SetByte({0x8000, 0x10}, 7);
+       }},
       {"memory", [](Machine& m) { m.dosMemory().Allocate(0x100, 0x0008); }},
       {"memory", [](Machine& m) { m.console().Write("text"); }},
-      {"far entries", [](Machine& m) { m.farCalls().Register({0x2000, 0}, "entry", [](Machine&, FarPtr) {}); }},
+      {"far entries",
+       [](Machine& m) {
+         m.farCalls().Register({0x2000, 0}, "entry", [](Machine&, FarPtr) {});
+       }},
       {"files", [](Machine& m) { m.files().MapDrive(1, std::filesystem::temp_directory_path()); }},
       {"files", [](Machine& m) { m.files().faults().FailOpen("*", 5); }},
       {"pending I/O result", [](Machine& m) { m.ioStatus().Set(5); }},
       {"clock", [](Machine& m) { m.clock().Wait(100); }},
       {"console", [](Machine& m) { m.console().GotoXY(10, 5); }},
       {"console", [](Machine& m) { m.console().SelectTextMode(1); }},
-      {"keyboard", [](Machine& m) { m.keyboard().Push({'a', 0, kShiftBit}); }},
-      {"keyboard", [](Machine& m) {
+      {"keyboard",
+       [](Machine& m) {
+         m.keyboard().Push({'a', 0, kShiftBit});
+       }},
+      {"keyboard",
+       [](Machine& m) {
          m.keyboard().Push({'a', 0, kShiftBit});
          m.keyboard().ReadByte();
        }},
       {"mouse", [](Machine& m) { m.mouse().MoveTo(100, 100); }},
-      {"mouse", [](Machine& m) { m.Int33({1, 0, 0, 0}); }},
+      {"mouse",
+       [](Machine& m) {
+         m.Int33({1, 0, 0, 0});
+       }},
       {"programs", [](Machine& m) { m.processes().Register("NEW", 0x10, nullptr); }},
       // Its block stays in the arena, so memory differs first.
-      {"memory", [](Machine& m) {
+      {"memory",
+       [](Machine& m) {
          m.processes().Register("TSR", 0x40, [] { return std::make_unique<Resident>(); });
          m.processes().Exec("TSR", "");
        }},

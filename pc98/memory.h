@@ -87,8 +87,8 @@ class Memory {
   void StoreWrapped(FarPtr p, uint64_t v, size_t n);
   // Marks the pages of [linear, linear + n) as written.
   void Touch(uint32_t linear, size_t n) {
-    for (uint32_t page = linear >> kPageBits, last = static_cast<uint32_t>((linear + n - 1) >> kPageBits);
-         page <= last; ++page) {
+    for (uint32_t page = linear >> kPageBits, last = static_cast<uint32_t>((linear + n - 1) >> kPageBits); page <= last;
+         ++page) {
       written_[page] = 1;
     }
   }

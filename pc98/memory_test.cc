@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace pc98 {
 namespace {
 
@@ -30,8 +29,7 @@ TEST(MemoryTest, MultiByteValuesWrapInsideTheSegment) {
     uint16_t off;
     int size;
   };
-  for (Case c : {Case{0xFFFF, 2}, Case{0xFFFE, 4}, Case{0xFFFD, 4}, Case{0xFFFC, 8},
-                 Case{0xFFF9, 8}}) {
+  for (Case c : {Case{0xFFFF, 2}, Case{0xFFFE, 4}, Case{0xFFFD, 4}, Case{0xFFFC, 8}, Case{0xFFF9, 8}}) {
     SCOPED_TRACE(c.off);
     Memory m;
     const FarPtr p{0x2000, c.off};
@@ -129,10 +127,10 @@ TEST(MemoryTest, RestoreUndoesEveryWriterAndOnlyWithAPoint) {
   m.Write({0x1000, 0}, "kept", 4);
   auto scribble = [](Memory& x) {
     x.SetByte({0x1000, 0}, 'K');
-    x.SetWord({0x2000, 0x0FFF}, 0xBEEF);               // across a page
-    x.Write({0x3000, 0xFFFE}, "wrap", 4);               // across the segment's end
-    x.Fill({0x9000, 0}, 0x9000, 0xAA);                  // many pages
-    x.SetReal({0xFFFF, 0xFFF8}, 1.5);                   // the last bytes
+    x.SetWord({0x2000, 0x0FFF}, 0xBEEF);   // across a page
+    x.Write({0x3000, 0xFFFE}, "wrap", 4);  // across the segment's end
+    x.Fill({0x9000, 0}, 0x9000, 0xAA);     // many pages
+    x.SetReal({0xFFFF, 0xFFF8}, 1.5);      // the last bytes
   };
   const std::vector<uint8_t> before(m.data(), m.data() + Memory::kSize);
   scribble(m);

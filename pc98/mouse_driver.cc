@@ -38,20 +38,14 @@ MouseRegs MouseDriver::Int33(MouseRegs in) {
       out.ax = kDown;  // driver present
       out.bx = kButtonCount;
       break;
-    case 0x01:
-      shown_ = true;
-      break;
-    case 0x02:
-      shown_ = false;
-      break;
+    case 0x01: shown_ = true; break;
+    case 0x02: shown_ = false; break;
     case 0x03:
       out.ax = buttons_[0].down ? kDown : kUp;
       out.bx = buttons_[1].down ? kDown : kUp;
       position();
       break;
-    case 0x04:
-      MoveTo(static_cast<int16_t>(in.cx), static_cast<int16_t>(in.dx));
-      break;
+    case 0x04: MoveTo(static_cast<int16_t>(in.cx), static_cast<int16_t>(in.dx)); break;
     case 0x05: events(0, true); break;
     case 0x06: events(0, false); break;
     case 0x07: events(1, true); break;
@@ -70,8 +64,7 @@ MouseRegs MouseDriver::Int33(MouseRegs in) {
       MoveTo(x_, y_);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return out;
 }

@@ -25,7 +25,7 @@ class MouseDriver {
   MouseRegs Int33(MouseRegs in);
 
   // Hardware side.
-  void MoveTo(int x, int y);      // clipped to the ranges
+  void MoveTo(int x, int y);              // clipped to the ranges
   void SetButton(int button, bool down);  // 0 left, 1 right
   int x() const { return x_; }
   int y() const { return y_; }

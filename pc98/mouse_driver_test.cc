@@ -5,9 +5,7 @@
 namespace pc98 {
 namespace {
 
-MouseRegs Call(MouseDriver& d, uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
-  return d.Int33({ax, 0, cx, dx});
-}
+MouseRegs Call(MouseDriver& d, uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) { return d.Int33({ax, 0, cx, dx}); }
 
 TEST(MouseDriverTest, PressAndReleaseCountsAreEmptiedByTheirOwnQuery) {
   MouseDriver d(true);

@@ -10,14 +10,12 @@ namespace pc98 {
 namespace {
 
 // PSP fields.
-constexpr uint16_t kPspInt20 = 0x00, kPspEndSeg = 0x02, kPspParent = 0x16, kPspEnvSeg = 0x2C,
-                   kPspTail = 0x80;
+constexpr uint16_t kPspInt20 = 0x00, kPspEndSeg = 0x02, kPspParent = 0x16, kPspEnvSeg = 0x2C, kPspTail = 0x80;
 constexpr uint16_t kPspParagraphs = 0x10;
-constexpr size_t kMaxTail = 126;      // the length byte and the CR leave 126 bytes
-constexpr uint16_t kMinResident = 6;  // DOS keeps at least this much of a TSR
+constexpr size_t kMaxTail = 126;         // the length byte and the CR leave 126 bytes
+constexpr uint16_t kMinResident = 6;     // DOS keeps at least this much of a TSR
 constexpr uint16_t kExecOwner = 0x0008;  // holds the environment until the PSP exists
-constexpr int kErrFileNotFound = 2, kErrNoMemory = 8, kErrInvalidBlock = 9,
-              kErrBadFormat = 11;
+constexpr int kErrFileNotFound = 2, kErrNoMemory = 8, kErrInvalidBlock = 9, kErrBadFormat = 11;
 
 std::string Upper(std::string_view s) {
   std::string u(s);
@@ -48,9 +46,7 @@ void Processes::Register(std::string name, uint16_t imageParagraphs, Factory mak
   registry_[Upper(name)] = Registered{imageParagraphs, std::move(make)};
 }
 
-bool Processes::IsRegistered(std::string_view name) const {
-  return registry_.count(Upper(name)) != 0;
-}
+bool Processes::IsRegistered(std::string_view name) const { return registry_.count(Upper(name)) != 0; }
 
 std::vector<std::string> Processes::Names() const {
   std::vector<std::string> names;
@@ -89,12 +85,10 @@ ExecResult Processes::Run(std::string_view name, std::string_view commandTail) {
   const uint16_t parent = CurrentPsp();
 
   // Environment first, then the program block, as DOS loads a program.
-  std::string path = std::string(1, static_cast<char>('A' + machine_.files().CurrentDrive())) +
-                     ":\\" + upper + ".EXE";
+  std::string path = std::string(1, static_cast<char>('A' + machine_.files().CurrentDrive())) + ":\\" + upper + ".EXE";
   std::string env = EnvironmentBlock(path);
   int error = 0;
-  uint16_t envSeg =
-      arena.Allocate(static_cast<uint16_t>((env.size() + 15) / 16), kExecOwner, &error);
+  uint16_t envSeg = arena.Allocate(static_cast<uint16_t>((env.size() + 15) / 16), kExecOwner, &error);
   if (envSeg == 0) {
     result.dosError = kErrNoMemory;
     return result;
@@ -186,9 +180,7 @@ ExecResult Processes::Run(std::string_view name, std::string_view commandTail) {
 
 uint16_t Processes::CurrentPsp() const { return stack_.empty() ? 0 : stack_.back(); }
 
-uint16_t Processes::ParentPsp(uint16_t psp) const {
-  return machine_.memory().Word({psp, kPspParent});
-}
+uint16_t Processes::ParentPsp(uint16_t psp) const { return machine_.memory().Word({psp, kPspParent}); }
 
 std::vector<std::string> Processes::CommandLine(uint16_t psp) const {
   const Memory& memory = machine_.memory();

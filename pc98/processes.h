@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc98/fault.h"
 #include "pc98/far_ptr.h"
+#include "pc98/fault.h"
 #include "pc98/program.h"
 
 namespace pc98 {
@@ -22,8 +22,8 @@ struct ExecResult {
   bool resident = false;  // ended with KeepResident
   bool faulted = false;   // stopped by a MachineFault
   FaultKind faultKind = FaultKind::kMachine;
-  std::string fault;      // the fault's message
-  int dosError = 0;       // exec itself failed (2 no such program, 8 memory)
+  std::string fault;  // the fault's message
+  int dosError = 0;   // exec itself failed (2 no such program, 8 memory)
 };
 
 // Programs, PSPs and exec (int 21h 4Bh, 4Ch, 31h, 49h of the environment,
@@ -57,16 +57,14 @@ class Processes {
   // outermost caller, which always sees it.
   ExecResult Exec(std::string_view name, std::string_view commandTail);
 
-  uint16_t CurrentPsp() const;      // 0 outside any program
+  uint16_t CurrentPsp() const;  // 0 outside any program
   uint16_t ParentPsp(uint16_t psp) const;
   // The first segment of a program's image (PSP + 10h).
   static uint16_t ImageSegment(uint16_t psp) { return static_cast<uint16_t>(psp + 0x10); }
   std::vector<std::string> CommandLine(uint16_t psp) const;
   // A place in the running program's code: `offset` in its image segment
   // (what the run-time error stop names).
-  FarPtr PlaceInProgram(uint16_t offset) const {
-    return {ImageSegment(CurrentPsp()), offset};
-  }
+  FarPtr PlaceInProgram(uint16_t offset) const { return {ImageSegment(CurrentPsp()), offset}; }
 
   [[noreturn]] void Exit(int code);
   // Terminate and stay resident, keeping `paragraphs` of the program block
@@ -118,8 +116,8 @@ class Processes {
   [[noreturn]] void Outside(const char* what) const;
 
   Machine& machine_;
-  std::map<std::string, Registered> registry_;  // upper-case names
-  std::vector<uint16_t> stack_;                 // PSPs of running programs
+  std::map<std::string, Registered> registry_;             // upper-case names
+  std::vector<uint16_t> stack_;                            // PSPs of running programs
   std::map<uint16_t, std::unique_ptr<Program>> resident_;  // by PSP
   // Resident programs whose block went, kept until no program runs.
   std::vector<std::unique_ptr<Program>> dropped_;

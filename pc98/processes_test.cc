@@ -20,9 +20,7 @@ class TestProgram : public Program {
   ~TestProgram() override {
     if (destroyed_) *destroyed_ = true;
   }
-  int Main(Machine& machine, const std::vector<std::string>& args) override {
-    return body_(machine, args);
-  }
+  int Main(Machine& machine, const std::vector<std::string>& args) override { return body_(machine, args); }
 
  private:
   Body body_;
@@ -32,9 +30,8 @@ class TestProgram : public Program {
 class ProcessesTest : public ::testing::Test {
  protected:
   void Add(const std::string& name, uint16_t paragraphs, Body body, bool* destroyed = nullptr) {
-    machine_.processes().Register(name, paragraphs, [body, destroyed] {
-      return std::make_unique<TestProgram>(body, destroyed);
-    });
+    machine_.processes().Register(name, paragraphs,
+                                  [body, destroyed] { return std::make_unique<TestProgram>(body, destroyed); });
   }
   std::vector<McbInfo> Arena() { return machine_.dosMemory().Walk(); }
   Processes& processes() { return machine_.processes(); }
@@ -43,9 +40,7 @@ class ProcessesTest : public ::testing::Test {
   Machine machine_;
 };
 
-TEST_F(ProcessesTest, UnknownProgramIsFileNotFound) {
-  EXPECT_EQ(processes().Exec("NOSUCH", "").dosError, 2);
-}
+TEST_F(ProcessesTest, UnknownProgramIsFileNotFound) { EXPECT_EQ(processes().Exec("NOSUCH", "").dosError, 2); }
 
 TEST_F(ProcessesTest, ExecLaysOutPspEnvironmentAndTailAndFreesAllAtTheEnd) {
   const std::vector<McbInfo> before = Arena();
@@ -140,14 +135,16 @@ TEST_F(ProcessesTest, ResidentProgramLivesUntilItsBlockIsFreed) {
   bool residentDestroyed = false;
   uint16_t tsrPsp = 0;
   int calls = 0;
-  Add("TSR", 0x80, [&](Machine& m, const std::vector<std::string>&) -> int {
-    tsrPsp = m.processes().CurrentPsp();
-    m.farCalls().Register({Processes::ImageSegment(tsrPsp), 0x10}, "tsr entry",
-                          [&](Machine&, FarPtr) { ++calls; });
-    EXPECT_EQ(m.processes().ReleaseEnvironment(), 0);
-    EXPECT_EQ(m.memory().Word({tsrPsp, 0x2C}), 0);
-    m.processes().KeepResident(0, 0x30);
-  }, &residentDestroyed);
+  Add(
+      "TSR", 0x80,
+      [&](Machine& m, const std::vector<std::string>&) -> int {
+        tsrPsp = m.processes().CurrentPsp();
+        m.farCalls().Register({Processes::ImageSegment(tsrPsp), 0x10}, "tsr entry", [&](Machine&, FarPtr) { ++calls; });
+        EXPECT_EQ(m.processes().ReleaseEnvironment(), 0);
+        EXPECT_EQ(m.memory().Word({tsrPsp, 0x2C}), 0);
+        m.processes().KeepResident(0, 0x30);
+      },
+      &residentDestroyed);
 
   Add("HOST", 0x20, [&](Machine& m, const std::vector<std::string>&) {
     ExecResult r = m.processes().Exec("TSR", "");
@@ -246,9 +243,7 @@ TEST_F(ProcessesTest, FaultStopsTheProgramAndReachesTheOutermostCaller) {
 }
 
 TEST_F(ProcessesTest, ExhaustedInputIsReportedAsSuch) {
-  Add("WAITER", 0x10, [](Machine& m, const std::vector<std::string>&) {
-    return m.keyboard().ReadByte();
-  });
+  Add("WAITER", 0x10, [](Machine& m, const std::vector<std::string>&) { return m.keyboard().ReadByte(); });
   ExecResult r = processes().Exec("WAITER", "");
   EXPECT_TRUE(r.faulted);
   EXPECT_EQ(r.faultKind, FaultKind::kInputExhausted);

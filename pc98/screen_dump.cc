@@ -34,13 +34,13 @@ namespace {
 //                                        are the plot marks)
 constexpr const char* kArrows[4] = {"→", "←", "↑", "↓"};
 
-constexpr const char* kGraphics80[32] = {
-    " ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "▏", "▎", "▍", "▌", "▋", "▊", "▉",
-    "┼", "┴", "┬", "┤", "├", "─", "│", "▕", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
+constexpr const char* kGraphics80[32] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█", "▏", "▎",
+                                         "▍", "▌", "▋", "▊", "▉", "┼", "┴", "┬", "┤", "├", "─",
+                                         "│", "▕", "┌", "┐", "└", "┘", "╭", "╮", "╰", "╯"};
 
-constexpr const char* kGraphicsE0[32] = {
-    "═", "╞", "╪", "╡", "◢", "◣", "◥", "◤", "♠", "♥", "♦", "♣", "•", "○", "╱", "╲",
-    "╳", "円", "年", "月", "日", "時", "分", "秒", " ", " ", " ", " ", "\\", " ", " ", " "};
+constexpr const char* kGraphicsE0[32] = {"═",  "╞",  "╪", "╡", "◢", "◣", "◥",  "◤",  "♠",  "♥",  "♦",
+                                         "♣",  "•",  "○", "╱", "╲", "╳", "円", "年", "月", "日", "時",
+                                         "分", "秒", " ", " ", " ", " ", "\\", " ",  " ",  " "};
 
 constexpr const char* kUnknownWide = "　";
 
@@ -61,17 +61,15 @@ std::string NecRowGlyph(uint8_t lead, uint8_t trail) {
 
 // The East Asian wide and full-width ranges, as terminals count them.
 constexpr char32_t kWide[][2] = {
-    {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0},
-    {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F},
-    {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5},
-    {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
-    {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728},
-    {0x274C, 0x274C}, {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797},
-    {0x27B0, 0x27B0}, {0x27BF, 0x27BF}, {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
-    {0x2E80, 0x303E}, {0x3041, 0x3096}, {0x3099, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19},
-    {0xFE30, 0xFE6F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
-    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0}, {0x23F3, 0x23F3},
+    {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693}, {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4}, {0x26EA, 0x26EA},
+    {0x26F2, 0x26F3},   {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705}, {0x270A, 0x270B},
+    {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757}, {0x2795, 0x2797},
+    {0x27B0, 0x27B0},   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55}, {0x2E80, 0x303E},
+    {0x3041, 0x3096},   {0x3099, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF}, {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6},
+    {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
 // What fills the second column of a two-cell character (see TextCell).
@@ -137,8 +135,8 @@ std::string WideGlyph(uint8_t lead, uint8_t trail) {
 
 CellStyle StyleOfAttribute(uint8_t attr) {
   CellStyle s;
-  s.color = static_cast<uint8_t>(((attr & kAttrBlue) ? 1 : 0) | ((attr & kAttrRed) ? 2 : 0) |
-                                 ((attr & kAttrGreen) ? 4 : 0));
+  s.color =
+      static_cast<uint8_t>(((attr & kAttrBlue) ? 1 : 0) | ((attr & kAttrRed) ? 2 : 0) | ((attr & kAttrGreen) ? 4 : 0));
   s.reverse = (attr & kAttrReverse) != 0;
   s.blink = (attr & kAttrBlink) != 0;
   s.underline = (attr & kAttrUnderline) != 0;
@@ -163,13 +161,11 @@ void ReadTextRow(const Memory& memory, const ScreenGeometry& g, int row, TextCel
     bool right;
     // `col` is the next cell now: the right half must follow, shown.
     if (col <= g.columns && CellToSjis(word, &lead, &trail, &right) && !right &&
-        memory.Word(g.CharCell(col, row)) == (word | 0x8000) &&
-        (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0) {
+        memory.Word(g.CharCell(col, row)) == (word | 0x8000) && (memory.Byte(g.AttrCell(col, row)) & kAttrShown) != 0) {
       cell.glyph = WideGlyph(lead, trail);
       cell.span = 2;
       TextCell& half = cells[col - 1];
-      half = TextCell{SecondColumn(cell.glyph), 0, cell.style,
-                      (memory.Byte(g.AttrCell(col, row)) & kAttrVLine) != 0};
+      half = TextCell{SecondColumn(cell.glyph), 0, cell.style, (memory.Byte(g.AttrCell(col, row)) & kAttrVLine) != 0};
       ++col;
     }
     // Otherwise half of a character, or one whose other half is hidden: a blank.

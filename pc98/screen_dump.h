@@ -22,7 +22,14 @@ std::string WideGlyph(uint8_t lead, uint8_t trail);
 
 // The eight PC-98 colours by their GRB bits (blue 1, red 2, green 4).
 enum Pc98Color : uint8_t {
-  kBlack = 0, kBlue, kRed, kMagenta, kGreen, kCyan, kYellow, kWhite,
+  kBlack = 0,
+  kBlue,
+  kRed,
+  kMagenta,
+  kGreen,
+  kCyan,
+  kYellow,
+  kWhite,
 };
 
 // What an attribute byte asks of a shown cell besides its vertical line.

@@ -48,10 +48,10 @@ TEST_F(ScreenDumpTest, DumpsAWindowAsItLooks) {
   At(12, 2, "\x96");
   At(1, 3, "\x9A\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95\x9B");
   console.SetKanji(true);
-  At(2, 2, "\x8E\xC0    \x8D\x73");                   // 実    行
-  At(1, 4, "\xBD\xB9-\xD9\xA5\xB8\xD8\xB1");          // ｽｹ-ﾙ･ｸﾘｱ
+  At(2, 2, "\x8E\xC0    \x8D\x73");                      // 実    行
+  At(1, 4, "\xBD\xB9-\xD9\xA5\xB8\xD8\xB1");             // ｽｹ-ﾙ･ｸﾘｱ
   At(1, 5, "\x1C\x1D\x1E\x1F|\x00\x0D\x1B\x7F\x80|"sv);  // arrows, then controls
-  At(1, 6, "c:\x86\xA5 f:\x86\xA3 \x87\x40");         // codes CP932 lacks; one it has
+  At(1, 6, "c:\x86\xA5 f:\x86\xA3 \x87\x40");            // codes CP932 lacks; one it has
 
   // Cut characters: the right half overwritten, then the left half.
   At(1, 7, "\x8E\xC0\x8E\xC0");
@@ -62,22 +62,16 @@ TEST_F(ScreenDumpTest, DumpsAWindowAsItLooks) {
   console.SetAttribute(0x8000);
   At(2, 8, "S");
   console.SetAttribute(0x000F);
-  At(3, 8, "b\x8E\xC0" "c");
+  At(3, 8,
+     "b\x8E\xC0"
+     "c");
   memory.SetWord(console.geometry().AttrCell(5, 8), 0x00E0);
   At(1, 9, "end\x81\x40\x81\x40   ");  // trailing blanks, wide ones too
 
   std::vector<std::string> lines = DumpText(memory, console.geometry());
   ASSERT_EQ(lines.size(), 25u);
   const char* expected[] = {
-      "┌──────────┐",
-      "│実    行  │",
-      "└──────────┘",
-      "ｽｹ-ﾙ･ｸﾘｱ",
-      "→←↑↓|     |",
-      "c:┃  f:━━ ①",
-      " AB",
-      "a b  c",
-      "end",
+      "┌──────────┐", "│実    行  │", "└──────────┘", "ｽｹ-ﾙ･ｸﾘｱ", "→←↑↓|     |", "c:┃  f:━━ ①", " AB", "a b  c", "end",
   };
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(lines[i], expected[i]) << i + 1;
   for (size_t i = std::size(expected); i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i + 1;
@@ -112,14 +106,32 @@ TEST(WideGlyphTest, NecRowsCp932LacksShowTheirLookAlikes) {
     uint8_t lead, trail;
     const char* glyph;
   } cases[] = {
-      {0x85, 0x40, "!"},  {0x85, 0x60, "A"},  {0x85, 0x7E, "_"},  {0x85, 0x80, "`"},
-      {0x85, 0x9E, "~"},  {0x85, 0x9F, "｡"},  {0x85, 0xA5, "ｧ"},  {0x85, 0xC4, "ﾆ"},
-      {0x85, 0xDD, "ﾟ"},  {0x86, 0x43, "─"},  {0x86, 0x44, "━"},  {0x86, 0x52, "┏"},
-      {0x86, 0x8F, "╋"},  {0x86, 0xA2, "─"},  {0x86, 0xA3, "━"},  {0x86, 0xA5, "┃"},
-      {0x86, 0xB1, "┏"},  {0x86, 0xB5, "┓"},  {0x86, 0xB9, "┗"},  {0x86, 0xBD, "┛"},
+      {0x85, 0x40, "!"},
+      {0x85, 0x60, "A"},
+      {0x85, 0x7E, "_"},
+      {0x85, 0x80, "`"},
+      {0x85, 0x9E, "~"},
+      {0x85, 0x9F, "｡"},
+      {0x85, 0xA5, "ｧ"},
+      {0x85, 0xC4, "ﾆ"},
+      {0x85, 0xDD, "ﾟ"},
+      {0x86, 0x43, "─"},
+      {0x86, 0x44, "━"},
+      {0x86, 0x52, "┏"},
+      {0x86, 0x8F, "╋"},
+      {0x86, 0xA2, "─"},
+      {0x86, 0xA3, "━"},
+      {0x86, 0xA5, "┃"},
+      {0x86, 0xB1, "┏"},
+      {0x86, 0xB5, "┓"},
+      {0x86, 0xB9, "┗"},
+      {0x86, 0xBD, "┛"},
       {0x86, 0xED, "╋"},
       // Codes of these rows that hold nothing known stay a wide blank.
-      {0x85, 0xDE, "　"}, {0x86, 0x40, "　"}, {0x86, 0x90, "　"}, {0x86, 0xA1, "　"},
+      {0x85, 0xDE, "　"},
+      {0x86, 0x40, "　"},
+      {0x86, 0x90, "　"},
+      {0x86, 0xA1, "　"},
       {0x86, 0xEE, "　"},
   };
   for (const Case& c : cases) {

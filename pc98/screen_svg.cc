@@ -30,9 +30,8 @@ bool Blank(const TextCell& c) { return c.span == 0 || c.glyph == " " || c.glyph 
 int Ink(const CellStyle& s) { return s.reverse ? kBlack : s.color & 7; }
 
 std::string Rect(int x, int y, int width, int height, const char* fill, bool blink = false) {
-  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-         std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + fill +
-         (blink ? "\" class=\"blink" : "") + "\"/>\n";
+  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
+         "\" height=\"" + std::to_string(height) + "\" fill=\"" + fill + (blink ? "\" class=\"blink" : "") + "\"/>\n";
 }
 
 // The cells of a row from `first` that share what `same` compares, as the
@@ -49,11 +48,12 @@ int RunLength(const std::vector<TextCell>& cells, size_t first, size_t end, Same
 std::string ScreenSvg(const Memory& memory, const ScreenGeometry& g) {
   const std::vector<TextCell> cells = ReadTextCells(memory, g);
   const int width = g.columns * kSvgCellWidth, height = g.lines * kSvgCellHeight;
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-                    "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-                    std::to_string(width) + " " + std::to_string(height) + "\">\n<style>" +
-                    kStyle + "</style>\n" + Rect(0, 0, width, height, kColors[kBlack]);
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+      " " + std::to_string(height) + "\">\n<style>" + kStyle + "</style>\n" +
+      Rect(0, 0, width, height, kColors[kBlack]);
   for (int row = 0; row < g.lines; ++row) {
     const size_t begin = static_cast<size_t>(row * g.columns), end = begin + g.columns;
     const int top = row * kSvgCellHeight;

@@ -33,15 +33,17 @@ class ScreenSvgTest : public ::testing::Test {
 TEST_F(ScreenSvgTest, AttributesBecomeShapesAndEachGlyphSitsAtItsCell) {
   console.ClearScreen();
   At(1, 1, 0x0007, "a<&>");
-  At(1, 2, 0x0203, "RV");                // cyan reversed
-  At(1, 3, 0x0102, "B");                 // green blinking
-  At(1, 4, 0x0406, "U");                 // yellow underlined
-  At(1, 5, 0x0807, " ");                 // the vertical line in a blank cell
-  At(1, 6, 0x8007, "hidden");            // secret
-  At(1, 7, 0x0007, "\x8E\xC0" "x");      // 実 over two cells, then x
+  At(1, 2, 0x0203, "RV");      // cyan reversed
+  At(1, 3, 0x0102, "B");       // green blinking
+  At(1, 4, 0x0406, "U");       // yellow underlined
+  At(1, 5, 0x0807, " ");       // the vertical line in a blank cell
+  At(1, 6, 0x8007, "hidden");  // secret
+  At(1, 7, 0x0007,
+     "\x8E\xC0"
+     "x");  // 実 over two cells, then x
   console.SetKanji(false);
-  At(1, 8, 0x0007, "\x95");              // a line piece
-  At(1, 9, 0x0007, "A\\");               // A, backslash
+  At(1, 8, 0x0007, "\x95");  // a line piece
+  At(1, 9, 0x0007, "A\\");   // A, backslash
   const std::string svg = ScreenSvg(memory, kNormalScreen);
 
   struct Case {
@@ -75,8 +77,7 @@ class Rendered {
   static std::optional<Rendered> Of(const std::string& svg) {
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
-        g_object_unref);
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error), g_object_unref);
     if (!handle) {
       if (error) g_error_free(error);
       return std::nullopt;
@@ -137,7 +138,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST_F(ScreenSvgTest, EachGlyphInksItsOwnCellsInLibrsvg) {
   console.ClearScreen();
-  At(1, 2, 0x0007, "0123456789ABCDEFGHIJ");  // a run, blank cells after it
+  At(1, 2, 0x0007, "0123456789ABCDEFGHIJ");                 // a run, blank cells after it
   At(1, 4, 0x0007, "\x8E\xC0 \x8D\x73 \x8C\xFB \x8C\xFB");  // 実 行, and two placeholders
   std::string svg = ScreenSvg(memory, kNormalScreen);
   // Codepoints no font has in the placeholders' cells: what a missing

@@ -14,8 +14,7 @@ bool IsMouse(const ScriptEvent& e) {
 
 }  // namespace
 
-ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events)
-    : events_(events.begin(), events.end()) {}
+ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) : events_(events.begin(), events.end()) {}
 
 uint64_t ScriptedInput::DueTime() const { return lastTaken_ + events_.front().delayMs; }
 

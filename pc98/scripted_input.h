@@ -15,11 +15,11 @@ namespace pc98 {
 struct ScriptEvent {
   enum class Kind { kKey, kMouseMove, kMouseButton, kScreen };
   Kind kind = Kind::kKey;
-  KeyEvent key;            // kKey
-  int x = 0, y = 0;        // kMouseMove, in pixels
-  int button = 0;          // kMouseButton: 0 left, 1 right
-  bool down = false;       // kMouseButton
-  uint32_t delayMs = 0;    // virtual time after the previous step was taken
+  KeyEvent key;               // kKey
+  int x = 0, y = 0;           // kMouseMove, in pixels
+  int button = 0;             // kMouseButton: 0 left, 1 right
+  bool down = false;          // kMouseButton
+  uint32_t delayMs = 0;       // virtual time after the previous step was taken
   bool withPrevious = false;  // taken together with the previous step
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };

@@ -138,8 +138,7 @@ TEST_F(ScriptedInputTest, ALastMouseStepLeavesTheProgramOneMoreTurn) {
 }
 
 TEST_F(ScriptedInputTest, ConsoleWaitsApplyTheMouseStepsThatFellDue) {
-  Play({Move(8, 16), Left(true, 0, true), Left(false, 20), Left(true, 20), Left(false, 20),
-        Key('x'), Left(true, 0)});
+  Play({Move(8, 16), Left(true, 0, true), Left(false, 20), Left(true, 20), Left(false, 20), Key('x'), Left(true, 0)});
   Keyboard& kb = machine_.keyboard();
   Clock& clock = machine_.clock();
   ASSERT_FALSE(kb.KeyAvailable());  // the first press, at 0

@@ -1,8 +1,8 @@
 #include "pc98/text_file.h"
 
 #include <array>
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "pc98/machine.h"
@@ -209,8 +209,7 @@ bool TextFile::Eoln() {
 }
 
 char TextFile::ReadChar() {
-  if (file_ && input_ && pos_ < len_ && buf_[pos_] != kCtrlZ && machine_.ioStatus().pending() == 0)
-    return buf_[pos_++];
+  if (file_ && input_ && pos_ < len_ && buf_[pos_] != kCtrlZ && machine_.ioStatus().pending() == 0) return buf_[pos_++];
   if (!Ready(true)) return kCtrlZ;
   int c = Peek();
   if (c < 0 || c == kCtrlZ) return kCtrlZ;

@@ -21,8 +21,7 @@ namespace pc98 {
 class Machine;
 
 // I/O result codes of the run time (besides DOS's own 2, 3, 5, ...).
-constexpr int kIoDiskRead = 100, kIoDiskWrite = 101, kIoNotAssigned = 102,
-              kIoNotOpen = 103, kIoNotOpenForInput = 104,
+constexpr int kIoDiskRead = 100, kIoDiskWrite = 101, kIoNotAssigned = 102, kIoNotOpen = 103, kIoNotOpenForInput = 104,
               kIoNotOpenForOutput = 105, kIoInvalidNumber = 106;
 
 // What a failed operation does: leave its code pending for IoResult ({$I-})
@@ -39,8 +38,7 @@ enum class IoChecking { kCollect, kStop };
 // Reading and writing go through a 64 KiB buffer.
 class TextFile {
  public:
-  explicit TextFile(Machine& machine, IoChecking checking = IoChecking::kCollect,
-                    FarPtr place = {});
+  explicit TextFile(Machine& machine, IoChecking checking = IoChecking::kCollect, FarPtr place = {});
   ~TextFile();  // closes quietly
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
@@ -97,7 +95,7 @@ class TextFile {
  private:
   bool Fail(int code);  // sets the result (or stops); always false
   bool Ready(bool forInput);
-  int Peek();           // next byte or -1
+  int Peek();  // next byte or -1
   int Get();
   size_t PlainEnd();  // where the bytes from pos_ without a ^Z end
   bool FlushOut();
@@ -116,8 +114,7 @@ class TextFile {
   // Its way with a token that the buffer's end cuts: kept out of line, so
   // the common way has no object in memory to set up.
   template <typename T>
-  [[gnu::noinline]] std::optional<T> ReadNumberAcross(std::optional<T> (*read)(std::string_view,
-                                                                              util::NumberDialect));
+  [[gnu::noinline]] std::optional<T> ReadNumberAcross(std::optional<T> (*read)(std::string_view, util::NumberDialect));
   void Open(bool forWriting);
   bool CloseFile();  // false when buffered output could not be written
 
@@ -145,9 +142,15 @@ class TextFile {
 class IoStatus {
  public:
   int pending() const { return pending_; }
-  void Set(int code) { if (pending_ == 0) pending_ = code; }
+  void Set(int code) {
+    if (pending_ == 0) pending_ = code;
+  }
   // IOResult: answers and clears it.
-  int Take() { int r = pending_; pending_ = 0; return r; }
+  int Take() {
+    int r = pending_;
+    pending_ = 0;
+    return r;
+  }
   friend bool operator==(const IoStatus&, const IoStatus&) = default;
 
  private:

@@ -38,16 +38,65 @@ TEST_F(TextFileTest, ResultCodes) {
     std::function<void(TextFile&)> run;
     int code;
   } cases[] = {
-      {"reset missing file", [](TextFile& f) { f.Assign("NONE.DAT"); f.Reset(); }, 2},
-      {"reset missing folder", [](TextFile& f) { f.Assign("NODIR\\IN.DAT"); f.Reset(); }, 3},
-      {"rewrite in read-only folder", [](TextFile& f) { f.Assign("LOCKED\\NEW.DAT"); f.Rewrite(); }, 5},
+      {"reset missing file",
+       [](TextFile& f) {
+         f.Assign("NONE.DAT");
+         f.Reset();
+       },
+       2},
+      {"reset missing folder",
+       [](TextFile& f) {
+         f.Assign("NODIR\\IN.DAT");
+         f.Reset();
+       },
+       3},
+      {"rewrite in read-only folder",
+       [](TextFile& f) {
+         f.Assign("LOCKED\\NEW.DAT");
+         f.Rewrite();
+       },
+       5},
       {"reset unassigned", [](TextFile& f) { f.Reset(); }, 102},
-      {"close a closed file", [](TextFile& f) { f.Assign("IN.DAT"); f.Close(); }, 103},
-      {"read a closed file", [](TextFile& f) { f.Assign("IN.DAT"); f.ReadChar(); }, 103},
-      {"read from output", [](TextFile& f) { f.Assign("OUT.DAT"); f.Rewrite(); f.ReadChar(); }, 104},
-      {"eof on output", [](TextFile& f) { f.Assign("OUT.DAT"); f.Rewrite(); f.Eof(); }, 104},
-      {"write to input", [](TextFile& f) { f.Assign("IN.DAT"); f.Reset(); f.Write("y"); }, 105},
-      {"opened fine", [](TextFile& f) { f.Assign("IN.DAT"); f.Reset(); f.Close(); }, 0},
+      {"close a closed file",
+       [](TextFile& f) {
+         f.Assign("IN.DAT");
+         f.Close();
+       },
+       103},
+      {"read a closed file",
+       [](TextFile& f) {
+         f.Assign("IN.DAT");
+         f.ReadChar();
+       },
+       103},
+      {"read from output",
+       [](TextFile& f) {
+         f.Assign("OUT.DAT");
+         f.Rewrite();
+         f.ReadChar();
+       },
+       104},
+      {"eof on output",
+       [](TextFile& f) {
+         f.Assign("OUT.DAT");
+         f.Rewrite();
+         f.Eof();
+       },
+       104},
+      {"write to input",
+       [](TextFile& f) {
+         f.Assign("IN.DAT");
+         f.Reset();
+         f.Write("y");
+       },
+       105},
+      {"opened fine",
+       [](TextFile& f) {
+         f.Assign("IN.DAT");
+         f.Reset();
+         f.Close();
+       },
+       0},
   };
   for (const Case& c : cases) {
     TextFile f(machine_);
@@ -75,7 +124,7 @@ TEST_F(TextFileTest, PendingResultBlocksAllButClose) {
 
   in.Reset();
   EXPECT_EQ(in.ReadInteger(), 12);
-  in.Write("x");  // 105
+  in.Write("x");                   // 105
   EXPECT_EQ(in.ReadInteger(), 0);  // nothing read while 105 is pending
   EXPECT_TRUE(in.Eof());
   in.Close();  // closes all the same and keeps the first code
@@ -89,10 +138,10 @@ TEST_F(TextFileTest, DiskFullRefusesWholeWrites) {
   TextFile f(machine_);
   f.Assign("OUT.DAT");
   f.Rewrite();
-  f.WriteLn("123");     // 5 bytes
-  f.Write("abcdef");    // 6 more do not fit
+  f.WriteLn("123");   // 5 bytes
+  f.Write("abcdef");  // 6 more do not fit
   EXPECT_EQ(machine_.ioStatus().pending(), 101);
-  f.Write("z");         // pending: nothing
+  f.Write("z");  // pending: nothing
   f.Close();
   EXPECT_EQ(Result(), 101);
   EXPECT_EQ(Get("OUT.DAT"), "123\r\n");
@@ -123,15 +172,15 @@ TEST_F(TextFileTest, NumberReadingRules) {
       {"123", kInt, 123, 0},
       {" \t\r\n -45 rest", kInt, -45, 0},  // blanks, tabs and line ends are skipped
       {"+7", kInt, 7, 0},
-      {"70000", kInt, 4464, 0},            // low 16 bits
+      {"70000", kInt, 4464, 0},  // low 16 bits
       {"-70000", kInt, -4464, 0},
-      {"2147483648", kInt, 0, 106},        // not a 32-bit value
+      {"2147483648", kInt, 0, 106},  // not a 32-bit value
       {"1.5", kInt, 0, 106},
-      {"3,4", kInt, 0, 106},               // the run goes up to a blank
+      {"3,4", kInt, 0, 106},  // the run goes up to a blank
       {"abc", kInt, 0, 106},
       {"-", kInt, 0, 106},
-      {"", kInt, 0, 0},                    // at the end: 0
-      {"  \x1a 5", kInt, 0, 0},            // ^Z is the end
+      {"", kInt, 0, 0},          // at the end: 0
+      {"  \x1a 5", kInt, 0, 0},  // ^Z is the end
       {"2147483647", kLong, 2147483647, 0},
       {"-2147483648", kLong, -2147483648.0, 0},
       {"2147483648", kLong, 0, 106},
@@ -168,12 +217,8 @@ TEST_F(TextFileTest, NextNumberIsNoneWhereTheFileEndsFirst) {
     std::optional<int16_t> value;
     int code;
   } cases[] = {
-      {" \r\n\t-12 x", -12, 0},
-      {"70000", 4464, 0},  // an integer's low 16 bits
-      {"", std::nullopt, 0},
-      {" \r\n ", std::nullopt, 0},
-      {"  \x1a 5", std::nullopt, 0},
-      {"1.5", std::nullopt, 106},
+      {" \r\n\t-12 x", -12, 0}, {"70000", 4464, 0},  // an integer's low 16 bits
+      {"", std::nullopt, 0},    {" \r\n ", std::nullopt, 0}, {"  \x1a 5", std::nullopt, 0}, {"1.5", std::nullopt, 106},
   };
   for (const Case& c : cases) {
     Put("N.DAT", c.text);
@@ -211,7 +256,9 @@ TEST_F(TextFileTest, NumbersRunAcrossLines) {
 }
 
 TEST_F(TextFileTest, StringsLinesAndCtrlZ) {
-  Put("T.DAT", "AB\r\nC\nD\r\nlong line\rX\x1a" "after");
+  Put("T.DAT",
+      "AB\r\nC\nD\r\nlong line\rX\x1a"
+      "after");
   TextFile f(machine_);
   f.Assign("T.DAT");
   f.Reset();
@@ -305,7 +352,9 @@ TEST_F(TextFileTest, SkipLinesIsReadLnAsOftenAsAsked) {
 
 TEST_F(TextFileTest, BufferedBytesStopAtCtrlZ) {
   const std::string first(65536, 'x');
-  Put("B.DAT", first + "12\x1a" "34");
+  Put("B.DAT", first +
+                   "12\x1a"
+                   "34");
   TextFile f(machine_);
   f.Assign("B.DAT");
   EXPECT_TRUE(f.Buffered().empty());  // not open
@@ -422,7 +471,8 @@ TEST_F(TextFileTest, CheckedFailureStopsTheProgram) {
     std::string screen;
     for (const std::string& row : DumpText(machine_.memory(), machine_.screen())) screen += row + "\n";
     EXPECT_NE(screen.find("Runtime error " + std::to_string(c.exit) + " at 1234:0056."), std::string::npos)
-        << c.what << "\n" << screen;
+        << c.what << "\n"
+        << screen;
     machine_.ioStatus().Take();
     machine_.files().faults().Clear();
     machine_.console().ClearScreen();

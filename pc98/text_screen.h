@@ -32,9 +32,8 @@ constexpr ScreenGeometry kNormalScreen{0xA000, 0xA200, 80, 25, 8, 16};
 constexpr ScreenGeometry kHiResScreen{0xE000, 0xE200, 80, 31, 14, 24};
 
 // Attribute-byte bits.
-constexpr uint8_t kAttrShown = 0x01, kAttrBlink = 0x02, kAttrReverse = 0x04,
-                  kAttrUnderline = 0x08, kAttrVLine = 0x10, kAttrBlue = 0x20,
-                  kAttrRed = 0x40, kAttrGreen = 0x80;
+constexpr uint8_t kAttrShown = 0x01, kAttrBlink = 0x02, kAttrReverse = 0x04, kAttrUnderline = 0x08, kAttrVLine = 0x10,
+                  kAttrBlue = 0x20, kAttrRed = 0x40, kAttrGreen = 0x80;
 
 // The console's conversion of a 16-bit attribute word into the attribute
 // byte: bit 0 blue -> 20h, bit 1 green -> 80h, bit 2 red -> 40h, bit 8

@@ -25,8 +25,7 @@ double SameReal(double v);
 std::string SameText(std::string_view s);
 
 // One line of `count` words into first, first + 2, ...
-void ReadWordLine(ParamReader& r, const addinrt::MemoryView& v, int first, int count,
-                  WordRule rule = SameWord);
+void ReadWordLine(ParamReader& r, const addinrt::MemoryView& v, int first, int count, WordRule rule = SameWord);
 
 // HostTable8 and HostTable10: the count line, then 20 records of a line.
 void ReadTable8(ParamReader& r, const HostTables& h);

@@ -39,8 +39,7 @@ void RunConverter(addinrt::Runtime& rt) {
 
   addinrt::CharSet allowed = addinrt::CharsOf("NYny");
   allowed.set(rt.link().keyTable().slot(addinrt::kCloseWindow));
-  const uint8_t answer =
-      rt.lists().PromptChoice(kColumn, kRow, "Really? (Y/N)", "VERIFY", "", allowed);
+  const uint8_t answer = rt.lists().PromptChoice(kColumn, kRow, "Really? (Y/N)", "VERIFY", "", allowed);
   if (answer != 'Y' && answer != 'y') return;
 
   RuntimeFrame frame(rt);

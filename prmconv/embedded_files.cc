@@ -3,9 +3,9 @@
 #include <cstring>
 #include <optional>
 
-#include "pc98/dos_files.h"
 #include "param_format/embedded_name.h"
 #include "param_format/end_marker.h"
+#include "pc98/dos_files.h"
 #include "prmconv/data_file_records.h"
 #include "prmconv/time_stamp.h"
 
@@ -54,8 +54,7 @@ void SetStamp(pc98::Machine& machine, const std::string& target, const StampPart
   pc98::TextFile f(machine);
   f.Assign(target);
   f.Reset();
-  f.SetFileTime(pc98::PackDosDate(p.year, p.month, p.day),
-                pc98::PackDosTime(p.hour, p.minute, p.second));
+  f.SetFileTime(pc98::PackDosDate(p.year, p.month, p.day), pc98::PackDosTime(p.hour, p.minute, p.second));
   f.Close();
 }
 
@@ -90,12 +89,9 @@ bool ExtractOne(const LoadContext& ctx, pc98::TextFile& in, const std::string& t
 
 }  // namespace
 
-std::string UnsafeNameMessage(std::string_view name) {
-  return "Error: Unsafe file name (" + std::string(name) + ")";
-}
+std::string UnsafeNameMessage(std::string_view name) { return "Error: Unsafe file name (" + std::string(name) + ")"; }
 
-CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io,
-                     int& writeError) {
+CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io, int& writeError) {
   // Content goes out in blocks, not byte by byte: a carried file may be
   // large.
   struct Sink {
@@ -207,8 +203,7 @@ void ExtractEmbeddedFiles(const LoadContext& ctx, pc98::TextFile& dpm, bool stam
     }
     const std::string target = CutPath(workDirectory + header->name);
     if (ctx.frame.CheckFileExists(target, false)) {
-      const uint8_t answer =
-          ctx.frame.ConfirmYesNo(9, 2, "File(" + target + ") exist. Overwrite Ok? (Y/N)");
+      const uint8_t answer = ctx.frame.ConfirmYesNo(9, 2, "File(" + target + ") exist. Overwrite Ok? (Y/N)");
       if (answer != 'Y' && answer != 'y') {
         if (CopyToMarker(dpm, nullptr, io, ignored) == CopyEnd::kReadError) return;
         continue;

@@ -26,8 +26,7 @@ enum class CopyEnd { kMarker, kEndOfFile, kReadError };
 // Copies the bytes of `in` up to the end marker into `out` (nullptr: passes
 // them over). A failed write stops the writing, with its code in
 // `writeError`, but not the reading, so `in` stays in step.
-CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io,
-                     int& writeError);
+CopyEnd CopyToMarker(pc98::TextFile& in, pc98::TextFile* out, pc98::IoStatus& io, int& writeError);
 
 }  // namespace prmconv
 

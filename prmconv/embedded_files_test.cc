@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "pc98/machine.h"
 #include "param_format/end_marker.h"
+#include "pc98/machine.h"
 #include "testing/file_text.h"
 #include "testing/temp_folder.h"
 
@@ -42,9 +42,7 @@ Expected Reference(const std::string& s) {
 
 class CopyToMarkerTest : public ::testing::Test {
  protected:
-  CopyToMarkerTest() {
-    machine_.files().MapDrive(0, dir_);
-  }
+  CopyToMarkerTest() { machine_.files().MapDrive(0, dir_); }
 
   // Copies `stream` (and passes it over) and checks both against the
   // reference, and that the reading stops right after the marker.
@@ -58,8 +56,7 @@ class CopyToMarkerTest : public ::testing::Test {
       out.Assign("A:\\OUT.DAT");
       out.Rewrite();
       int writeError = 0;
-      const CopyEnd end =
-          CopyToMarker(in, writing ? &out : nullptr, machine_.ioStatus(), writeError);
+      const CopyEnd end = CopyToMarker(in, writing ? &out : nullptr, machine_.ioStatus(), writeError);
       std::string rest;
       while (!in.Eof()) rest += in.ReadChar();
       in.Close();
@@ -71,8 +68,7 @@ class CopyToMarkerTest : public ::testing::Test {
         EXPECT_TRUE(rest == want.rest) << what;
       }
       const std::string got = kxtest::ReadFile(dir_ / "OUT.DAT");
-      EXPECT_TRUE(got == (writing ? want.out : "")) << what << ": " << got.size() << " bytes, not "
-                                                    << want.out.size();
+      EXPECT_TRUE(got == (writing ? want.out : "")) << what << ": " << got.size() << " bytes, not " << want.out.size();
     }
   }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc98/machine.h"
 #include "param_format/host_tables.h"
+#include "pc98/machine.h"
 
 namespace prmconv {
 

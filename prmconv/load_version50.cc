@@ -97,8 +97,7 @@ class Version50Reader {
 
   // One data-file record of eight lines. The plot kind is handed back
   // unstored, for the caller to renumber.
-  void ReadRecord(const DataFileEntryView* e, SavedGroup& x, SavedGroup& y,
-                  std::optional<int16_t>* oldKind) {
+  void ReadRecord(const DataFileEntryView* e, SavedGroup& x, SavedGroup& y, std::optional<int16_t>* oldKind) {
     using E = DataFileEntryView;
     EntryItems items(r_, e);
     items.PathLine();

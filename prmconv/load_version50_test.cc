@@ -36,7 +36,7 @@ TEST_F(LoadVersion50Test, KeepsTheFilesFoundAndConvertsThem) {
     std::string xExpression, yExpression;
   } cases[] = {
       {1, "A:\\ONE.DAT", 30, 20, "DIF(%01)", "%01+%02"},  // kind 28, steps 0
-      {2, "A:\\TWO.DAT", 50, 60, "M(0,%03)", "RM(0)"},     // kind 43, steps 2
+      {2, "A:\\TWO.DAT", 50, 60, "M(0,%03)", "RM(0)"},    // kind 43, steps 2
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -22,8 +22,7 @@ using param_format::Minor;
 
 class Version5xReader {
  public:
-  Version5xReader(const LoadContext& ctx, ParamReader& r, int code)
-      : ctx_(ctx), host_(ctx.host), r_(r), code_(code) {}
+  Version5xReader(const LoadContext& ctx, ParamReader& r, int code) : ctx_(ctx), host_(ctx.host), r_(r), code_(code) {}
 
   void Run() {
     DataFiles();
@@ -71,8 +70,8 @@ class Version5xReader {
     using E = DataFileEntryView;
     EntryItems items(r_, e);
     items.PathLine();
-    for (int off : {E::kXColumn, E::kYColumn, E::kXAxis, E::kYAxis, E::kPlotType, E::kWord90,
-                    E::kWord92, E::kWord94, E::kWord96, E::kWord98}) {
+    for (int off : {E::kXColumn, E::kYColumn, E::kXAxis, E::kYAxis, E::kPlotType, E::kWord90, E::kWord92, E::kWord94,
+                    E::kWord96, E::kWord98}) {
       items.I(off);
     }
     r_.EndLine();

@@ -190,7 +190,7 @@ TEST_F(LoadVersion5xTest, AsksBeforeOverwriting) {
 
   ASSERT_TRUE(LoadVersion5x(context(), "DPM53.DPM"));
   EXPECT_EQ(frame_.shown, (Shown{"File(A:\\WORK\\ONE.DAT) exist. Overwrite Ok? (Y/N)",
-                          "File(A:\\WORK\\TWO.DAT) exist. Overwrite Ok? (Y/N)"}));
+                                 "File(A:\\WORK\\TWO.DAT) exist. Overwrite Ok? (Y/N)"}));
   EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "ONE.DAT"), "old");
   EXPECT_EQ(kxtest::ReadFile(dir_ / "WORK" / "TWO.DAT"), "0.5 0.25\r\n1.5 2.25");
 }

@@ -27,8 +27,7 @@ class RecordingFrame : public Frame {
   bool CheckFileExists(std::string_view path, bool report) override {
     pc98::FindState state;
     pc98::FindEntry entry;
-    const bool found = machine_.files().FindFirst(
-                           path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
+    const bool found = machine_.files().FindFirst(path, pc98::kAttrReadOnly | pc98::kAttrArchive, state, entry) == 0;
     if (!found && report) shown.push_back("Error: File (" + std::string(path) + ") not found");
     return found;
   }

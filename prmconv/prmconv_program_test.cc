@@ -28,8 +28,7 @@ class ConverterTest : public ::testing::Test {
   ConverterTest() {
     fs::create_directories(dir_ / "WORK");
     fs::create_directories(dir_ / "SUB");
-    for (const char* n : {"PRM53.PRM", "DPM53.DPM", "PRM50.PRM", "ODD.PRM", "BADNUM.PRM",
-                          "ONE.DAT", "TWO.DAT"}) {
+    for (const char* n : {"PRM53.PRM", "DPM53.DPM", "PRM50.PRM", "ODD.PRM", "BADNUM.PRM", "ONE.DAT", "TWO.DAT"}) {
       fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / n, dir_ / n);
     }
     fs::copy_file(dir_ / "PRM53.PRM", dir_ / "SUB" / "PICK.PRM");
@@ -38,8 +37,7 @@ class ConverterTest : public ::testing::Test {
     info.set_prmTag("PRM file");
     info.set_dpmTag("DPM file");
     info.set_workDirectory("A:\\WORK\\");
-    addinrt::KeyTableView(h_.memory(), h_.area()[addinrt::HostPointer::kKeyTable])
-        .set_codes(addinrt::kBuiltInKeys);
+    addinrt::KeyTableView(h_.memory(), h_.area()[addinrt::HostPointer::kKeyTable]).set_codes(addinrt::kBuiltInKeys);
     h_.machine().processes().Register("PRMCONV", kImageParagraphs, MakeProgram);
   }
 
@@ -108,12 +106,12 @@ TEST_F(ConverterTest, ABareNameGetsTheExtensionAndADirectoryOpensTheSelector) {
 TEST_F(ConverterTest, EveryNoAndCancelLeavesTheHostAsItWas) {
   const auto before = Segment();
   const std::vector<std::vector<ScriptEvent>> runs = {
-      {Key(kESC)},                                       // close at FILENAME
-      {Key(kClearField), Key(kCR)},                      // empty text
+      {Key(kESC)},                   // close at FILENAME
+      {Key(kClearField), Key(kCR)},  // empty text
       Keys("DPM53.DPM", {Key(kCR), Key('N')}),
       Keys("DPM53.DPM", {Key(kCR), Key('n')}),
-      Keys("DPM53.DPM", {Key(kCR), Key(kESC)}),          // the close-window key
-      Keys("SUB", {Key(kCR), Key(kESC)}),                // cancel in the selector
+      Keys("DPM53.DPM", {Key(kCR), Key(kESC)}),  // the close-window key
+      Keys("SUB", {Key(kCR), Key(kESC)}),        // cancel in the selector
   };
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(Run(runs[i]), 0) << i;

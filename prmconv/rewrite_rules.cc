@@ -20,9 +20,8 @@ std::string RewritePercent(std::string_view s) {
   std::string out;
   size_t i = 0;
   while (i < s.size()) {
-    if (i + 5 < s.size() && s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '2' &&
-        IsDigit(s[i + 2]) && (s[i + 3] == 'C' || s[i + 3] == 'c') && IsDigit(s[i + 4]) &&
-        IsDigit(s[i + 5])) {
+    if (i + 5 < s.size() && s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '2' && IsDigit(s[i + 2]) &&
+        (s[i + 3] == 'C' || s[i + 3] == 'c') && IsDigit(s[i + 4]) && IsDigit(s[i + 5])) {
       out.append(s.substr(i, 6));
       out.append("00");
       i += 6;

@@ -17,9 +17,9 @@ TEST(RewritePercent, WidensOnlyFullReferences) {
       {"%12c34", "%12c3400"},
       {"a%29C99b", "a%29C9900b"},
       {"%01C02%01C02", "%01C0200%01C0200"},
-      {"%31C02", "%31C02"},         // first digit above 2
+      {"%31C02", "%31C02"},  // first digit above 2
       {"%01D02", "%01D02"},
-      {"%01C0", "%01C0"},           // cut short by the end
+      {"%01C0", "%01C0"},  // cut short by the end
       {"%%01C02", "%%01C0200"},
       {"", ""},
       {"\x88\xea%01C02\x82\xa0", "\x88\xea%01C0200\x82\xa0"},  // Shift-JIS kept
@@ -29,20 +29,13 @@ TEST(RewritePercent, WidensOnlyFullReferences) {
 
 TEST(RewriteExpression, ConvertsTheOldSyntax) {
   const Case cases[] = {
-      {"%1 + %2", "%01+%02"},
-      {"def(%1)", "DIF(%01)"},
-      {"m(%3)", "M(0,%03)"},
-      {"rm", "RM(0)"},
-      {"%12", "%012"},
-      {"%", "%"},
-      {"%x", "%X"},
-      {"SUM(X)", "SUM(0,X)"},
-      {"MAX(X)", "MAX(X)"},
-      {"RM(2)", "RM(0)(2)"},
-      {"RMS", "RM(0)S"},
-      {"DEFDEF", "DIFDIF"},
-      {"XDE", "XDE"},
-      {"   ", ""},
+      {"%1 + %2", "%01+%02"}, {"def(%1)", "DIF(%01)"},
+      {"m(%3)", "M(0,%03)"},  {"rm", "RM(0)"},
+      {"%12", "%012"},        {"%", "%"},
+      {"%x", "%X"},           {"SUM(X)", "SUM(0,X)"},
+      {"MAX(X)", "MAX(X)"},   {"RM(2)", "RM(0)(2)"},
+      {"RMS", "RM(0)S"},      {"DEFDEF", "DIFDIF"},
+      {"XDE", "XDE"},         {"   ", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RewriteExpression(c.in), c.out) << c.in;
 }

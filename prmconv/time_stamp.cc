@@ -42,8 +42,8 @@ std::optional<StampParts> ParseTimeStamp(std::string_view stamp) {
   values[5] = *seconds;
 
   StampParts p{values[0], values[1], values[2], values[3], values[4], values[5]};
-  if (p.year < 1980 || p.year > 2107 || p.month < 1 || p.month > 12 || p.day < 1 ||
-      p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 59) {
+  if (p.year < 1980 || p.year > 2107 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 ||
+      p.minute > 59 || p.second > 59) {
     return std::nullopt;
   }
   return p;

@@ -18,8 +18,6 @@ std::optional<int16_t> NewPlotType(int16_t oldKind) {
   return std::nullopt;
 }
 
-int16_t StepsToSize(int16_t v) {
-  return static_cast<int16_t>(static_cast<uint16_t>((v + 1) * 20));
-}
+int16_t StepsToSize(int16_t v) { return static_cast<int16_t>(static_cast<uint16_t>((v + 1) * 20)); }
 
 }  // namespace prmconv

@@ -10,7 +10,7 @@ TEST(NewPlotType, RenumbersTheOldKinds) {
     int16_t oldKind;
     std::optional<int16_t> type;
   } cases[] = {
-      {0, 0},   {27, 27}, {28, 30}, {29, 33}, {30, 34}, {31, 35}, {32, 36},
+      {0, 0},   {27, 27}, {28, 30}, {29, 33}, {30, 34},           {31, 35},           {32, 36},
       {33, 40}, {34, 41}, {35, 42}, {43, 50}, {44, std::nullopt}, {-1, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(NewPlotType(c.oldKind), c.type) << c.oldKind;

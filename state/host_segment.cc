@@ -9,9 +9,8 @@ using addinrt::ColorSet;
 namespace co = addinrt::color_offset;
 
 // The "Default  " scheme: 17 single words, then the 13 sets in table order.
-constexpr std::array<uint16_t, 17> kDefaultWords{
-    0x020F, 0, 0x0302, 0x0303, 0x0304, 0x0305, 0x030E, 0x0002, 0x000E,
-    0x0005, 0x020F, 7, 7, 3, 6, 3, 6};
+constexpr std::array<uint16_t, 17> kDefaultWords{0x020F, 0,      0x0302, 0x0303, 0x0304, 0x0305, 0x030E, 0x0002, 0x000E,
+                                                 0x0005, 0x020F, 7,      7,      3,      6,      3,      6};
 
 struct DefaultSet {
   int offset;
@@ -39,9 +38,7 @@ constexpr int16_t kLegendWord0 = 1, kLegendWord2 = 0, kLegendWord4 = 7;
 
 }  // namespace
 
-pc98::FarPtr HostSegment::serviceSlot() const {
-  return memory_.Pointer(At(addinrt::HostPointer::kHostServiceSlot));
-}
+pc98::FarPtr HostSegment::serviceSlot() const { return memory_.Pointer(At(addinrt::HostPointer::kHostServiceSlot)); }
 
 void HostSegment::set_serviceSlot(pc98::FarPtr entry) const {
   memory_.SetPointer(At(addinrt::HostPointer::kHostServiceSlot), entry);

@@ -36,9 +36,7 @@ class HostSegment {
   addinrt::HostInfoView hostInfo() const { return {memory_, At(addinrt::HostPointer::kHostInfo)}; }
   addinrt::KeyTableView keyTable() const { return {memory_, At(addinrt::HostPointer::kKeyTable)}; }
   addinrt::ColorTableView colorTable() const { return {memory_, At(addinrt::HostPointer::kColorTable)}; }
-  addinrt::DataFileTableView dataFileTable() const {
-    return {memory_, At(addinrt::HostPointer::kDataFileTable)};
-  }
+  addinrt::DataFileTableView dataFileTable() const { return {memory_, At(addinrt::HostPointer::kDataFileTable)}; }
   addinrt::FitResultView fitResult() const { return {memory_, At(addinrt::HostPointer::kFitResult)}; }
   addinrt::AxisTableView axisTable() const { return {memory_, At(addinrt::HostPointer::kAxisTable)}; }
   addinrt::LegendStringTableView legendStringTable() const {

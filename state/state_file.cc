@@ -62,18 +62,18 @@ util::Status CheckStateImage(std::span<const uint8_t> image) {
   using addinrt::HostInfoView;
   const std::string signature = ImageText(image, HostInfoView::kSignature, 8);
   const std::string version = ImageText(image, HostInfoView::kVersion, 8);
-  const char versionChar = static_cast<char>(image[addinrt::HostOffset(addinrt::HostPointer::kHostInfo) +
-                                                   HostInfoView::kVersionChar]);
+  const char versionChar =
+      static_cast<char>(image[addinrt::HostOffset(addinrt::HostPointer::kHostInfo) + HostInfoView::kVersionChar]);
   if (addinrt::HandshakeText(signature, version, versionChar) == addinrt::ExpectedHandshakeText()) return {};
   if (signature != addinrt::kExpectedSignature) {
     return util::Status::Error("not a host data segment (no \"" + std::string(addinrt::kExpectedSignature) +
                                "\" signature in hostInfo)");
   }
-  return util::Status::Error(
-      "a state of another host version (hostInfo holds version \"" + util::SpelledForTerminal(version) +
-      "\" and version character \"" + util::SpelledForTerminal(std::string(1, versionChar)) +
-      "\"; the add-ins link only to \"" + std::string(addinrt::kExpectedVersion) + "\" and \"" +
-      addinrt::kExpectedVersionChar + "\")");
+  return util::Status::Error("a state of another host version (hostInfo holds version \"" +
+                             util::SpelledForTerminal(version) + "\" and version character \"" +
+                             util::SpelledForTerminal(std::string(1, versionChar)) + "\"; the add-ins link only to \"" +
+                             std::string(addinrt::kExpectedVersion) + "\" and \"" + addinrt::kExpectedVersionChar +
+                             "\")");
 }
 
 util::Result<StateImage> LoadStateFile(const std::filesystem::path& path) {

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <limits>
 #include <map>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "addinrt/memory_view.h"
 #include "pc98/sjis.h"
@@ -179,8 +178,8 @@ std::optional<std::vector<Segment>> SplitPath(std::string_view path) {
 // The field a path names: its layout and where it lies in the segment.
 struct Leaf {
   Field field{};
-  uint32_t offset = 0;   // from the start of the data segment
-  uint16_t bytes = 0;    // unnamed runs: their length
+  uint32_t offset = 0;  // from the start of the data segment
+  uint16_t bytes = 0;   // unnamed runs: their length
   bool unnamed = false;
 };
 
@@ -197,8 +196,7 @@ util::Result<Leaf> Resolve(std::string_view path) {
   if (table->form == TableForm::kObject) {
     if ((*segs)[0].index) return util::Status::Error("the table is not an array");
     next = 1;
-    if (segs->size() == 3 && (*segs)[1].name == "unnamed" && !(*segs)[1].index &&
-        !(*segs)[2].index) {
+    if (segs->size() == 3 && (*segs)[1].name == "unnamed" && !(*segs)[1].index && !(*segs)[2].index) {
       for (auto [off, len] : UnnamedRuns(*table)) {
         if (HexOffset(off) == (*segs)[2].name) {
           leaf.unnamed = true;
@@ -256,7 +254,7 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
     if (value.size() % 2 != 0) return util::Status::Error("an even number of hex digits is needed");
     if (value.size() / 2 > leaf.bytes) {
       return util::Status::Error(std::to_string(value.size() / 2) + " bytes do not fit the run of " +
-             std::to_string(leaf.bytes));
+                                 std::to_string(leaf.bytes));
     }
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < value.size(); i += 2) {
@@ -297,7 +295,8 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
     }
     case T::kI32: {
       auto n = integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-      if (!n) return util::Status::Error(range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      if (!n)
+        return util::Status::Error(range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
       v.SetI32(0, static_cast<int32_t>(*n));
       return {};
     }
@@ -314,8 +313,8 @@ util::Status WriteLeaf(addinrt::MemoryView v, const Leaf& leaf, std::string_view
       size_t cap = f.type == T::kChar ? 1 : f.capacity;
       if (f.type == T::kChar && sj->size() != 1) return util::Status::Error("one single-byte character is needed");
       if (sj->size() > cap) {
-        return util::Status::Error("the text is " + std::to_string(sj->size()) + " bytes in Shift-JIS; the field holds " +
-               std::to_string(cap));
+        return util::Status::Error("the text is " + std::to_string(sj->size()) +
+                                   " bytes in Shift-JIS; the field holds " + std::to_string(cap));
       }
       if (f.type == T::kChar) {
         v.SetU8(0, static_cast<uint8_t>((*sj)[0]));

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "state/state_layout.h"
 #include "pc98/memory.h"
+#include "state/state_layout.h"
 #include "util/status.h"
 
 namespace state {

@@ -1,10 +1,10 @@
 #include "state/state_json.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "state/host_segment.h"
 #include "util/shift_jis.h"
@@ -25,21 +25,21 @@ class StateJsonTest : public ::testing::Test {
 
 // Calls `leaf` with the path and layout of every value the dump prints.
 void ForEachLeaf(const std::function<void(const std::string&, const Field&)>& leaf) {
-  std::function<void(const std::string&, std::span<const Field>)> walk =
-      [&](const std::string& prefix, std::span<const Field> fields) {
-        for (const Field& f : fields) {
-          std::string name = prefix.empty() ? std::string(f.name) : prefix + "." + std::string(f.name);
-          int n = f.count == 0 ? 1 : f.count;
-          for (int k = 0; k < n; ++k) {
-            std::string path = f.count == 0 ? name : name + "[" + std::to_string(k) + "]";
-            if (f.type == FieldType::kRecord) {
-              walk(path, f.record->fields);
-            } else {
-              leaf(path, f);
-            }
-          }
+  std::function<void(const std::string&, std::span<const Field>)> walk = [&](const std::string& prefix,
+                                                                             std::span<const Field> fields) {
+    for (const Field& f : fields) {
+      std::string name = prefix.empty() ? std::string(f.name) : prefix + "." + std::string(f.name);
+      int n = f.count == 0 ? 1 : f.count;
+      for (int k = 0; k < n; ++k) {
+        std::string path = f.count == 0 ? name : name + "[" + std::to_string(k) + "]";
+        if (f.type == FieldType::kRecord) {
+          walk(path, f.record->fields);
+        } else {
+          leaf(path, f);
         }
-      };
+      }
+    }
+  };
   for (const TableLayout& t : StateTables()) {
     if (t.form == TableForm::kObject) {
       walk(std::string(t.key), t.fields);
@@ -52,8 +52,8 @@ void ForEachLeaf(const std::function<void(const std::string&, const Field&)>& le
 TEST(StateLayoutTest, FieldsStayInsideTheirTablesAndDoNotOverlap) {
   for (const TableLayout& t : StateTables()) {
     std::vector<int> owner(t.size, -1);
-    std::function<void(std::span<const Field>, int, int)> walk = [&](std::span<const Field> fields,
-                                                                    int base, int limit) {
+    std::function<void(std::span<const Field>, int, int)> walk = [&](std::span<const Field> fields, int base,
+                                                                     int limit) {
       for (const Field& f : fields) {
         int n = f.count == 0 ? 1 : f.count;
         for (int k = 0; k < n; ++k) {
@@ -82,8 +82,7 @@ TEST(StateLayoutTest, FieldsStayInsideTheirTablesAndDoNotOverlap) {
 
 TEST(StateLayoutTest, UnnamedRunsAreTheGapsBetweenFields) {
   using Runs = std::vector<std::pair<uint16_t, uint16_t>>;
-  EXPECT_EQ(UnnamedRuns(*FindTable("hostInfo")),
-            (Runs{{19, 1}, {23, 9}, {50, 206}, {336, 590}}));
+  EXPECT_EQ(UnnamedRuns(*FindTable("hostInfo")), (Runs{{19, 1}, {23, 9}, {50, 206}, {336, 590}}));
   EXPECT_EQ(UnnamedRuns(*FindTable("fitResult")), (Runs{{132, 4}, {144, 8}, {2269, 1}}));
   EXPECT_EQ(UnnamedRuns(*FindTable("hostTable14")), (Runs{{357, 1}}));
   EXPECT_TRUE(UnnamedRuns(*FindTable("dataFileTable")).empty());
@@ -140,10 +139,9 @@ TEST_F(StateJsonTest, SetWritesThroughTheTablesViews) {
   EXPECT_EQ(segment_.fitResult().fitFunction(0), "%00*X");
 
   std::string text = DumpStateJson(memory_, kSeg);
-  for (const char* shown : {"\"fitKind\": 0", "\"stringText\": \"Y=あ\"",
-                            "\"hostServiceSlot\": \"00A0:0100\"", "\"correlation\": \"NaN\"",
-                            "\"0x0013\": \"ff\"", "\"entryFinalLine\": -2147483648",
-                            "\"versionChar\": \"1\""}) {
+  for (const char* shown :
+       {"\"fitKind\": 0", "\"stringText\": \"Y=あ\"", "\"hostServiceSlot\": \"00A0:0100\"", "\"correlation\": \"NaN\"",
+        "\"0x0013\": \"ff\"", "\"entryFinalLine\": -2147483648", "\"versionChar\": \"1\""}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown;
   }
   // Whole reals print as integers, others in their shortest exact form.
@@ -165,28 +163,34 @@ TEST_F(StateJsonTest, DumpKeepsTheTablesOrderAndReadsBackEveryReal) {
   const nlohmann::ordered_json json = nlohmann::ordered_json::parse(DumpStateJson(memory_, kSeg));
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
-  const std::vector<std::string> expected = {
-      "hostInfo", "hostServiceSlot", "keyTable", "colorTable", "dataFileTable", "fitResult",
-      "axisTable", "legendStringTable", "hostBlock2", "hostTable8", "hostTable9", "hostTable10",
-      "hostTable11", "hostTable12", "hostTable14", "hostTable15"};
+  const std::vector<std::string> expected = {"hostInfo",      "hostServiceSlot", "keyTable",    "colorTable",
+                                             "dataFileTable", "fitResult",       "axisTable",   "legendStringTable",
+                                             "hostBlock2",    "hostTable8",      "hostTable9",  "hostTable10",
+                                             "hostTable11",   "hostTable12",     "hostTable14", "hostTable15"};
   EXPECT_EQ(keys, expected);
 }
 
 TEST_F(StateJsonTest, DumpEscapesEveryControlCharacterAndKeepsItsValue) {
-  segment_.legendStringTable().entry(1).set_stringText("a\x7F" "b\x1B" "c");
+  segment_.legendStringTable().entry(1).set_stringText(
+      "a\x7F"
+      "b\x1B"
+      "c");
   const std::string dump = DumpStateJson(memory_, kSeg);
   EXPECT_EQ(dump.find('\x7F'), std::string::npos);
   EXPECT_EQ(dump.find('\x1B'), std::string::npos);
   EXPECT_NE(dump.find("a\\u007fb\\u001bc"), std::string::npos);
   const nlohmann::json json = nlohmann::json::parse(dump);
-  EXPECT_EQ(json["legendStringTable"][1]["stringText"], "a\x7F" "b\x1B" "c");
+  EXPECT_EQ(json["legendStringTable"][1]["stringText"],
+            "a\x7F"
+            "b\x1B"
+            "c");
 }
 
 TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {
   std::vector<uint8_t> before = segment_.Image();
   const char* refused[] = {
-      "fitResult.fitText160=abcde",              // 5 bytes into 4
-      "fitResult.fitText160=あいう",             // 6 Shift-JIS bytes into 4
+      "fitResult.fitText160=abcde",   // 5 bytes into 4
+      "fitResult.fitText160=あいう",  // 6 Shift-JIS bytes into 4
       "dataFileTable.count=32768",
       "dataFileTable.count=-32769",
       "dataFileTable.count=1.5",
@@ -218,9 +222,8 @@ TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {
   for (const char* a : refused) {
     std::string why = Set(a);
     EXPECT_NE(why, "") << a;
-    std::string path(a, std::string_view(a).find('=') == std::string_view::npos
-                            ? std::string_view(a).size()
-                            : std::string_view(a).find('='));
+    std::string path(a, std::string_view(a).find('=') == std::string_view::npos ? std::string_view(a).size()
+                                                                                : std::string_view(a).find('='));
     EXPECT_EQ(why.rfind(path, 0), 0u) << a << " -> " << why;
   }
   EXPECT_EQ(segment_.Image(), before);
@@ -228,11 +231,10 @@ TEST_F(StateJsonTest, ValuesThatDoNotFitAreRefusedNamingTheField) {
 
 TEST_F(StateJsonTest, DumpShowsTheDefaults) {
   std::string json = DumpStateJson(memory_, kSeg);
-  for (const char* shown :
-       {"\"signature\": \" Kurvex \"", "\"version\": \"ver. 5.3\"", "\"versionChar\": \"1\"",
-        "\"prmTag\": \"PRM file\"", "\"dpmTag\": \"DPM file\"", "\"fitKind\": -1",
-        "\"count\": 0", "\"entryFinalLine\": -1", "\"closeWindow\": 27",
-        "\"axisReal0\": -1", "\"legendStringTable\": [", "\"hostTable15\": {"}) {
+  for (const char* shown : {"\"signature\": \" Kurvex \"", "\"version\": \"ver. 5.3\"", "\"versionChar\": \"1\"",
+                            "\"prmTag\": \"PRM file\"", "\"dpmTag\": \"DPM file\"", "\"fitKind\": -1", "\"count\": 0",
+                            "\"entryFinalLine\": -1", "\"closeWindow\": 27", "\"axisReal0\": -1",
+                            "\"legendStringTable\": [", "\"hostTable15\": {"}) {
     EXPECT_NE(json.find(shown), std::string::npos) << shown;
   }
 }

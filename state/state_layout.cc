@@ -15,16 +15,14 @@ namespace {
 using T = FieldType;
 using HP = addinrt::HostPointer;
 
-constexpr Field Text(std::string_view name, uint16_t offset, uint16_t capacity,
-                     uint16_t count = 0, uint16_t stride = 0) {
+constexpr Field Text(std::string_view name, uint16_t offset, uint16_t capacity, uint16_t count = 0,
+                     uint16_t stride = 0) {
   return {name, T::kText, offset, capacity, count, stride, nullptr};
 }
-constexpr Field Value(std::string_view name, FieldType type, uint16_t offset,
-                      uint16_t count = 0, uint16_t stride = 0) {
+constexpr Field Value(std::string_view name, FieldType type, uint16_t offset, uint16_t count = 0, uint16_t stride = 0) {
   return {name, type, offset, 0, count, stride, nullptr};
 }
-constexpr Field Records(std::string_view name, const RecordLayout& r, uint16_t offset,
-                        uint16_t count) {
+constexpr Field Records(std::string_view name, const RecordLayout& r, uint16_t offset, uint16_t count) {
   return {name, T::kRecord, offset, 0, count, r.size, &r};
 }
 
@@ -46,32 +44,22 @@ constexpr Field kHostInfo[] = {
 constexpr Field kServiceSlot[] = {Value("hostServiceSlot", T::kFarPtr, 0)};
 
 constexpr Field kKeyTable[] = {
-    Value("closeWindow", T::kU8, addinrt::kCloseWindow),
-    Value("backSpace", T::kU8, addinrt::kBackSpace),
-    Value("selectMenu", T::kU8, addinrt::kSelectMenu),
-    Value("moveUp", T::kU8, addinrt::kMoveUp),
-    Value("moveDown", T::kU8, addinrt::kMoveDown),
-    Value("moveLeft", T::kU8, addinrt::kMoveLeft),
-    Value("moveRight", T::kU8, addinrt::kMoveRight),
-    Value("homePosition", T::kU8, addinrt::kHomePosition),
-    Value("finalPosition", T::kU8, addinrt::kFinalPosition),
-    Value("rollUp", T::kU8, addinrt::kRollUp),
-    Value("rollDown", T::kU8, addinrt::kRollDown),
-    Value("delete", T::kU8, addinrt::kDelete),
+    Value("closeWindow", T::kU8, addinrt::kCloseWindow),     Value("backSpace", T::kU8, addinrt::kBackSpace),
+    Value("selectMenu", T::kU8, addinrt::kSelectMenu),       Value("moveUp", T::kU8, addinrt::kMoveUp),
+    Value("moveDown", T::kU8, addinrt::kMoveDown),           Value("moveLeft", T::kU8, addinrt::kMoveLeft),
+    Value("moveRight", T::kU8, addinrt::kMoveRight),         Value("homePosition", T::kU8, addinrt::kHomePosition),
+    Value("finalPosition", T::kU8, addinrt::kFinalPosition), Value("rollUp", T::kU8, addinrt::kRollUp),
+    Value("rollDown", T::kU8, addinrt::kRollDown),           Value("delete", T::kU8, addinrt::kDelete),
 };
 
 // ---- ColorTable ---------------------------------------------------------------
 
 using CS = addinrt::ColorSet;
 constexpr Field kColorSetFields[] = {
-    Value("frame", T::kU16, 2 * CS::kFrame),
-    Value("upperTitle", T::kU16, 2 * CS::kUpperTitle),
-    Value("lowerTitle", T::kU16, 2 * CS::kLowerTitle),
-    Value("backGround", T::kU16, 2 * CS::kBackGround),
-    Value("selectBar", T::kU16, 2 * CS::kSelectBar),
-    Value("markedEntry", T::kU16, 2 * CS::kMarkedEntry),
-    Value("markedBar", T::kU16, 2 * CS::kMarkedBar),
-    Value("firstLetter", T::kU16, 2 * CS::kFirstLetter),
+    Value("frame", T::kU16, 2 * CS::kFrame),           Value("upperTitle", T::kU16, 2 * CS::kUpperTitle),
+    Value("lowerTitle", T::kU16, 2 * CS::kLowerTitle), Value("backGround", T::kU16, 2 * CS::kBackGround),
+    Value("selectBar", T::kU16, 2 * CS::kSelectBar),   Value("markedEntry", T::kU16, 2 * CS::kMarkedEntry),
+    Value("markedBar", T::kU16, 2 * CS::kMarkedBar),   Value("firstLetter", T::kU16, 2 * CS::kFirstLetter),
     Value("shadow", T::kU16, 2 * CS::kShadow),
 };
 constexpr RecordLayout kColorSet{18, kColorSetFields};
@@ -181,8 +169,7 @@ constexpr Field kAxisRecordFields[] = {
     Value("values133", T::kI16, AR::kValues133, 3, 2),
 };
 constexpr RecordLayout kAxisRecord{AR::kSize, kAxisRecordFields};
-constexpr Field kAxisTable[] = {
-    Records("axisTable", kAxisRecord, 0, addinrt::AxisTableView::kRecords)};
+constexpr Field kAxisTable[] = {Records("axisTable", kAxisRecord, 0, addinrt::AxisTableView::kRecords)};
 
 // ---- LegendStringTable ---------------------------------------------------------
 
@@ -201,12 +188,9 @@ constexpr Field kLegendStringTable[] = {
 
 namespace st = addinrt::settings;
 constexpr Field kHostBlock2[] = {
-    Value("words", T::kI16, st::kBlock2Words, 8, 2),
-    Text("texts4", st::kBlock2Texts4, 4, 4, 5),
-    Text("textsA", st::kBlock2TextsA, 20, 7, 21),
-    Text("textsB", st::kBlock2TextsB, 20, 7, 21),
-    Text("text331", st::kBlock2Text331, 255),
-    Text("text587", st::kBlock2Text587, 255),
+    Value("words", T::kI16, st::kBlock2Words, 8, 2), Text("texts4", st::kBlock2Texts4, 4, 4, 5),
+    Text("textsA", st::kBlock2TextsA, 20, 7, 21),    Text("textsB", st::kBlock2TextsB, 20, 7, 21),
+    Text("text331", st::kBlock2Text331, 255),        Text("text587", st::kBlock2Text587, 255),
 };
 
 constexpr Field kTable8RecordFields[] = {
@@ -222,11 +206,8 @@ constexpr Field kHostTable8[] = {
 };
 
 constexpr Field kTable9RecordFields[] = {
-    Value("word0", T::kI16, 0),
-    Value("real2", T::kReal, 2),
-    Value("real10", T::kReal, 10),
-    Value("real18", T::kReal, 18),
-    Value("real26", T::kReal, 26),
+    Value("word0", T::kI16, 0),    Value("real2", T::kReal, 2),   Value("real10", T::kReal, 10),
+    Value("real18", T::kReal, 18), Value("real26", T::kReal, 26),
 };
 constexpr RecordLayout kTable9Record{st::kTable9Record, kTable9RecordFields};
 constexpr Field kHostTable9[] = {
@@ -266,16 +247,13 @@ uint16_t Size(HP p) { return addinrt::kHostPointers[static_cast<int>(p)].size; }
 
 const TableLayout kTables[] = {
     {"hostInfo", HP::kHostInfo, Size(HP::kHostInfo), TableForm::kObject, kHostInfo},
-    {"hostServiceSlot", HP::kHostServiceSlot, Size(HP::kHostServiceSlot), TableForm::kValue,
-     kServiceSlot},
+    {"hostServiceSlot", HP::kHostServiceSlot, Size(HP::kHostServiceSlot), TableForm::kValue, kServiceSlot},
     {"keyTable", HP::kKeyTable, Size(HP::kKeyTable), TableForm::kObject, kKeyTable},
     {"colorTable", HP::kColorTable, Size(HP::kColorTable), TableForm::kObject, kColorTable},
-    {"dataFileTable", HP::kDataFileTable, Size(HP::kDataFileTable), TableForm::kObject,
-     kDataFileTable},
+    {"dataFileTable", HP::kDataFileTable, Size(HP::kDataFileTable), TableForm::kObject, kDataFileTable},
     {"fitResult", HP::kFitResult, Size(HP::kFitResult), TableForm::kObject, kFitResult},
     {"axisTable", HP::kAxisTable, Size(HP::kAxisTable), TableForm::kArray, kAxisTable},
-    {"legendStringTable", HP::kLegendStringTable, Size(HP::kLegendStringTable),
-     TableForm::kArray, kLegendStringTable},
+    {"legendStringTable", HP::kLegendStringTable, Size(HP::kLegendStringTable), TableForm::kArray, kLegendStringTable},
     {"hostBlock2", HP::kHostBlock2, Size(HP::kHostBlock2), TableForm::kObject, kHostBlock2},
     {"hostTable8", HP::kHostTable8, Size(HP::kHostTable8), TableForm::kObject, kHostTable8},
     {"hostTable9", HP::kHostTable9, Size(HP::kHostTable9), TableForm::kObject, kHostTable9},

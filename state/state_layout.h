@@ -12,7 +12,12 @@ namespace state {
 // The named fields of the host's tables, as `dump` prints them and `set`
 // changes them. Offsets are from the start of the table or record.
 enum class FieldType {
-  kU8, kChar, kI16, kU16, kI32, kReal,
+  kU8,
+  kChar,
+  kI16,
+  kU16,
+  kI32,
+  kReal,
   kText,    // length byte and `capacity` bytes
   kFarPtr,  // offset word, then segment word
   kRecord,  // a nested record (`record`)
@@ -24,9 +29,9 @@ struct Field {
   std::string_view name;
   FieldType type;
   uint16_t offset;
-  uint16_t capacity = 0;  // kText only
-  uint16_t count = 0;     // 0: one value; n: an array of n values
-  uint16_t stride = 0;    // bytes from one array element to the next
+  uint16_t capacity = 0;                 // kText only
+  uint16_t count = 0;                    // 0: one value; n: an array of n values
+  uint16_t stride = 0;                   // bytes from one array element to the next
   const RecordLayout* record = nullptr;  // kRecord only
 };
 

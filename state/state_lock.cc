@@ -56,8 +56,8 @@ bool LooksLikeLockFile(int fd) {
 // be that removed file, which locks nothing any more.
 bool StillThere(int fd, const fs::path& path) {
   struct stat open, named;
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
 std::string SecondsText(milliseconds wait) {
@@ -95,9 +95,7 @@ util::Result<int> OpenLockFile(const fs::path& lockPath, const fs::path& path) {
 
 }  // namespace
 
-fs::path StateLockPath(const fs::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".lock");
-}
+fs::path StateLockPath(const fs::path& path) { return path.parent_path() / ("." + path.filename().string() + ".lock"); }
 
 StateLock::StateLock(StateLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), lockPath_(std::move(other.lockPath_)) {}
@@ -141,17 +139,15 @@ util::Result<StateLock> StateLock::Take(const fs::path& path, milliseconds wait,
     if (errno != EWOULDBLOCK && errno != EINTR) {
       const int why = errno;
       ::close(fd);
-      return util::Status::Error("cannot lock the state file " + Quoted(path) + ": " +
-                                 std::strerror(why));
+      return util::Status::Error("cannot lock the state file " + Quoted(path) + ": " + std::strerror(why));
     }
     const long holder = HolderOf(fd);
     ::close(fd);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
-      return util::Status::Error(
-          "state file " + Quoted(path) + " is held by " +
-          (holder > 0 ? "process " + std::to_string(holder) : std::string("another process")) +
-          " (waited " + SecondsText(wait) + ")");
+      return util::Status::Error("state file " + Quoted(path) + " is held by " +
+                                 (holder > 0 ? "process " + std::to_string(holder) : std::string("another process")) +
+                                 " (waited " + SecondsText(wait) + ")");
     }
     // Not at the first miss: a command that only looks at the lock holds
     // it for a moment.
@@ -159,8 +155,7 @@ util::Result<StateLock> StateLock::Take(const fs::path& path, milliseconds wait,
       told = true;
       waiting(holder);
     }
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, milliseconds(20));
   }
 }

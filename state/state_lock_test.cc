@@ -37,8 +37,8 @@ TEST_F(StateLockTest, OneHolderAtATimeAcrossTheSavesRename) {
   ASSERT_TRUE(SaveStateFile(state_, segment.Image()).ok());
   util::Result<StateLock> second = StateLock::Take(state_, milliseconds(30));
   ASSERT_FALSE(second.ok());
-  EXPECT_EQ(second.error(), "state file \"" + state_.string() + "\" is held by process " +
-                                std::to_string(::getpid()) + " (waited 0.03 s)");
+  EXPECT_EQ(second.error(), "state file \"" + state_.string() + "\" is held by process " + std::to_string(::getpid()) +
+                                " (waited 0.03 s)");
 
   // Letting go removes the lock file, and the next one takes a new one.
   first->Release();
@@ -67,7 +67,8 @@ TEST_F(StateLockTest, ALockNameThatIsNoLockFileOfOursIsRefusedAndLeftAlone) {
     void (*plant)(const fs::path& lock, const fs::path& victim);
     const char* says;
   } cases[] = {
-      {"a link to a file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }, "is a symbolic link"},
+      {"a link to a file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); },
+       "is a symbolic link"},
       {"a dangling link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.string() + ".new", l); },
        "is a symbolic link"},
       {"a second name of a file", [](const fs::path& l, const fs::path& v) { fs::create_hard_link(v, l); },
@@ -96,7 +97,8 @@ TEST_F(StateLockTest, AWaiterIsToldOnceWhomItWaitsForAndALookerTakesNothing) {
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_EQ(StateHolder(state_), ::getpid());
   std::vector<long> told;
-  util::Result<StateLock> second = StateLock::Take(state_, milliseconds(200), [&](long holder) { told.push_back(holder); });
+  util::Result<StateLock> second =
+      StateLock::Take(state_, milliseconds(200), [&](long holder) { told.push_back(holder); });
   EXPECT_FALSE(second.ok());
   EXPECT_EQ(told, std::vector<long>{::getpid()});
   first->Release();

@@ -11,9 +11,7 @@ namespace term {
 namespace {
 
 struct Recorder : Surface {
-  void Put(int row, int column, const ScreenCell& cell) override {
-    puts.push_back({row, column, cell});
-  }
+  void Put(int row, int column, const ScreenCell& cell) override { puts.push_back({row, column, cell}); }
   struct Put {
     int row, column;
     ScreenCell cell;

@@ -37,9 +37,7 @@ std::optional<KeyEvent> Home(uint8_t shift) {
   if (shift & pc98::kShiftBit) return Extended(ext::kShiftHome, shift);
   return Extended(ext::kHomeClr, shift);
 }
-std::optional<KeyEvent> End(uint8_t shift) {
-  return Extended(ext::kShiftHome, shift | pc98::kShiftBit);
-}
+std::optional<KeyEvent> End(uint8_t shift) { return Extended(ext::kShiftHome, shift | pc98::kShiftBit); }
 std::optional<KeyEvent> FunctionKey(int n, uint8_t shift) {
   if (n >= 1 && n <= 10) return Extended(static_cast<uint8_t>(ext::kF1 + n - 1), shift);
   if (n == 12) return Character(kGrphCharacter, shift | pc98::kGrphBit);
@@ -66,15 +64,26 @@ std::optional<KeyEvent> LetterKey(char final, uint8_t shift) {
 // The keys of "CSI n ~" (and rxvt's "$", "^", "@" forms).
 std::optional<KeyEvent> TildeKey(int n, uint8_t shift) {
   switch (n) {
-    case 1: case 7: return Home(shift);
-    case 4: case 8: return End(shift);
+    case 1:
+    case 7: return Home(shift);
+    case 4:
+    case 8: return End(shift);
     case 2: return Extended(ext::kInsert, shift);
     case 3: return Extended(ext::kDelete, shift);
     case 5: return Extended(ext::kRollUp, shift);
     case 6: return Extended(ext::kRollDown, shift);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10, shift);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11, shift);
-    case 23: case 24: return FunctionKey(n - 12, shift);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return FunctionKey(n - 10, shift);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return FunctionKey(n - 11, shift);
+    case 23:
+    case 24: return FunctionKey(n - 12, shift);
     default: return std::nullopt;
   }
 }
@@ -162,12 +171,9 @@ class Decoder {
       case MouseParse::Status::kReport:
         out_.events.push_back({TermEvent::Kind::kMouse, {}, mouse.report});
         return mouse.length;
-      case MouseParse::Status::kJunk:
-        return mouse.length;
-      case MouseParse::Status::kIncomplete:
-        return Fragment(s);
-      case MouseParse::Status::kNotMouse:
-        break;
+      case MouseParse::Status::kJunk: return mouse.length;
+      case MouseParse::Status::kIncomplete: return Fragment(s);
+      case MouseParse::Status::kNotMouse: break;
     }
     if (s[1] == '[') return Csi(s);
     if (s[1] == 'O') return Ss3(s);
@@ -192,7 +198,7 @@ class Decoder {
     while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;  // parameters
     std::string_view params = s.substr(2, i - 2);
     if (i < s.size() && s[i] == '$') return Key(CsiKey(params, '$'), i + 1);  // rxvt
-    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;  // intermediates
+    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;                 // intermediates
     if (i >= s.size()) return i >= kMaxSequence ? s.size() : Fragment(s);
     const auto final = static_cast<unsigned char>(s[i]);
     if (final < 0x40 || final > 0x7E) return i;  // broken off: drop what came so far

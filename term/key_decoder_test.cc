@@ -90,14 +90,10 @@ TEST(KeyDecoderTest, FragmentsWaitUnlessFlushed) {
     size_t consumed;                // without flush
     std::vector<KeyEvent> flushed;  // what a flush makes of it
   } cases[] = {
-      {"\x1b", 0, {K(0x1B)}},
-      {"a\x1b", 1, {K('a'), K(0x1B)}},
-      {"\x1b[", 0, {}},
-      {"\x1b[1;", 0, {}},
-      {"\x1bO", 0, {}},
-      {"\x1b[<0;1", 0, {}},
-      {"\x1b[M!", 0, {}},
-      {"b\xE3\x81", 1, {K('b')}},
+      {"\x1b", 0, {K(0x1B)}}, {"a\x1b", 1, {K('a'), K(0x1B)}},
+      {"\x1b[", 0, {}},       {"\x1b[1;", 0, {}},
+      {"\x1bO", 0, {}},       {"\x1b[<0;1", 0, {}},
+      {"\x1b[M!", 0, {}},     {"b\xE3\x81", 1, {K('b')}},
   };
   for (const Case& c : cases) {
     DecodedInput waiting = DecodeInput(c.bytes, false);

@@ -14,8 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The numbers of "n;n;n" from `in[pos]` up to a byte that is neither a
 // digit nor ';'. Sets `end` to that byte's position (in.size() when the
 // input stops first); false when a number is too long or missing.
-bool ReadNumbers(std::string_view in, size_t pos, std::array<int, 3>& numbers, int& count,
-                 size_t& end) {
+bool ReadNumbers(std::string_view in, size_t pos, std::array<int, 3>& numbers, int& count, size_t& end) {
   count = 0;
   int digits = 0;
   int value = 0;
@@ -114,8 +113,7 @@ MouseParse ParseMouseReport(std::string_view in) {
   return Report(end + 1, FromButtonCode(n[0] - 32, false, n[1], n[2]));
 }
 
-void ApplyMouseReport(const MouseReport& report, const pc98::ScreenGeometry& geometry,
-                      pc98::MouseDriver& mouse) {
+void ApplyMouseReport(const MouseReport& report, const pc98::ScreenGeometry& geometry, pc98::MouseDriver& mouse) {
   int column = std::clamp(report.column, 1, geometry.columns);
   int row = std::clamp(report.row, 1, geometry.lines);
   mouse.MoveTo((column - 1) * geometry.cellWidth + geometry.cellWidth / 2,
@@ -136,8 +134,7 @@ void ApplyMouseReport(const MouseReport& report, const pc98::ScreenGeometry& geo
       }
       break;
     case MouseReport::Action::kMotion:
-    case MouseReport::Action::kWheel:
-      break;
+    case MouseReport::Action::kWheel: break;
   }
 }
 

@@ -39,8 +39,7 @@ MouseParse ParseMouseReport(std::string_view in);
 // (reports outside the text screen go to its nearest cell), buttons down
 // and up. A release that names no button releases every button held. The
 // middle button and the wheel are not PC-98 buttons.
-void ApplyMouseReport(const MouseReport& report, const pc98::ScreenGeometry& geometry,
-                      pc98::MouseDriver& mouse);
+void ApplyMouseReport(const MouseReport& report, const pc98::ScreenGeometry& geometry, pc98::MouseDriver& mouse);
 
 }  // namespace term
 

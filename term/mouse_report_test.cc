@@ -52,9 +52,9 @@ TEST(MouseReportTest, TellsKeysFragmentsAndJunkApart) {
       {"\x1b", MouseParse::Status::kIncomplete, 0},
       {"\x1b[<0;10", MouseParse::Status::kIncomplete, 0},
       {"\x1b[M", MouseParse::Status::kIncomplete, 0},
-      {"\x1b[<0;0;5Mx", MouseParse::Status::kJunk, 9},          // column 0
-      {"\x1b[<0;5Mx", MouseParse::Status::kJunk, 7},            // two numbers
-      {"\x1b[<0;1234567;5Mx", MouseParse::Status::kJunk, 15},   // too long
+      {"\x1b[<0;0;5Mx", MouseParse::Status::kJunk, 9},               // column 0
+      {"\x1b[<0;5Mx", MouseParse::Status::kJunk, 7},                 // two numbers
+      {"\x1b[<0;1234567;5Mx", MouseParse::Status::kJunk, 15},        // too long
       {std::string("\x1b[M \x20!x"), MouseParse::Status::kJunk, 6},  // X10 column 0
   };
   for (const Case& c : cases) {

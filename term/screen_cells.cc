@@ -10,8 +10,7 @@ namespace {
 // The vertical line runs along the left edge of its cell.
 constexpr const char* kVerticalLine = "▏";
 
-void ReadRow(const pc98::Memory& memory, const pc98::ScreenGeometry& g, int row,
-             ScreenCell* cells) {
+void ReadRow(const pc98::Memory& memory, const pc98::ScreenGeometry& g, int row, ScreenCell* cells) {
   std::vector<pc98::TextCell> text(static_cast<size_t>(g.columns));
   pc98::ReadTextRow(memory, g, row, text.data());
   for (int col = 0; col < g.columns; ++col) {
@@ -45,8 +44,8 @@ std::vector<ScreenCell> FunctionKeyLine(int columns) {
   return row;
 }
 
-std::vector<ScreenCell> ReadScreenCells(const pc98::Memory& memory,
-                                        const pc98::ScreenGeometry& geometry, ScreenMode mode) {
+std::vector<ScreenCell> ReadScreenCells(const pc98::Memory& memory, const pc98::ScreenGeometry& geometry,
+                                        ScreenMode mode) {
   const int columns = geometry.columns;
   std::vector<ScreenCell> cells(static_cast<size_t>(columns * geometry.lines));
   const int shown = std::clamp(mode.textLines, 1, geometry.lines);

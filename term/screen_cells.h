@@ -36,8 +36,8 @@ struct ScreenMode {
 // `geometry.columns`: the machine's cells (pc98::ReadTextRow), where the
 // vertical line shows as a bar in a blank cell, the one place a terminal
 // can put it; rows the text mode does not show are blank.
-std::vector<ScreenCell> ReadScreenCells(const pc98::Memory& memory,
-                                        const pc98::ScreenGeometry& geometry, ScreenMode mode);
+std::vector<ScreenCell> ReadScreenCells(const pc98::Memory& memory, const pc98::ScreenGeometry& geometry,
+                                        ScreenMode mode);
 
 // The row of function-key labels (f1 .. f10 in two groups of five).
 std::vector<ScreenCell> FunctionKeyLine(int columns);

@@ -20,9 +20,7 @@ class ScreenCellsTest : public ::testing::Test {
     console.SetAttribute(attr);
     console.Write(sjis);
   }
-  const ScreenCell& Cell(int col, int row) const {
-    return cells[static_cast<size_t>((row - 1) * 80 + col - 1)];
-  }
+  const ScreenCell& Cell(int col, int row) const { return cells[static_cast<size_t>((row - 1) * 80 + col - 1)]; }
   void Read(ScreenMode mode = {}) { cells = ReadScreenCells(memory, pc98::kNormalScreen, mode); }
 
   pc98::Memory memory;
@@ -33,15 +31,15 @@ class ScreenCellsTest : public ::testing::Test {
 
 TEST_F(ScreenCellsTest, ColoursAndAttributesComeFromTheAttributeByte) {
   console.ClearScreen();
-  At(1, 1, 0x0001, "b");    // blue
-  At(2, 1, 0x0004, "r");    // red
-  At(3, 1, 0x0006, "y");    // red + green
-  At(4, 1, 0x0207, "R");    // white reversed
-  At(5, 1, 0x0102, "B");    // green blinking
-  At(6, 1, 0x0405, "U");    // magenta underlined
-  At(7, 1, 0x8007, "s");    // secret
-  At(8, 1, 0x0807, " ");    // vertical line in a blank cell
-  At(9, 1, 0x0807, "v");    // ... and under a character, which wins
+  At(1, 1, 0x0001, "b");  // blue
+  At(2, 1, 0x0004, "r");  // red
+  At(3, 1, 0x0006, "y");  // red + green
+  At(4, 1, 0x0207, "R");  // white reversed
+  At(5, 1, 0x0102, "B");  // green blinking
+  At(6, 1, 0x0405, "U");  // magenta underlined
+  At(7, 1, 0x8007, "s");  // secret
+  At(8, 1, 0x0807, " ");  // vertical line in a blank cell
+  At(9, 1, 0x0807, "v");  // ... and under a character, which wins
   Read();
   struct Case {
     int col;
@@ -66,17 +64,19 @@ TEST_F(ScreenCellsTest, ColoursAndAttributesComeFromTheAttributeByte) {
 
 TEST_F(ScreenCellsTest, DoubleWidthCharactersSpanTwoCellsAndControlsNeverShow) {
   console.ClearScreen();
-  At(1, 2, 0x0003, "\x8E\xC0" "A");                 // 実 A in cyan
+  At(1, 2, 0x0003,
+     "\x8E\xC0"
+     "A");  // 実 A in cyan
   At(1, 3, 0x0007, "\x8E\xC0\x8E\xC0");
-  At(2, 3, 0x0007, "x");                            // right half of the first overwritten
-  At(1, 4, 0x0007, "\x86\xA3\x85\x60\x86\x52");     // PC-98 codes CP932 lacks
+  At(2, 3, 0x0007, "x");                         // right half of the first overwritten
+  At(1, 4, 0x0007, "\x86\xA3\x85\x60\x86\x52");  // PC-98 codes CP932 lacks
   console.SetKanji(false);
   At(1, 5, 0x0007, "\x07\x1B\x98\x95\x1E\xB1\x7F"sv);  // bell, ESC, graphics, arrow, kana, DEL
   Read();
   EXPECT_EQ(Cell(1, 2), (ScreenCell{"実", 2, {kCyan}}));
   EXPECT_EQ(Cell(2, 2), (ScreenCell{"", 0, {kCyan}}));
   EXPECT_EQ(Cell(3, 2).glyph, "A");
-  EXPECT_EQ(Cell(1, 3).glyph, " ");                 // a lone left half
+  EXPECT_EQ(Cell(1, 3).glyph, " ");  // a lone left half
   EXPECT_EQ(Cell(2, 3).glyph, "x");
   EXPECT_EQ(Cell(3, 3).span, 2);
   // The NEC codes of one column: the glyph, then the machine's fill (the

@@ -13,9 +13,7 @@ struct Recorder : Surface {
     int row, column;
     std::string glyph;
   };
-  void Put(int row, int column, const ScreenCell& cell) override {
-    puts.push_back({row, column, cell.glyph});
-  }
+  void Put(int row, int column, const ScreenCell& cell) override { puts.push_back({row, column, cell.glyph}); }
   std::vector<struct Put> puts;
 };
 

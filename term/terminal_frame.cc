@@ -97,8 +97,7 @@ std::vector<ScreenCell> TextCells(std::string_view utf8, CellStyle style) {
   return cells;
 }
 
-TerminalFrame ComposeFrame(const ScreenImage& screen, int top, int columns, int rows,
-                           const TerminalNotes& notes) {
+TerminalFrame ComposeFrame(const ScreenImage& screen, int top, int columns, int rows, const TerminalNotes& notes) {
   TerminalFrame frame{columns, rows, std::vector<ScreenCell>(static_cast<size_t>(columns * rows))};
   const int view = std::min(rows, screen.rows);
   if (view <= 0 || columns <= 0) return frame;

@@ -31,9 +31,7 @@ struct TerminalFrame {
   int rows = 0;
   std::vector<ScreenCell> cells;
   ScreenCell& at(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
-  const ScreenCell& at(int row, int column) const {
-    return cells[static_cast<size_t>(row * columns + column)];
-  }
+  const ScreenCell& at(int row, int column) const { return cells[static_cast<size_t>(row * columns + column)]; }
 };
 
 // The marks of a viewport's hidden rows.
@@ -48,8 +46,7 @@ inline constexpr std::string_view kRowsAbove = "▲", kRowsBelow = "▼";
 // over the screen's own status row in that row's colours, when the row
 // shows the start of it but not the whole and the whole fits; then as
 // much of the help line as fits, a row after the other.
-TerminalFrame ComposeFrame(const ScreenImage& screen, int top, int columns, int rows,
-                           const TerminalNotes& notes);
+TerminalFrame ComposeFrame(const ScreenImage& screen, int top, int columns, int rows, const TerminalNotes& notes);
 
 // The request to enlarge the terminal to `needColumns` x `needRows`, in
 // English and Japanese, wrapped to the terminal's width and cut to its

@@ -14,8 +14,7 @@ namespace term {
 // screen is drawn whole again.
 class TerminalGraph : public graph::GraphDisplay {
  public:
-  TerminalGraph(TerminalSession& session, TerminalInput& input)
-      : session_(session), input_(input) {}
+  TerminalGraph(TerminalSession& session, TerminalInput& input) : session_(session), input_(input) {}
   void ShowGraph(const std::function<graph::GraphView(int columns, int rows)>& render) override;
 
  private:

@@ -43,9 +43,7 @@ void TerminalInput::Deliver(pc98::Machine& machine) {
         if (shown_) ApplyMouseReport(report, machine.screen(), machine.mouse());
         break;
       }
-      case TermEvent::Kind::kInterrupt:
-        Interrupt();
-        break;
+      case TermEvent::Kind::kInterrupt: Interrupt(); break;
     }
     events_.pop_front();
   }

@@ -64,7 +64,7 @@ class TerminalInput : public pc98::InputSource {
   std::deque<TermEvent> events_;  // decoded, not delivered yet
   bool shown_ = true;             // the terminal is large enough
   bool interruptsTaken_ = false;
-  int interrupts_ = 0;            // Ctrl+Cs not taken yet
+  int interrupts_ = 0;  // Ctrl+Cs not taken yet
 };
 
 }  // namespace term

@@ -83,13 +83,12 @@ bool TerminalScreen::Show(pc98::Machine& machine) {
   wants.window = now.window;
   wants.parent = now.parent;
   top_ = ViewportTop(g.lines, view, wants);
-  const std::vector<ScreenCell> cells =
-      ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine});
+  const std::vector<ScreenCell> cells = ReadScreenCells(machine.memory(), g, {now.textLines, now.functionKeyLine});
   Paint(ComposeFrame({&cells, g.columns, g.lines}, top_, columns, rows, now.notes));
 
   const int row = now.cursorRow - top_;
-  const bool cursor = now.cursorShown && row >= 0 && row < view && now.cursorColumn >= 1 &&
-                      now.cursorColumn <= g.columns;
+  const bool cursor =
+      now.cursorShown && row >= 0 && row < view && now.cursorColumn >= 1 && now.cursorColumn <= g.columns;
   if (cursor) wmove(stdscr, row, now.cursorColumn - 1);
   if (static_cast<int>(cursor) != cursorVisible_) {
     curs_set(cursor ? 1 : 0);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/help_board.h"
-
 #include "pc98/machine.h"
 #include "term/screen_painter.h"
 #include "term/terminal_frame.h"
@@ -59,7 +58,7 @@ class TerminalScreen {
   TerminalSession& session_;
   ScreenPainter painter_;
   Seen seen_;
-  bool valid_ = false;      // seen_ is what the terminal shows
+  bool valid_ = false;  // seen_ is what the terminal shows
   bool tooSmall_ = false;
   int bells_ = 0;
   int cursorVisible_ = -1;  // what curses was told last

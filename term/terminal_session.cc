@@ -138,7 +138,7 @@ void SetUpColors() {
   start_color();
   // PC-98 colours are bright; use the bright half of a 16-colour terminal.
   const bool bright = COLORS >= 16;
-  constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,  COLOR_RED,    COLOR_MAGENTA,
+  constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
                                 COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
   for (short c = 0; c < 8; ++c) {
     short fg = kCurses[c];
@@ -219,7 +219,9 @@ bool TerminalSession::TakeResize() {
 
 bool TerminalSession::Read(std::string& bytes, int timeoutMs) {
   if (gone()) return false;
-  struct pollfd p{inputFd(), POLLIN, 0};
+  struct pollfd p {
+    inputFd(), POLLIN, 0
+  };
   const int r = poll(&p, 1, timeoutMs);
   if (r <= 0) return false;  // nothing, or a signal (a resize, a hang-up) came first
   if (p.revents & POLLIN) {

@@ -51,8 +51,7 @@ int AllowedCpusOf(int affinityCount, int hardwareCount, const char* cpuMax) {
   if (cpuMax != nullptr) {
     char quota[32] = {};
     unsigned long long period = 0;
-    if (std::sscanf(cpuMax, "%31s %llu", quota, &period) == 2 && period > 0 &&
-        std::string(quota) != "max") {
+    if (std::sscanf(cpuMax, "%31s %llu", quota, &period) == 2 && period > 0 && std::string(quota) != "max") {
       char* end = nullptr;
       const double q = std::strtod(quota, &end);
       if (end != quota && *end == '\0' && q > 0) {

@@ -43,9 +43,7 @@ std::string_view KeepDataLine(std::string_view raw, std::string& scratch);
 // starting with "#", "%" or "'". Every other line holds data.
 bool IsBlankDataLine(std::string_view line);
 bool IsCommentDataLine(std::string_view line);
-inline bool IsDataLine(std::string_view line) {
-  return !IsBlankDataLine(line) && !IsCommentDataLine(line);
-}
+inline bool IsDataLine(std::string_view line) { return !IsBlankDataLine(line) && !IsCommentDataLine(line); }
 
 // TAB, space, the double quote, "(", ")" and "," separate fields.
 constexpr bool IsFieldSeparator(char c) {
@@ -117,7 +115,8 @@ inline bool EndsField(const char* q, const char* end) {
 
 }  // namespace common_line
 
-[[gnu::always_inline]] inline size_t ReadCommonDataLine(std::string_view bytes, const DataColumns& columns, double* values) {
+[[gnu::always_inline]] inline size_t ReadCommonDataLine(std::string_view bytes, const DataColumns& columns,
+                                                        double* values) {
   using common_line::EndsField;
   using common_line::InField;
   const char* const start = bytes.data();

@@ -1,12 +1,12 @@
 #include "util/data_file_lines.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace util {
 namespace {
@@ -20,9 +20,11 @@ TEST(DataFileLinesTest, LinesEndAtLfOrCtrlZAndKeepNoCr) {
   } cases[] = {
       {"1 2\r\n3 4", "1 2", 5, true},
       {"1 2\n", "1 2", 4, true},
-      {"1 2\x1A" "3", "1 2", 3, true},     // the ^Z stays: the file ends there
-      {"1 2", "1 2", 3, false},            // no line end yet
-      {"1\r2 3\r\n", "12 3", 7, true},     // a CR inside the line is dropped
+      {"1 2\x1A"
+       "3",
+       "1 2", 3, true},                 // the ^Z stays: the file ends there
+      {"1 2", "1 2", 3, false},         // no line end yet
+      {"1\r2 3\r\n", "12 3", 7, true},  // a CR inside the line is dropped
       {"\r\n", "", 2, true},
       {"", "", 0, false},
   };
@@ -47,7 +49,7 @@ TEST(DataFileLinesTest, BlankAndCommentLines) {
     std::string_view line;
     bool blank, comment;
   } cases[] = {
-      {"", true, true},     {" \t ", true, false}, {"# x", false, true}, {"% x", false, true},
+      {"", true, true},     {" \t ", true, false},  {"# x", false, true},  {"% x", false, true},
       {"' x", false, true}, {" # x", false, false}, {"1 2", false, false},
   };
   for (const Case& c : cases) {
@@ -78,9 +80,8 @@ TEST(DataFileLinesTest, NormaliseFieldPointsSignsAndFortranExponents) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"1.5D-3", "1.5E-3"}, {"1.5d-3", "1.5d-3"}, {".25", "0.25"},  {"-.5", "-0.5"},
-      {"+.5", "+0.5"},      {"7.", "7.0"},        {".", "0.0"},     {"-.", "-0.0"},
-      {"-", "-"},           {"1D2D3", "1E2E3"},   {"12", "12"},     {"-7.", "-7.0"},
+      {"1.5D-3", "1.5E-3"}, {"1.5d-3", "1.5d-3"}, {".25", "0.25"}, {"-.5", "-0.5"},    {"+.5", "+0.5"}, {"7.", "7.0"},
+      {".", "0.0"},         {"-.", "-0.0"},       {"-", "-"},      {"1D2D3", "1E2E3"}, {"12", "12"},    {"-7.", "-7.0"},
   };
   std::string scratch;
   for (const Case& c : cases) EXPECT_EQ(NormaliseField(c.in, scratch), c.out) << c.in;
@@ -93,8 +94,7 @@ TEST(DataFileLinesTest, NormaliseFieldPointsSignsAndFortranExponents) {
 // The line at the start of `bytes` read by the rules, step by step: its
 // marked fields' numbers when it is a data line, ended by its LF, with
 // every field there and every marked one a number.
-std::optional<std::vector<double>> ByTheRules(std::string_view bytes, const DataColumns& columns,
-                                              size_t& next) {
+std::optional<std::vector<double>> ByTheRules(std::string_view bytes, const DataColumns& columns, size_t& next) {
   const DataLineSpan span = FindDataLine(bytes);
   if (!span.ended || bytes[span.raw.size()] != '\n') return std::nullopt;
   next = span.next;
@@ -149,30 +149,30 @@ TEST(DataFileLinesTest, TheOneScanTakesTheCommonLineAsTheRulesDo) {
   } cases[] = {
       {"1 2\n", two, true},
       {"0.165515 -1234.5\r\n", two, true},
-      {"\t -1.5e3 ,+2E-07\tmore text\n", two, true},   // what follows the fields is not read
+      {"\t -1.5e3 ,+2E-07\tmore text\n", two, true},  // what follows the fields is not read
       {"( 3.0E+0000, -4.0E+0000)\r\n", two, true},
       {"\"1\",\"2\"\n", two, true},
-      {"1 name 2\n", firstAndThird, true},             // a field not marked may be text
-      {"1.5D-3 .25\n", two, true},                      // the normaliser's forms
+      {"1 name 2\n", firstAndThird, true},  // a field not marked may be text
+      {"1.5D-3 .25\n", two, true},          // the normaliser's forms
       {"7. -.5\n", two, true},
-      {"1e400 -1e-400\n", two, true},                   // beyond a double: infinite, and 0
+      {"1e400 -1e-400\n", two, true},                    // beyond a double: infinite, and 0
       {"12345678901234567890123 0.1e-30\n", two, true},  // beyond the simple form
-      {"9007199254740993 1\n", two, true},              // above 2^53
+      {"9007199254740993 1\n", two, true},               // above 2^53
       {"-0 +0\n", two, true},
-      {"1 2 3\x1A\n", two, false},                       // a ^Z would end the file
-      {"1\r2 3\n", two, false},                          // a CR inside joins what it parts
+      {"1 2 3\x1A\n", two, false},  // a ^Z would end the file
+      {"1\r2 3\n", two, false},     // a CR inside joins what it parts
       {"1 2\r", two, false},
-      {"1 2", two, false},                               // the LF not yet read
+      {"1 2", two, false},  // the LF not yet read
       {"# 1 2\n", two, false},
       {"%1 2\n", two, false},
       {"\n", two, false},
       {" \t\r\n", two, false},
-      {"1\n", two, false},                               // short of a column
+      {"1\n", two, false},  // short of a column
       {"1 NaN\n", two, false},
       {"1 2x\n", two, false},
       {"1.5d-3 2\n", two, false},
-      {longField + " 1\n", two, false},                  // split at 255 bytes by the rules
-      {longLine, Marked(3, {3}), false},                 // past the 1023 bytes kept
+      {longField + " 1\n", two, false},   // split at 255 bytes by the rules
+      {longLine, Marked(3, {3}), false},  // past the 1023 bytes kept
       {longLine, two, true},
   };
   for (const auto& c : cases) ExpectAgrees(c.bytes, c.columns, c.answers);
@@ -180,10 +180,49 @@ TEST(DataFileLinesTest, TheOneScanTakesTheCommonLineAsTheRulesDo) {
 
 TEST(DataFileLinesTest, TheOneScanAgreesWithTheRulesOnRandomLines) {
   std::mt19937 random(20240611);
-  const std::vector<std::string> pieces = {
-      "0", "1", "7", "42", "0.5", "-3.25", "+9", "1e5", "2.5E-3", "1.5D-3", ".5", "7.", "-.", "1e", "1e+",
-      "1e99999", "123456789012345678901", "9007199254740993", "NaN", "inf", "x", "--1", "1.2.3", "0x10",
-      " ", " ", " ", "\t", ",", "(", ")", "\"", "\r", "\x1A", "#", "%", "'", "d", "E", "e", "-", "+", "."};
+  const std::vector<std::string> pieces = {"0",
+                                           "1",
+                                           "7",
+                                           "42",
+                                           "0.5",
+                                           "-3.25",
+                                           "+9",
+                                           "1e5",
+                                           "2.5E-3",
+                                           "1.5D-3",
+                                           ".5",
+                                           "7.",
+                                           "-.",
+                                           "1e",
+                                           "1e+",
+                                           "1e99999",
+                                           "123456789012345678901",
+                                           "9007199254740993",
+                                           "NaN",
+                                           "inf",
+                                           "x",
+                                           "--1",
+                                           "1.2.3",
+                                           "0x10",
+                                           " ",
+                                           " ",
+                                           " ",
+                                           "\t",
+                                           ",",
+                                           "(",
+                                           ")",
+                                           "\"",
+                                           "\r",
+                                           "\x1A",
+                                           "#",
+                                           "%",
+                                           "'",
+                                           "d",
+                                           "E",
+                                           "e",
+                                           "-",
+                                           "+",
+                                           "."};
   int answered = 0;
   for (int i = 0; i < 20000; ++i) {
     std::string line;

@@ -30,10 +30,10 @@ TEST(EscapeTextTest, DosTextIsShownAsUtf8) {
   } cases[] = {
       {"A:\\DATA\\RUN1.DAT", "A:\\DATA\\RUN1.DAT"},
       {"A:\\\x83\x66\x81\x5B\x83\x5E.DAT", "A:\\データ.DAT"},  // the trail byte 5Ch is no "\"
-      {"\xB6\xC5", "ｶﾅ"},                                       // half-width katakana
+      {"\xB6\xC5", "ｶﾅ"},                                      // half-width katakana
       {"A:\\\x1B[2J.DAT", "A:\\<$1B>[2J.DAT"},
-      {"\x86\xA3", "<$86><$A3>"},                 // a PC-98 code CP932 lacks
-      {"x\xFFy\x83", "x<$FF>y<$83>"},             // no such byte; a lead byte cut off
+      {"\x86\xA3", "<$86><$A3>"},      // a PC-98 code CP932 lacks
+      {"x\xFFy\x83", "x<$FF>y<$83>"},  // no such byte; a lead byte cut off
   };
   for (const Case& c : cases) EXPECT_EQ(SpelledDosText(c.cp932), c.shown) << c.shown;
   EXPECT_EQ(QuotedDosText("\x83\x65"), "\"テ\"");
@@ -43,7 +43,8 @@ TEST(EscapeTextTest, SpelledLinesPassesEachLineOnSpelled) {
   std::ostringstream to;
   {
     SpelledLines lines(to);
-    lines << "kxhost: add A:\\\x1B[2J" << "X.DAT: no such file\n";
+    lines << "kxhost: add A:\\\x1B[2J"
+          << "X.DAT: no such file\n";
     EXPECT_EQ(to.str(), "kxhost: add A:\\<$1B>[2JX.DAT: no such file\n");
     lines << "part\x07";
   }  // the rest when it goes

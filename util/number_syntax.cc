@@ -11,7 +11,7 @@ namespace {
 // Sixteen bytes, passed by value in two registers: the readers keep no
 // object in memory for it.
 struct Rules {
-  int64_t maxExponent = -1;   // |exponent| limit, -1 for none
+  int64_t maxExponent = -1;  // |exponent| limit, -1 for none
   bool leadingSpaces = false;
   bool sign = true;
   bool barePoint = true;      // ".5" and "7." as well as "0.5" and "7.0"
@@ -25,8 +25,7 @@ static_assert(sizeof(Rules) <= 16);
 Rules RulesOf(NumberDialect dialect) {
   Rules r;
   switch (dialect) {
-    case NumberDialect::kTextFile:
-      break;
+    case NumberDialect::kTextFile: break;
     case NumberDialect::kNumberField:
     case NumberDialect::kCommandLine:
       r.leadingSpaces = true;
@@ -37,9 +36,7 @@ Rules RulesOf(NumberDialect dialect) {
       r.maxExponent = 4999;
       r.keepTooLarge = true;
       break;
-    case NumberDialect::kExpression:
-      r.sign = false;
-      break;
+    case NumberDialect::kExpression: r.sign = false; break;
     case NumberDialect::kStateValue:
       r.keepTooSmall = false;
       r.namedReals = true;

@@ -68,9 +68,8 @@ struct SimpleReal {
 // buffer ends so), so a run of digits needs no test for the end.
 template <bool kEndMarked = false>
 [[gnu::always_inline]] inline SimpleReal ReadSimpleReal(const char* p, const char* end) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
   const auto inDigits = [&](const char* q) { return (kEndMarked || q < end) && digit(*q); };
   const char* q = p;

@@ -1,12 +1,12 @@
 #include "util/number_syntax.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <limits>
-
-#include <gtest/gtest.h>
+#include <string>
 
 namespace util {
 namespace {
@@ -28,19 +28,19 @@ TEST(NumberSyntaxTest, RealsInEachDialect) {
       {"7.", 7, 7, kNo, 7},
       {"7.e1", 70, 70, kNo, 70},
       {"0.0", 0, 0, 0, 0},
-      {"  12", kNo, 12, kNo, kNo},        // only a number field takes leading blanks
+      {"  12", kNo, 12, kNo, kNo},  // only a number field takes leading blanks
       {"12 ", kNo, kNo, kNo, kNo},
       {"\t12", kNo, kNo, kNo, kNo},
-      {"1E4999", kNo, kNo, kInf, kNo},     // a data field's huge value is infinite
+      {"1E4999", kNo, kNo, kInf, kNo},  // a data field's huge value is infinite
       {"-1E4999", kNo, kNo, -kInf, kNo},
-      {"1E5000", kNo, kNo, kNo, kNo},      // beyond the data field's exponents
+      {"1E5000", kNo, kNo, kNo, kNo},  // beyond the data field's exponents
       {"1e-05000", 0, kNo, kNo, 0},
-      {"1e-400", 0, kNo, 0, 0},            // too small: 0, but a number field refuses it
+      {"1e-400", 0, kNo, 0, 0},  // too small: 0, but a number field refuses it
       {"1e400", kNo, kNo, kInf, kNo},
       {"4e-324", 4.94065645841246544e-324, 4.94065645841246544e-324, 4.94065645841246544e-324,
        4.94065645841246544e-324},
       {"0.000001e-318", 0, kNo, 0, 0},
-      {"1.5D-3", kNo, kNo, kNo, kNo},      // D is the normaliser's, not the syntax's
+      {"1.5D-3", kNo, kNo, kNo, kNo},  // D is the normaliser's, not the syntax's
       {".", kNo, kNo, kNo, kNo},
       {"-", kNo, kNo, kNo, kNo},
       {"", kNo, kNo, kNo, kNo},
@@ -140,7 +140,7 @@ TEST(NumberSyntaxTest, TheStateValuesTakeWhatTheDumpWrites) {
   } cases[] = {
       {"12", 12, 12},
       {"+12", 12, 12},
-      {"-0x10", -16, kNo},                  // hex for integers only
+      {"-0x10", -16, kNo},  // hex for integers only
       {"0X1f", 31, kNo},
       {"0x7FFFFFFF", INT32_MAX, kNo},
       {"-0x80000000", INT32_MIN, kNo},
@@ -148,10 +148,10 @@ TEST(NumberSyntaxTest, TheStateValuesTakeWhatTheDumpWrites) {
       {"0x", kNo, kNo},
       {"0x-1", kNo, kNo},
       {"+-5", kNo, kNo},
-      {" 1", kNo, kNo},                     // no blanks before it, unlike a number field
+      {" 1", kNo, kNo},  // no blanks before it, unlike a number field
       {".5", kNo, 0.5},
       {"5.e1", kNo, 50},
-      {"1e-400", kNo, kNo},                 // beyond a double either way
+      {"1e-400", kNo, kNo},  // beyond a double either way
       {"1e400", kNo, kNo},
       {"NaN", kNo, kNaN},
       {"nan(1)", kNo, kNaN},
@@ -189,7 +189,7 @@ TEST(NumberSyntaxTest, CountsAndHexAreDigitsAlone) {
       {"18446744073709551615", UINT64_MAX, kNo},
       {"18446744073709551616", kNo, kNo},
       {"ffFF", kNo, 0xFFFF},
-      {"10000", 10000, kNo},                // five hex digits are one too many
+      {"10000", 10000, kNo},  // five hex digits are one too many
       {"+1", kNo, kNo},
       {"-1", kNo, kNo},
       {" 1", kNo, kNo},

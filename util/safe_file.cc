@@ -25,9 +25,7 @@ constexpr size_t kTagDigits = 16;
 // the rest within a file name's 255 bytes.
 constexpr size_t kNameKept = 200;
 
-std::string Prefix(const fs::path& target) {
-  return "." + target.filename().string().substr(0, kNameKept) + ".";
-}
+std::string Prefix(const fs::path& target) { return "." + target.filename().string().substr(0, kNameKept) + "."; }
 
 fs::path FolderOf(const fs::path& target) {
   fs::path dir = target.parent_path();

@@ -39,8 +39,7 @@ struct WriteFaults {
 //   fails the write instead of killing the process.
 // - Work files that ended processes left beside the target (killed while
 //   writing) are removed first.
-Status WriteFileSafely(const std::filesystem::path& target, std::string_view bytes,
-                       const WriteFaults& faults = {});
+Status WriteFileSafely(const std::filesystem::path& target, std::string_view bytes, const WriteFaults& faults = {});
 
 // The work file process `pid` writes `target` through, with `tag` (16 hex
 // digits).

@@ -154,14 +154,13 @@ TEST_F(SafeFileTest, WorkFilesOfEndedWritersAreRemovedOthersStay) {
   EXPECT_EQ(WorkFileOwner(target, ended), child);
   const std::set<std::string> gone = {ended, ".state." + std::to_string(child) + ".tmp",  // the older form
                                       WorkFilePath(target, ::getpid(), tag).filename().string()};
-  const std::set<std::string> stay = {
-      "state",
-      WorkFilePath(target, ::getppid(), tag).filename().string(),  // a live writer's
-      ".state.x.tmp",
-      ".state.2." + std::to_string(child) + ".tmp",  // of "state.2"
-      ".state." + std::to_string(child) + ".0123.tmp",  // not a tag
-      ".other." + std::to_string(child) + ".tmp",
-      ".state." + std::to_string(child)};
+  const std::set<std::string> stay = {"state",
+                                      WorkFilePath(target, ::getppid(), tag).filename().string(),  // a live writer's
+                                      ".state.x.tmp",
+                                      ".state.2." + std::to_string(child) + ".tmp",     // of "state.2"
+                                      ".state." + std::to_string(child) + ".0123.tmp",  // not a tag
+                                      ".other." + std::to_string(child) + ".tmp",
+                                      ".state." + std::to_string(child)};
   for (const std::string& name : stay) kxtest::WriteFile(dir_ / name, "t");
   for (const std::string& name : gone) kxtest::WriteFile(dir_ / name, "t");
   RemoveLeftWorkFiles(target);

@@ -142,8 +142,6 @@ std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) {
-  return Exact(FromCp932(), cp932);
-}
+std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) { return Exact(FromCp932(), cp932); }
 
 }  // namespace util

@@ -12,9 +12,7 @@ namespace util {
 
 // The code page's lead bytes, 81h-9Fh and E0h-FCh: the bytes the console's
 // kanji switch pairs.
-constexpr bool IsCp932LeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+constexpr bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 // Second bytes of a pair: 40h-7Eh and 80h-FCh.
 constexpr bool IsCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 

@@ -10,10 +10,9 @@ TEST(ShiftJisTest, LeadAndTrailBytesOfTheCodePage) {
     unsigned char byte;
     bool lead, trail;
   } cases[] = {
-      {0x3F, false, false}, {0x40, false, true}, {0x7E, false, true}, {0x7F, false, false},
-      {0x80, false, true},  {0x81, true, true},  {0x9F, true, true},  {0xA0, false, true},
-      {0xDF, false, true},  {0xE0, true, true},  {0xFC, true, true},  {0xFD, false, false},
-      {0xFF, false, false},
+      {0x3F, false, false}, {0x40, false, true},  {0x7E, false, true},  {0x7F, false, false}, {0x80, false, true},
+      {0x81, true, true},   {0x9F, true, true},   {0xA0, false, true},  {0xDF, false, true},  {0xE0, true, true},
+      {0xFC, true, true},   {0xFD, false, false}, {0xFF, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
@@ -24,7 +23,9 @@ TEST(ShiftJisTest, LeadAndTrailBytesOfTheCodePage) {
 TEST(ShiftJisTest, CharacterLengthKeepsPairsWhole) {
   // A trail byte that is "\" or a letter belongs to its pair; a lead byte
   // at the end stands alone.
-  const std::string_view s = "A\x95\x5C" "B\x8E\x41\xFD\x41\x88";
+  const std::string_view s =
+      "A\x95\x5C"
+      "B\x8E\x41\xFD\x41\x88";
   struct Case {
     size_t at, length;
   } cases[] = {{0, 1}, {1, 2}, {3, 1}, {4, 2}, {6, 1}, {7, 1}, {8, 1}};
@@ -35,10 +36,9 @@ TEST(ShiftJisTest, TheLineEditorsLeadBytesRunToFFhTheConsolesStopAtFCh) {
   const struct {
     unsigned char byte;
     bool editor, console;
-  } cases[] = {{0x80, false, false}, {0x81, true, true},  {0x9F, true, true},
-               {0xA0, false, false}, {0xDF, false, false}, {0xE0, true, true},
-               {0xFC, true, true},   {0xFD, true, false},  {0xFE, true, false},
-               {0xFF, true, false}};
+  } cases[] = {{0x80, false, false}, {0x81, true, true}, {0x9F, true, true}, {0xA0, false, false},
+               {0xDF, false, false}, {0xE0, true, true}, {0xFC, true, true}, {0xFD, true, false},
+               {0xFE, true, false},  {0xFF, true, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsLeadByte(c.byte, LeadBytes::kLineEditor), c.editor) << std::hex << int{c.byte};
     EXPECT_EQ(IsLeadByte(c.byte, LeadBytes::kConsole), c.console) << std::hex << int{c.byte};
@@ -67,8 +67,12 @@ TEST(ShiftJisTest, ACutNeverLeavesHalfAPair) {
       // A lone lead byte at the end of a text that fits stays.
       {"AB\x81", 3, LeadBytes::kConsole, "AB\x81"},
       // FDh opens a pair only for the line editor.
-      {"A\xFD" "BC", 2, LeadBytes::kLineEditor, "A"},
-      {"A\xFD" "BC", 2, LeadBytes::kConsole, "A\xFD"},
+      {"A\xFD"
+       "BC",
+       2, LeadBytes::kLineEditor, "A"},
+      {"A\xFD"
+       "BC",
+       2, LeadBytes::kConsole, "A\xFD"},
   };
   for (const auto& c : cases) EXPECT_EQ(CutWhole(c.text, c.max, c.set), c.cut) << c.text << " " << c.max;
 }
@@ -103,23 +107,16 @@ TEST(ShiftJisTest, CharactersHeldTwiceTakeTheNecCodesAPc98Has) {
     const char* ibm;  // nullptr: no IBM code
   } cases[] = {
       {"ⅰ", "\xEE\xEF", "\xFA\x40"},  // small roman numerals
-      {"ⅹ", "\xEE\xF8", "\xFA\x49"},
-      {"￤", "\xEE\xFA", "\xFA\x55"},
-      {"＇", "\xEE\xFB", "\xFA\x56"},
-      {"＂", "\xEE\xFC", "\xFA\x57"},
-      {"纊", "\xED\x40", "\xFA\x5C"},  // the first kanji of both sets
-      {"髙", "\xEE\xE0", "\xFB\xFC"},
-      {"黑", "\xEE\xEC", "\xFC\x4B"},  // the last
-      {"Ⅰ", "\x87\x54", "\xFA\x4A"},  // row 13 was taken already
-      {"№", "\x87\x82", "\xFA\x59"},
-      {"∵", "\x81\xE6", "\xFA\x5B"},  // a JIS code beats both
-      {"￢", "\x81\xCA", "\xFA\x54"},
-      {"①", "\x87\x40", nullptr},
+      {"ⅹ", "\xEE\xF8", "\xFA\x49"},  {"￤", "\xEE\xFA", "\xFA\x55"}, {"＇", "\xEE\xFB", "\xFA\x56"},
+      {"＂", "\xEE\xFC", "\xFA\x57"}, {"纊", "\xED\x40", "\xFA\x5C"},  // the first kanji of both sets
+      {"髙", "\xEE\xE0", "\xFB\xFC"}, {"黑", "\xEE\xEC", "\xFC\x4B"},  // the last
+      {"Ⅰ", "\x87\x54", "\xFA\x4A"},                                   // row 13 was taken already
+      {"№", "\x87\x82", "\xFA\x59"},  {"∵", "\x81\xE6", "\xFA\x5B"},   // a JIS code beats both
+      {"￢", "\x81\xCA", "\xFA\x54"}, {"①", "\x87\x40", nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp932(c.utf8), c.nec) << c.utf8;
-    EXPECT_EQ(Utf8ToCp932Exact(std::string("a") + c.utf8 + "b"), std::string("a") + c.nec + "b")
-        << c.utf8;
+    EXPECT_EQ(Utf8ToCp932Exact(std::string("a") + c.utf8 + "b"), std::string("a") + c.nec + "b") << c.utf8;
     EXPECT_EQ(Cp932ToUtf8Exact(c.nec), c.utf8) << c.utf8;
     if (c.ibm) {
       EXPECT_EQ(Cp932ToUtf8Exact(c.ibm), c.utf8) << c.utf8;
@@ -134,10 +131,14 @@ TEST(ShiftJisTest, WhatCp932CannotHoldBecomesAQuestionMark) {
   } cases[] = {
       {"a€b", "a?b"},
       {"x😀y", "x?y"},
-      {"\xFF" "A", "?A"},          // not UTF-8
-      {"A\xE5\xAE", "A?"},         // cut at the end
-      {"\xE5\xAE" "A", "?A"},      // cut in the middle
-      {"\xC0\xAF", "??"},          // C0h leads nothing
+      {"\xFF"
+       "A",
+       "?A"},               // not UTF-8
+      {"A\xE5\xAE", "A?"},  // cut at the end
+      {"\xE5\xAE"
+       "A",
+       "?A"},              // cut in the middle
+      {"\xC0\xAF", "??"},  // C0h leads nothing
       {"", ""},
   };
   for (const Case& c : cases) {

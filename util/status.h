@@ -26,8 +26,7 @@ class [[nodiscard]] Status {
   }
 
  private:
-  explicit Status(std::string message)
-      : message_(message.empty() ? std::string("failed") : std::move(message)) {}
+  explicit Status(std::string message) : message_(message.empty() ? std::string("failed") : std::move(message)) {}
   std::string message_;
 };
 
@@ -36,7 +35,7 @@ template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts
-  Result(Status error)  // NOLINT: so does a failure
+  Result(Status error)                           // NOLINT: so does a failure
       : status_(error.ok() ? Status::Error("no value") : std::move(error)) {}
 
   bool ok() const { return value_.has_value(); }

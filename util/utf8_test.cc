@@ -32,7 +32,10 @@ TEST(Utf8Test, OneRuleForWhatStartsACharacter) {
       {"overlong four bytes", "\xF0\x8F\xBF\xBF", 1, false, false, 0},
       {"surrogate", "\xED\xA0\x80", 1, false, false, 0},
       {"above U+10FFFF", "\xF4\x90\x80\x80", 1, false, false, 0},
-      {"broken after two bytes", "\xE5\xAE" "A", 2, false, false, 0},
+      {"broken after two bytes",
+       "\xE5\xAE"
+       "A",
+       2, false, false, 0},
       {"cut off by the end", "\xE5\xAE", 2, false, true, 0},
       {"cut off after its lead", "\xF0", 1, false, true, 0},
   };
@@ -54,8 +57,8 @@ TEST(Utf8Test, OneRuleForWhatStartsACharacter) {
 }
 
 TEST(Utf8Test, EncodesWhatItDecodes) {
-  for (char32_t code : {U'\0', U'A', U'\x7F', U'\x80', U'é', U'\x7FF', U'\x800', U'実', U'\xFFFD',
-                        U'\x10000', U'\x1F600', U'\x10FFFF'}) {
+  for (char32_t code : {U'\0', U'A', U'\x7F', U'\x80', U'é', U'\x7FF', U'\x800', U'実', U'\xFFFD', U'\x10000',
+                        U'\x1F600', U'\x10FFFF'}) {
     std::string s;
     AppendUtf8(code, s);
     const Utf8Scan scan = ScanUtf8(s);

@@ -40,8 +40,8 @@ int ReadUpTo(int fd, size_t limit, std::string& bytes) {
     const size_t before = bytes.size();
     const size_t spare = bytes.capacity() - before;
     // Room for one byte beyond the limit, which tells an input that is too long.
-    const size_t room = std::min(sized && spare > 0 ? spare : std::max(kBlock, spare),
-                                 limit - std::min(limit, before) + 1);
+    const size_t room =
+        std::min(sized && spare > 0 ? spare : std::max(kBlock, spare), limit - std::min(limit, before) + 1);
     bytes.resize(before + room);
     const ssize_t n = ::read(fd, bytes.data() + before, bytes.size() - before);
     if (n < 0) {
@@ -91,6 +91,5 @@ std::string SizeText(size_t bytes) {
   if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
-
 
 }  // namespace util

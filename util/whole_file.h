@@ -27,7 +27,6 @@ Result<std::string> ReadBoundedInput(int fd, size_t limit, std::string_view what
 // A size as a limit is stated: "4 MiB", "64 KiB", "100 bytes".
 std::string SizeText(size_t bytes);
 
-
 }  // namespace util
 
 #endif  // UTIL_WHOLE_FILE_H_

@@ -47,8 +47,8 @@ TEST(WholeFileTest, ABoundedReadStopsAtItsLimit) {
       {path, 64 * 1024, "the batch file \"" + path.string() + "\" is longer than 64 KiB"},
       // An input without end is refused once the limit is passed.
       {"/dev/zero", 4u << 20, "the batch file \"/dev/zero\" is longer than 4 MiB"},
-      {path.string() + "\x1b[2J", 10, "cannot read the batch file \"" + path.string() +
-                                          "<$1B>[2J\": No such file or directory"},
+      {path.string() + "\x1b[2J", 10,
+       "cannot read the batch file \"" + path.string() + "<$1B>[2J\": No such file or directory"},
       {folder.path(), 10, "it is a folder"},
   };
   for (const Case& c : cases) {

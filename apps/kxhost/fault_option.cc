@@ -27,7 +27,8 @@ util::Status AddFault(std::string_view option, host::HostSetup& setup) {
     // The pattern itself holds the drive's ":", so the code follows the last.
     const size_t colon = value.rfind(':');
     const auto code = colon == std::string_view::npos ? std::nullopt : util::ReadCount(value.substr(colon + 1));
-    if (!code || *code < 1 || *code > 255 || colon == 0) return util::Status::Error(shown + "PATTERN:CODE expected (CODE 1-255)");
+    if (!code || *code < 1 || *code > 255 || colon == 0)
+      return util::Status::Error(shown + "PATTERN:CODE expected (CODE 1-255)");
     setup.faults.FailOpen(util::Utf8ToCp932(value.substr(0, colon)), static_cast<int>(*code));
     return {};
   }

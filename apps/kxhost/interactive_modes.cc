@@ -65,8 +65,7 @@ host::HostEnd RunDemo(const host::HostSetup& options, const std::string& self) {
   }
   host::HostEnd end = RunInteractiveHost(setup, {});
   std::cout << "kxhost demo: the files are in " << where << "; again with: " << ShellWord(self)
-            << " --drive A=" << where << " --state " << where << folder.state.filename().string()
-            << "\n";
+            << " --drive A=" << where << " --state " << where << folder.state.filename().string() << "\n";
   return end;
 }
 

@@ -1,6 +1,7 @@
 // kxhost: the stand-in for the plotting host on the command line.
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
 #include <new>
@@ -8,8 +9,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <unistd.h>
 
 #include "apps/kxhost/fault_option.h"
 #include "apps/kxhost/interactive_modes.h"
@@ -66,36 +65,35 @@ const char* OnlyChangesTheTables(const host::HostCommand& command) {
 
 int Main(int argc, char** argv) {
   const std::string self = argc > 0 ? argv[0] : "kxhost";
-  CLI::App app{"The stand-in for the Kurvex plotting host: runs its add-ins on a PC-98 machine of "
-               "its own, interactively in the terminal or scripted.",
-               "kxhost"};
+  CLI::App app{
+      "The stand-in for the Kurvex plotting host: runs its add-ins on a PC-98 machine of "
+      "its own, interactively in the terminal or scripted.",
+      "kxhost"};
   app.set_version_flag("--version", KX_VERSION, "print the version and exit");
   host::HostSetup setup;
   std::vector<std::string> drives, faults;
   std::string state;
-  app.add_option("--state", state, "load the host's state from FILE and save it back at the end")
-      ->type_name("FILE");
+  app.add_option("--state", state, "load the host's state from FILE and save it back at the end")->type_name("FILE");
   std::string wait;
   app.add_option("--wait", wait, "wait up to SECONDS for a state another kxhost holds (default 10)")
       ->type_name("SECONDS");
   app.add_option("--drive", drives, "DOS drive X: is the host folder DIR (repeatable)")
       ->type_name("X=DIR")
       ->allow_extra_args(false);
-  app.add_option("--cwd", setup.cwd, "the current DOS drive and directory (default A:\\)")
-      ->type_name("DOSPATH");
-  app.add_option("--work-dir", setup.workDir, "the host's work directory (default: --cwd)")
-      ->type_name("DOSPATH");
+  app.add_option("--cwd", setup.cwd, "the current DOS drive and directory (default A:\\)")->type_name("DOSPATH");
+  app.add_option("--work-dir", setup.workDir, "the host's work directory (default: --cwd)")->type_name("DOSPATH");
   app.add_flag("--hires", setup.hiRes, "run the 1120 x 750 screen (31 text lines)");
   bool noMouseDriver = false;
   app.add_flag("--no-mouse-driver", noMouseDriver, "no mouse driver answers int 33h");
-  app.add_option("--fault", faults, std::string("inject an I/O fault, for tests (repeatable): ") +
-                                        std::string(kxhost::kFaultUsage))
+  app.add_option("--fault", faults,
+                 std::string("inject an I/O fault, for tests (repeatable): ") + std::string(kxhost::kFaultUsage))
       ->type_name("KIND=VALUE")
       ->allow_extra_args(false);
   host::CommandGrammar grammar(app, host::CommandGrammar::Where::kCommandLine);
   // After the commands, which would inherit it.
-  app.footer("Without a command the interactive host runs in the terminal.\n"
-             "kxhost COMMAND --help shows a command's options.");
+  app.footer(
+      "Without a command the interactive host runs in the terminal.\n"
+      "kxhost COMMAND --help shows a command's options.");
 
   try {
     app.parse(argc, argv);
@@ -112,7 +110,8 @@ int Main(int argc, char** argv) {
   if (!state.empty()) setup.statePath = state;
   if (!wait.empty()) {
     const std::optional<double> seconds = util::ReadReal(wait, util::NumberDialect::kCommandLine);
-    if (!seconds || !(*seconds >= 0)) return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected", app);
+    if (!seconds || !(*seconds >= 0))
+      return UsageError(self, "--wait " + wait + ": a number of seconds (0 or more) expected", app);
     setup.stateWaitSeconds = *seconds;
   }
   setup.mouseDriver = !noMouseDriver;

@@ -81,8 +81,8 @@ class HostTestProgram : public pc98::Program {
     }
     if (line == "mouse") {
       pc98::MouseRegs r = machine.Int33({3, 0, 0, 0});
-      AddLegend(memory, area, "mouse " + std::to_string(r.cx) + " " + std::to_string(r.dx) + " " +
-                                  std::to_string(r.bx));
+      AddLegend(memory, area,
+                "mouse " + std::to_string(r.cx) + " " + std::to_string(r.dx) + " " + std::to_string(r.bx));
       return 0;
     }
     if (line == "resident") GoResident(machine, area, hostPsp);
@@ -90,8 +90,7 @@ class HostTestProgram : public pc98::Program {
   }
 
  private:
-  [[noreturn]] static void GoResident(pc98::Machine& machine, const addinrt::HostArea& area,
-                                      uint16_t hostPsp) {
+  [[noreturn]] static void GoResident(pc98::Machine& machine, const addinrt::HostArea& area, uint16_t hostPsp) {
     pc98::Processes& processes = machine.processes();
     uint16_t psp = processes.CurrentPsp();
     pc98::FarPtr entry{pc98::Processes::ImageSegment(psp), 0};

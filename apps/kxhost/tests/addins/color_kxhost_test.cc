@@ -8,8 +8,8 @@
 
 #include "addinrt/color_table.h"
 #include "addinrt/host_area.h"
-#include "color/color_table_copy.h"
 #include "apps/kxhost/tests/kxhost_test_support.h"
+#include "color/color_table_copy.h"
 #include "color/schemes.h"
 
 namespace color {
@@ -78,8 +78,8 @@ TEST_F(ColorKxhostTest, StoredSchemesReachTheHostOnEnd) {
     const char* keys;
     ColorTableCopy expected;
   };
-  for (const Case& c : {Case{"DE", DefaultScheme()}, Case{"RE", ReverseScheme()},
-                        Case{"TE", twoTone}, Case{"RDE", DefaultScheme()}}) {
+  for (const Case& c :
+       {Case{"DE", DefaultScheme()}, Case{"RE", ReverseScheme()}, Case{"TE", twoTone}, Case{"RDE", DefaultScheme()}}) {
     SetUp();
     KxResult r = Run(c.keys);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -91,9 +91,10 @@ TEST_F(ColorKxhostTest, SetFileColourShowsOnTheFirstSampleAndLandsOnEnd) {
   start_ = DefaultScheme();
   SetUp();
   // "File window ", "Set     file", then MAGENTA BLINK (item 22).
-  KxResult r = Run("<CR><CR><DOWN><DOWN><DOWN><DOWN><CR><HOME><DOWN><DOWN><DOWN><DOWN><DOWN>"
-                   "<RIGHT><RIGHT><CR><SCREEN><ESC><ESC>E",
-                   true);
+  KxResult r =
+      Run("<CR><CR><DOWN><DOWN><DOWN><DOWN><CR><HOME><DOWN><DOWN><DOWN><DOWN><DOWN>"
+          "<RIGHT><RIGHT><CR><SCREEN><ESC><ESC>E",
+          true);
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<std::string> lines = kxtest::Lines(r.out);
   ASSERT_GE(lines.size(), 50u) << r.out;
@@ -129,8 +130,7 @@ TEST_F(ColorKxhostTest, PartsChangeTheirOwnWords) {
       {"menu A first letter", off::kMenuA + 14, 0x030E, 0x010E,
        "<CR><DOWN><DOWN><CR><UP><UP><CR><LEFT><CR><ESC><ESC>E"},
       // ESC in the colour list keeps the word.
-      {"escape keeps", off::kMenuA + 14, 0x030E, 0x030E,
-       "<CR><DOWN><DOWN><CR><UP><UP><CR><LEFT><ESC><ESC><ESC>E"},
+      {"escape keeps", off::kMenuA + 14, 0x030E, 0x030E, "<CR><DOWN><DOWN><CR><UP><UP><CR><LEFT><ESC><ESC><ESC>E"},
   };
   for (const Case& c : cases) {
     start_ = DefaultScheme();

@@ -59,9 +59,9 @@ TEST(DocsScriptsTest, TheReadmesOwnDataLinesRunAsWritten) {
   fs::create_directories(home.dir() / "data");
   std::ofstream(home.dir() / "data" / "line.dat") << "0 1\n1 3.1\n2 4.9\n3 7\n";
   std::ofstream(home.dir() / "lines.sh") << "set -e\n" << lines;
-  const KxResult r = kxtest::Sh("env HOME=" + kxtest::ShellQuoted(home.dir().string()) + " PATH=" +
-                                kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + ":/usr/bin:/bin") +
-                                " sh " + kxtest::ShellQuoted((home.dir() / "lines.sh").string()));
+  const KxResult r = kxtest::Sh("env HOME=" + kxtest::ShellQuoted(home.dir().string()) +
+                                " PATH=" + kxtest::ShellQuoted(std::string(KX_BINARY_DIR) + ":/usr/bin:/bin") + " sh " +
+                                kxtest::ShellQuoted((home.dir() / "lines.sh").string()));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("entry 1: A:\\DATA\\LINE.DAT\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("fit 1 poly1: fitKind 1"), std::string::npos) << r.out;

@@ -1,13 +1,12 @@
 // FFT driven through kxhost as a user drives it.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "apps/kxhost/tests/kxhost_test_support.h"
 
@@ -57,8 +56,7 @@ TEST_F(FftKxhostTest, PicksTheFileInTheSelectorAndRegistersTheSpectrum) {
                                       "<DOWN><DOWN><DOWN><DOWN><CR>16<CR>"
                                       "<S-HOME><UP><CR>";
   int status = -1;
-  const std::string after =
-      Kxhost("run fft --screen --keys-file " + (dir_ / "keys.txt").string(), &status);
+  const std::string after = Kxhost("run fft --screen --keys-file " + (dir_ / "keys.txt").string(), &status);
   EXPECT_EQ(status, 0) << after;
   EXPECT_EQ(after, before);
 
@@ -76,10 +74,8 @@ TEST_F(FftKxhostTest, PicksTheFileInTheSelectorAndRegistersTheSpectrum) {
     SCOPED_TRACE(k);
     const std::string e = Entry(dump, k);
     EXPECT_NE(e.find("\"path\": \"A:\\\\$FFT$.DAT\""), std::string::npos) << e;
-    EXPECT_NE(e.find(std::string("\"legend\": \"") + legends[k - 1] + "\""), std::string::npos)
-        << e;
-    EXPECT_NE(e.find("\"xExpression\": \"(%00-1)* 6.25000000000000E-0002\""), std::string::npos)
-        << e;
+    EXPECT_NE(e.find(std::string("\"legend\": \"") + legends[k - 1] + "\""), std::string::npos) << e;
+    EXPECT_NE(e.find("\"xExpression\": \"(%00-1)* 6.25000000000000E-0002\""), std::string::npos) << e;
     EXPECT_NE(e.find("\"entrySkipLines\": 1,"), std::string::npos) << e;
   }
   EXPECT_NE(Entry(dump, 3).find("\"yExpression\": \"SQRT(%01^2+%02^2)\""), std::string::npos);

@@ -1,13 +1,12 @@
 // FITLEGEND driven through kxhost as a user drives it.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "apps/kxhost/tests/kxhost_test_support.h"
 
@@ -32,16 +31,16 @@ class FitLegendKxhostTest : public ::testing::Test {
 
 TEST_F(FitLegendKxhostTest, PutsTheEquationIntoLegendEntryOne) {
   int status = -1;
-  Kxhost("set fitResult.fitKind=0 fitResult.coefficientCount=3 fitResult.coefficients[0]=1 "
-         "fitResult.coefficients[1]=-2 fitResult.coefficients[2]=0.5 fitResult.correlation=0.99",
-         &status);
+  Kxhost(
+      "set fitResult.fitKind=0 fitResult.coefficientCount=3 fitResult.coefficients[0]=1 "
+      "fitResult.coefficients[1]=-2 fitResult.coefficients[2]=0.5 fitResult.correlation=0.99",
+      &status);
   ASSERT_EQ(status, 0);
   std::ofstream(dir_ / "batch.txt") << "screen\n";
   const std::string hostScreen = Kxhost("batch " + (dir_ / "batch.txt").string());
 
   std::ofstream(dir_ / "keys.txt") << "<CR><SCREEN>x";
-  const std::string out =
-      Kxhost("run fitlegend --screen --keys-file " + (dir_ / "keys.txt").string(), &status);
+  const std::string out = Kxhost("run fitlegend --screen --keys-file " + (dir_ / "keys.txt").string(), &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("│ |Legend|String|1:| に設定されました │"), std::string::npos) << out;
   // What --screen prints last is the host's screen as it was.
@@ -49,8 +48,7 @@ TEST_F(FitLegendKxhostTest, PutsTheEquationIntoLegendEntryOne) {
   EXPECT_EQ(out.substr(out.size() - hostScreen.size()), hostScreen);
 
   const std::string dump = Kxhost("dump");
-  EXPECT_NE(dump.find("\"stringText\": \"Y=1.000000-2.000000X+5.000000E-1X^2@ r=9.900000E-1\""),
-            std::string::npos);
+  EXPECT_NE(dump.find("\"stringText\": \"Y=1.000000-2.000000X+5.000000E-1X^2@ r=9.900000E-1\""), std::string::npos);
 }
 
 // GRPH with the key of 81h is the special key, which does nothing here;
@@ -71,13 +69,10 @@ TEST_F(FitLegendKxhostTest, GrphWithShiftOrCtrlTypesTheCharacter) {
     Kxhost("set fitResult.fitKind=0 fitResult.coefficientCount=1 fitResult.coefficients[0]=1", &status);
     ASSERT_EQ(status, 0);
     // Up to the result's field, the key and 40h, then "設定終了".
-    const std::string out = Kxhost(std::string("run fitlegend --keys '<UP><CR>") + c.key +
-                                       "<$40><CR><DOWN><CR><CR>'",
-                                   &status);
+    const std::string out =
+        Kxhost(std::string("run fitlegend --keys '<UP><CR>") + c.key + "<$40><CR><DOWN><CR><CR>'", &status);
     EXPECT_EQ(status, 0) << c.key << out;
-    EXPECT_NE(Kxhost("dump").find(std::string("\"stringText\": \"") + c.legend + "\""),
-              std::string::npos)
-        << c.key;
+    EXPECT_NE(Kxhost("dump").find(std::string("\"stringText\": \"") + c.legend + "\""), std::string::npos) << c.key;
   }
 }
 

@@ -67,8 +67,7 @@ TEST_F(KeyKxhostTest, EditedTableReachesTheHostOnlyOnEnd) {
       {"code past the list", "<CR><UP><CR><CR><ESC><DOWN><DOWN><CR>", deleteFirst},
       {"escape keeps", "<CR><DOWN><CR><UP><RIGHT><ESC><ESC><DOWN><DOWN><CR>", foreign},
       {"abort", "<CR><DOWN><CR><UP><RIGHT><CR><ESC><DOWN><DOWN><DOWN><CR>", foreign},
-      {"default", "<CR><DOWN><CR><UP><RIGHT><CR><ESC><DOWN><CR><DOWN><DOWN><CR>",
-       addinrt::kBuiltInKeys},
+      {"default", "<CR><DOWN><CR><UP><RIGHT><CR><ESC><DOWN><CR><DOWN><DOWN><CR>", addinrt::kBuiltInKeys},
   };
   for (const Case& c : cases) {
     SetTable(foreign);
@@ -120,8 +119,7 @@ TEST_F(KeyKxhostTest, NewBindingReachesTheAddInsStartedLater) {
   size_t fitLegendScreen = r.out.find("FFT exit 0");
   size_t fitLegendEnd = r.out.find("FITLEGEND exit 0");
   ASSERT_NE(fitLegendEnd, std::string::npos) << r.out;
-  EXPECT_EQ(r.out.substr(fitLegendScreen, fitLegendEnd - fitLegendScreen).find("VERIFY"),
-            std::string::npos)
+  EXPECT_EQ(r.out.substr(fitLegendScreen, fitLegendEnd - fitLegendScreen).find("VERIFY"), std::string::npos)
       << "^J was taken as RETURN by an add-in that keeps the built-in keys";
   EXPECT_NE(r.out.find("Y=", fitLegendEnd), std::string::npos) << "no legend placed";
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "addinrt/host_area.h"
 #include "addinrt/data_file_table.h"
+#include "addinrt/host_area.h"
 #include "addinrt/legend_string_table.h"
 #include "host/add_ins.h"
 #include "host/host_program.h"
@@ -39,9 +39,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // What the check between two add-in runs keeps.
 struct Watch {
-  std::ostringstream out;               // the host prints exit screens here
-  std::string arena;                    // as the first check saw it
-  std::string hostScreen;               // before the add-in that runs next
+  std::ostringstream out;  // the host prints exit screens here
+  std::string arena;       // as the first check saw it
+  std::string hostScreen;  // before the add-in that runs next
   int checks = 0;
   std::vector<std::string> failures;
 };
@@ -62,12 +62,12 @@ class CheckProgram : public pc98::Program {
       w_.arena = arena.str();
     } else if (w_.failures.size() < 5) {
       if (arena.str() != w_.arena) {
-        w_.failures.push_back("check " + std::to_string(w_.checks) + ": the arena\n" + w_.arena +
-                              "became\n" + arena.str());
+        w_.failures.push_back("check " + std::to_string(w_.checks) + ": the arena\n" + w_.arena + "became\n" +
+                              arena.str());
       }
       if (left != w_.hostScreen) {
-        w_.failures.push_back("check " + std::to_string(w_.checks) + ": the screen left\n" + left +
-                              "instead of\n" + w_.hostScreen);
+        w_.failures.push_back("check " + std::to_string(w_.checks) + ": the screen left\n" + left + "instead of\n" +
+                              w_.hostScreen);
       }
     }
     w_.hostScreen = Joined(pc98::DumpText(m.memory(), m.screen()));
@@ -114,9 +114,9 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
 
   host::HostConfig config;
   config.workDirectory = "A:\\";
-  config.commands.push_back(host::SetCommand{{"fitResult.fitKind=0", "fitResult.coefficientCount=2",
-                                              "fitResult.coefficients[0]=1", "fitResult.coefficients[1]=2",
-                                              "fitResult.correlation=0.5"}});
+  config.commands.push_back(
+      host::SetCommand{{"fitResult.fitKind=0", "fitResult.coefficientCount=2", "fitResult.coefficients[0]=1",
+                        "fitResult.coefficients[1]=2", "fitResult.correlation=0.5"}});
   const int runs = RunCount();
   for (int i = 0; i < runs; ++i) {
     config.commands.push_back(check);
@@ -126,8 +126,9 @@ TEST(LongRunTest, ManyRunsLeaveTheArenaAndTheScreenAsTheyWere) {
 
   host::HostOutcome outcome;
   const host::FrontEnd frontEnd;
-  machine.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs,
-                               [&] { return std::make_unique<host::HostProgram>(config, frontEnd, watch.out, outcome); });
+  machine.processes().Register(host::HostProgram::kName, host::HostProgram::kImageParagraphs, [&] {
+    return std::make_unique<host::HostProgram>(config, frontEnd, watch.out, outcome);
+  });
   const pc98::ExecResult r = machine.processes().Exec(host::HostProgram::kName, "");
   EXPECT_FALSE(r.faulted) << r.fault;
   EXPECT_TRUE(outcome.failure.ok()) << outcome.failure.message();

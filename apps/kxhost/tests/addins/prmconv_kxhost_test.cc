@@ -1,8 +1,6 @@
 // PRMCONV driven through kxhost as a user drives it, on the demo's samples.
 
 #include <gtest/gtest.h>
-
-#include "apps/kxhost/tests/kxhost_test_support.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "apps/kxhost/tests/kxhost_test_support.h"
 
 namespace prmconv {
 namespace {
@@ -24,8 +24,7 @@ class PrmconvKxhostTest : public ::testing::Test {
     for (const auto& f : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "samples")) {
       fs::copy_file(f.path(), dir_ / "drive" / f.path().filename());
     }
-    fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / "ODD.PRM",
-                  dir_ / "drive" / "ODD.PRM");
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / "ODD.PRM", dir_ / "drive" / "ODD.PRM");
   }
 
   std::string Kxhost(const std::string& state, const std::string& args, int* status = nullptr) {
@@ -51,8 +50,7 @@ TEST_F(PrmconvKxhostTest, EachSampleLoads) {
     SCOPED_TRACE(s.typed);
     const std::string state = std::string(s.typed) + ".bin";
     int status = -1;
-    const std::string out =
-        Kxhost(state, "run prmconv --keys '" + std::string(s.typed) + "<CR>Y'", &status);
+    const std::string out = Kxhost(state, "run prmconv --keys '" + std::string(s.typed) + "<CR>Y'", &status);
     EXPECT_EQ(status, 0) << out;
     const std::string dump = Kxhost(state, "dump");
     EXPECT_NE(dump.find("\"path\": \"" + std::string(s.dataFile) + "\""), std::string::npos);

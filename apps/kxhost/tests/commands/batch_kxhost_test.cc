@@ -35,14 +35,21 @@ TEST(BatchKxhostTest, ALineThatFailsLeavesTheStateAndTheFilesAsTheyWere) {
   // A picture written through a link: the link stays, the file it leads to too.
   std::ofstream(f.dir() / "real.svg") << "real";
   fs::create_symlink("real.svg", f.dir() / "link.svg");
-  const std::string lines = "set hostInfo.textMode=1\n"
-                            "add ONE.DAT\n"
-                            "save A:\\NEW.DPM\n"
-                            "save A:\\OLD.PRM\n"
-                            "plot --out " + (f.dir() / "p.svg").string() + "\n"
-                            "plot --out " + (f.dir() / "link.svg").string() + "\n"
-                            "screen-svg " + (f.dir() / "s.svg").string() + "\n"
-                            "save A:\\OLD.PRM\n";
+  const std::string lines =
+      "set hostInfo.textMode=1\n"
+      "add ONE.DAT\n"
+      "save A:\\NEW.DPM\n"
+      "save A:\\OLD.PRM\n"
+      "plot --out " +
+      (f.dir() / "p.svg").string() +
+      "\n"
+      "plot --out " +
+      (f.dir() / "link.svg").string() +
+      "\n"
+      "screen-svg " +
+      (f.dir() / "s.svg").string() +
+      "\n"
+      "save A:\\OLD.PRM\n";
   KxResult r = Batch(f, lines + "remove 99\n");
   EXPECT_EQ(r.status, 125);
   EXPECT_TRUE(Has(r.out, "entry 1: A:\\ONE.DAT\n")) << "what the lines printed stands: " << r.out;
@@ -77,7 +84,8 @@ TEST(BatchKxhostTest, AFailureAtRunTimeNamesItsLine) {
     std::string lines, says;
   } cases[] = {
       {"dump\n# a comment\nset nosuch=1\n", "kxhost: batch line 3: set nosuch: no table named \"nosuch\"\n"},
-      {"run hosttest <CR>\n\nrun hosttest\n", "kxhost: batch line 3: input script exhausted while HOSTTEST waits for input in a list\n"},
+      {"run hosttest <CR>\n\nrun hosttest\n",
+       "kxhost: batch line 3: input script exhausted while HOSTTEST waits for input in a list\n"},
       {"fit 1 poly1\n", "kxhost: batch line 1: fit 1 poly1: no entry 1 (the table holds 0)\n"},
   };
   for (const Case& c : cases) {

@@ -3,10 +3,9 @@
 // pieces), files that cannot be drawn, a file cut short while it is read,
 // a file larger than the address space kxhost may use.
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,8 +31,7 @@ TEST(DataFilesKxhostTest, EverydayFilesPlotAroundWhatIsNotNumbersAndFitPassesOve
       << "\xEF\xBB\xBFlon,lat\r\n0,0\r\n1,1\r\n\r\n5,5\r\n6,6\r\nNaN,NaN\r\n7,7\r\n8,8\r\n\r\n\r\n"
          "10,0\r\n11,1\r\nend\r\n";
   ASSERT_EQ(f.Run({"add", "COAST.DAT"}).status, 0);
-  const std::string note =
-      "3 lines not numbers (first: line 1, column names? skip 1 line)";
+  const std::string note = "3 lines not numbers (first: line 1, column names? skip 1 line)";
 
   KxResult r = f.Run({"plot", "--out", (f.dir() / "g.svg").string()});
   ASSERT_EQ(r.status, 0) << r.out;

@@ -1,13 +1,12 @@
 // Drives the kxhost binary as a user does, in a fresh folder per test: the
 // tests' build of it, whose HOSTTEST many of these start.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,6 @@ using kxtest::WriteFile;
 
 class KxhostTest : public ::testing::Test {
  protected:
-
   // Runs kxhost in the test's folder with `input` on standard input.
   Result Kx(std::vector<std::string> args, const std::string& input = "") {
     WriteFile(dir_ / ".in", input);
@@ -68,10 +66,10 @@ TEST_F(KxhostTest, FreshStateDumpsTheDefaultsAndRoundTrips) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   for (const char* part :
-       {"\"hostInfo\": {", "\"signature\": \" Kurvex \"", "\"version\": \"ver. 5.3\"",
-        "\"versionChar\": \"1\"", "\"workDirectory\": \"A:\\\\\"", "\"fitKind\": -1",
-        "\"hostServiceSlot\": \"", "\"keyTable\": {", "\"colorTable\": {", "\"dataFileTable\": {",
-        "\"legendStringTable\": [", "\"hostBlock2\": {", "\"hostTable8\": {", "\"hostTable15\": {"}) {
+       {"\"hostInfo\": {", "\"signature\": \" Kurvex \"", "\"version\": \"ver. 5.3\"", "\"versionChar\": \"1\"",
+        "\"workDirectory\": \"A:\\\\\"", "\"fitKind\": -1", "\"hostServiceSlot\": \"", "\"keyTable\": {",
+        "\"colorTable\": {", "\"dataFileTable\": {", "\"legendStringTable\": [", "\"hostBlock2\": {",
+        "\"hostTable8\": {", "\"hostTable15\": {"}) {
     EXPECT_TRUE(Has(r.out, part)) << part;
   }
   // A dump only reads: a state that is not there is not made.
@@ -104,8 +102,9 @@ TEST_F(KxhostTest, VersionAndHelpListWhatAUserCanType) {
     std::vector<std::string> args;
     std::vector<const char*> lists;
   } cases[] = {
-      {{"--help"}, {"--state FILE", "--wait SECONDS", "--drive X=DIR", "--hires", "--fault", "run", "batch", "dump",
-                    "set", "plot", "fit", "demo"}},
+      {{"--help"},
+       {"--state FILE", "--wait SECONDS", "--drive X=DIR", "--hires", "--fault", "run", "batch", "dump", "set", "plot",
+        "fit", "demo"}},
       {{"run", "--help"}, {"NAME", "--keys SCRIPT", "--keys-file FILE", "--screen", "--attrs"}},
       {{"plot", "--help"}, {"--out FILE", "--text"}},
       {{"fit", "--help"}, {"ENTRY", "MODEL", "poly1"}},
@@ -217,8 +216,8 @@ TEST_F(KxhostTest, BatchRunsShareOneHostLifeAndExitCallsTheHook) {
 TEST_F(KxhostTest, OptionsReachTheHostAndTheMachine) {
   fs::create_directories(dir_ / "data" / "OUT");
   WriteFile(dir_ / "b.txt", "run hosttest --screen <CR>\ndump\n");
-  Result r = Kx({"--hires", "--drive", "B=" + (dir_ / "data").string(), "--cwd", "B:\\",
-                 "--work-dir", "B:\\OUT", "batch", "b.txt"});
+  Result r = Kx({"--hires", "--drive", "B=" + (dir_ / "data").string(), "--cwd", "B:\\", "--work-dir", "B:\\OUT",
+                 "batch", "b.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> rows = Lines(r.out);
   ASSERT_GT(rows.size(), 32u);

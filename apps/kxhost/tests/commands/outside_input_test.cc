@@ -72,8 +72,7 @@ TEST(OutsideInputTest, RunningOutOfMemoryIsOneLineAndStatus125) {
   }
   const KxResult r = f.Shell("batch " + kxtest::ShellQuoted(f.file("big.txt").string()));
   ASSERT_EQ(r.status, 125) << "without a limit it only runs the script out: " << r.out;
-  const KxResult limited = kxtest::Sh("ulimit -v 150000 && " +
-                                      kxtest::ShellQuoted(f.kxhost()) + " --drive " +
+  const KxResult limited = kxtest::Sh("ulimit -v 150000 && " + kxtest::ShellQuoted(f.kxhost()) + " --drive " +
                                       kxtest::ShellQuoted("A=" + f.drive().string()) + " batch " +
                                       kxtest::ShellQuoted(f.file("big.txt").string()));
   EXPECT_EQ(limited.status, 125);
@@ -84,13 +83,14 @@ TEST(OutsideInputTest, NoMessageEchoesWhatCouldActOnTheTerminal) {
   KxhostFolder f("escape", "", KxhostFolder::Binary::kWithHostTest);
   // Clears the screen and sets the clipboard when it reaches a terminal raw.
   const std::string e = "A:\\\x1b[2J\x1b]52;c;SGk=\aX.DAT";
-  const std::string c1 = "\xc2\x9b" "31m";
+  const std::string c1 =
+      "\xc2\x9b"
+      "31m";
   std::ofstream(f.file("ONE.DAT")) << "1 2\n";
   ASSERT_EQ(f.Run({"add", "ONE.DAT"}).status, 0);
   std::ofstream(f.file("keys.txt")) << "<" << e << ">";
-  std::ofstream(f.file("batch.txt"), std::ios::binary)
-      << "# every line is read before one runs; the last is refused\n"
-      << "fit 1 " << std::string("po\0ly1", 6) << "\n";
+  std::ofstream(f.file("batch.txt"), std::ios::binary) << "# every line is read before one runs; the last is refused\n"
+                                                       << "fit 1 " << std::string("po\0ly1", 6) << "\n";
   const std::vector<std::vector<std::string>> cases = {
       {"add", e},
       {"add", "ONE.DAT", "--x", e},

@@ -2,10 +2,10 @@
 // parameter files types them, on the bundled samples.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "apps/kxhost/tests/kxhost_test_support.h"
@@ -36,9 +36,7 @@ class ParamFileCommandsTest : public ::testing::Test {
     fs::create_directories(tmp_);
     ASSERT_EQ(f_.Run({"add", "NOISE.DAT"}).status, 0);
   }
-  KxResult Run(const std::string& args) const {
-    return f_.Shell(args.empty() ? "" : args);
-  }
+  KxResult Run(const std::string& args) const { return f_.Shell(args.empty() ? "" : args); }
   // kxhost with TMPDIR in the test's folder, so what it leaves there shows.
   KxResult RunWithTmp(const std::vector<std::string>& args) const {
     std::string text = "env TMPDIR=" + kxtest::ShellQuoted(tmp_.string()) + " " +
@@ -132,8 +130,8 @@ TEST_F(ParamFileCommandsTest, ConvertWritesVersion53ThatLoadsAsTheOldFileDoes) {
     nlohmann::json converted = LoadedByPrmconv(c.to, "new.sta");
     old["dataFileTable"]["entries"].erase(21);
     converted["dataFileTable"]["entries"].erase(21);
-    for (const char* table : {"dataFileTable", "axisTable", "legendStringTable", "fitResult", "hostBlock2", "hostTable8",
-                              "hostTable11", "hostTable15"}) {
+    for (const char* table : {"dataFileTable", "axisTable", "legendStringTable", "fitResult", "hostBlock2",
+                              "hostTable8", "hostTable11", "hostTable15"}) {
       EXPECT_EQ(old[table], converted[table]) << c.from << " " << table;
     }
     fs::remove(f_.state("old.sta"));
@@ -206,8 +204,7 @@ TEST_F(ParamFileCommandsTest, BothAreBatchLines) {
   const KxResult r = f_.Run({"batch", (f_.dir() / "b.txt").string()});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("COSINE.DAT"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("converted A:\\SAMPLE50.PRM to A:\\NEWONE.PRM (the DOS name of new one.prm)"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("converted A:\\SAMPLE50.PRM to A:\\NEWONE.PRM (the DOS name of new one.prm)"), std::string::npos)
       << r.out;
   EXPECT_TRUE(fs::exists(f_.file("NEWONE.PRM")));
 }

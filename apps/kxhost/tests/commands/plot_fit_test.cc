@@ -1,18 +1,17 @@
 // The host draws what FFT and CALC registered, and fits: driven through
 // kxhost as a user drives it.
 
-#include <sys/wait.h>
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,11 +54,10 @@ TEST_F(PlotFitTest, TheDemosSpectrumPeaksAtTheSinesFrequency) {
   // real data with range 1, so line k of the spectrum is k Hz.
   fs::copy_file(fs::path(KX_SOURCE_DIR) / "samples" / "NOISE.DAT", dir_ / "drive" / "NOISE.DAT");
   int status = -1;
-  const std::string ran =
-      Kx({"run", "fft", "--keys",
-          "<HOME><CR><S-HOME>N*.DAT<CR><CR><DOWN><DOWN><CR><S-HOME>2<CR>"
-          "<DOWN><DOWN><CR>1<CR><DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>"},
-         &status);
+  const std::string ran = Kx({"run", "fft", "--keys",
+                              "<HOME><CR><S-HOME>N*.DAT<CR><CR><DOWN><DOWN><CR><S-HOME>2<CR>"
+                              "<DOWN><DOWN><CR>1<CR><DOWN><DOWN><DOWN><DOWN><CR><DOWN><CR>"},
+                             &status);
   ASSERT_EQ(status, 0) << ran;
 
   const std::string graph = Plot();
@@ -81,9 +79,8 @@ TEST_F(PlotFitTest, TheDemosSpectrumPeaksAtTheSinesFrequency) {
 
 TEST_F(PlotFitTest, TheCalcCurveOfSinCrossesZeroAtPi) {
   int status = -1;
-  const std::string ran = Kx({"run", "calc", "--keys",
-                              "<^A><^X><CR>SIN(X)<CR><^X><^X><CR>6.283185307179586<CR><^F><^E><CR>"},
-                             &status);
+  const std::string ran =
+      Kx({"run", "calc", "--keys", "<^A><^X><CR>SIN(X)<CR><^X><^X><CR>6.283185307179586<CR><^F><^E><CR>"}, &status);
   ASSERT_EQ(status, 0) << ran;
 
   const std::string graph = Plot();
@@ -123,8 +120,7 @@ TEST_F(PlotFitTest, AQuadraticFitGoesToFitResultAndFitlegendWritesIt) {
   int status = -1;
   std::string out = Kx({"set", "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\QUAD.DAT",
                         "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
-                        "dataFileTable.entries[1].entryStepLines=1",
-                        "dataFileTable.entries[1].entryFinalLine=-1"},
+                        "dataFileTable.entries[1].entryStepLines=1", "dataFileTable.entries[1].entryFinalLine=-1"},
                        &status);
   ASSERT_EQ(status, 0) << out;
 
@@ -160,7 +156,8 @@ TEST_F(PlotFitTest, AQuadraticFitGoesToFitResultAndFitlegendWritesIt) {
   const double firstX = std::stod(fitGroup.substr(points + 8));
   EXPECT_NEAR(x.Value(firstX), -2, 0.02);
   const size_t last = fitGroup.rfind(' ');
-  const double lastX = std::stod(fitGroup.substr(last + 1)), lastY = std::stod(fitGroup.substr(fitGroup.find(',', last) + 1));
+  const double lastX = std::stod(fitGroup.substr(last + 1)),
+               lastY = std::stod(fitGroup.substr(fitGroup.find(',', last) + 1));
   EXPECT_NEAR(x.Value(lastX), 3, 0.02);
   EXPECT_NEAR(y.Value(lastY), 1 - 2 * 3 + 0.5 * 9, 0.02);
   EXPECT_NE(graph.find("<text class=\"legend-string\" xml:space=\"preserve\" x=\"70.00\" y=\"554.00\">"
@@ -199,8 +196,8 @@ TEST_F(PlotFitTest, ThePngIsTheSvgsPictureAndOtherPicturesOrNoDataAreRefused) {
   // The PNG decodes to the very pixels of the SVG rendered.
   cairo_surface_t* png = cairo_image_surface_create_from_png((dir_ / "g.PNG").c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
-                                                 svgText.size(), nullptr);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), nullptr);
   ASSERT_NE(handle, nullptr);
   const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
   gdouble sw = 0, sh = 0;

@@ -20,8 +20,7 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
   std::ofstream(folder.file("LINE.DAT")) << "0 1\n1 3\n2 2\n";
   KxResult r = folder.Run({"set", "dataFileTable.count=1", "dataFileTable.entries[1].path=A:\\LINE.DAT",
                            "dataFileTable.entries[1].xColumn=1", "dataFileTable.entries[1].yColumn=2",
-                           "dataFileTable.entries[1].entryStepLines=1",
-                           "dataFileTable.entries[1].entryFinalLine=-1"});
+                           "dataFileTable.entries[1].entryStepLines=1", "dataFileTable.entries[1].entryFinalLine=-1"});
   ASSERT_EQ(r.status, 0) << r.out;
   // Files of the libraries' names that are no libraries: the loader finds
   // them first and gives up.
@@ -39,7 +38,10 @@ TEST(KxhostPngTest, WithoutThePngLibrariesOnlyThePngFailsAndSaysWhatToInstall) {
   r = withoutLibraries("plot --out " + kxtest::ShellQuoted(png.string()));
   EXPECT_EQ(r.status, 125) << r.out;
   EXPECT_EQ(r.out.rfind("kxhost: plot: a PNG needs librsvg-2.so.2 (apt-get install librsvg2-2), which cannot be "
-                        "loaded: ", 0), 0u) << r.out;
+                        "loaded: ",
+                        0),
+            0u)
+      << r.out;
   EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << r.out;
   EXPECT_FALSE(fs::exists(png));
 

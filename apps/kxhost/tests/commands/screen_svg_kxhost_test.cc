@@ -65,15 +65,14 @@ TEST(KxhostScreenSvgTest, RunHostAndBatchWriteScreensThatRender) {
     std::string svg;
     const char* shows;  // in the picture's text
   } cases[] = {
-      {"run color --keys '<CR>' --screen-svg color.svg", 125, "input script exhausted while COLOR waits",
-       "color.svg", "Customize"},
-      {"host --keys r --screen --screen-svg host.svg", 125, "FFT       Fourier transform", "host.svg",
-       "Fourier"},
+      {"run color --keys '<CR>' --screen-svg color.svg", 125, "input script exhausted while COLOR waits", "color.svg",
+       "Customize"},
+      {"host --keys r --screen --screen-svg host.svg", 125, "FFT       Fourier transform", "host.svg", "Fourier"},
       {"host --keys 'qy' --screen-svg quit.svg", 0, "", "quit.svg", "Kurvex"},
       {"batch runs.txt", 0, "FITLEGEND exit 0", "legend.svg", "Data"},
       {"batch runs.txt", 0, "FITLEGEND exit 0", "after.svg", "directory"},
-      {"run color --keys '<CR>' --screen-svg no/such/dir/c.svg", 125,
-       "run COLOR: cannot write \"no/such/dir/c.svg\"", "", ""},
+      {"run color --keys '<CR>' --screen-svg no/such/dir/c.svg", 125, "run COLOR: cannot write \"no/such/dir/c.svg\"",
+       "", ""},
   };
   for (const Case& c : cases) {
     const KxResult r = Sh("cd " + Q(folder.dir()) + " && " + Q(KX_KXHOST) + " " + c.args);

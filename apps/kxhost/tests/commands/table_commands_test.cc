@@ -3,10 +3,10 @@
 // another.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "apps/kxhost/tests/kxhost_test_support.h"
 
@@ -153,7 +153,8 @@ TEST(TableCommandsTest, HostPathsAndDosPathsAreBothTakenAndAChangedNameIsSaid) {
       {{"add", a + "/data/line.dat"}, 0, "entry 1: A:\\DATA\\LINE.DAT\n"},
       {{"add", "data/line.dat"}, 0, "entry 2: A:\\DATA\\LINE.DAT\n"},
       {{"add", a + "/long name.dat"}, 0, "entry 3: A:\\LONGNA~1.DAT (the DOS name of " + a + "/long name.dat)\n"},
-      {{"add", (f.dir() / "outside.dat").string()}, 125,
+      {{"add", (f.dir() / "outside.dat").string()},
+       125,
        "is outside every drive (A: " + a + "); --drive X=DIR makes a folder a drive"},
       {{"add", "../outside.dat"}, 125, "(" + (f.dir() / "outside.dat").string() + ") is outside every drive"},
       {{"add", "A:\\..\\OUTSIDE.DAT"}, 125, "\"..\" above the root of its drive"},
@@ -181,8 +182,7 @@ TEST(TableCommandsTest, RemoveAndSaveSayWhatTheyDid) {
   EXPECT_EQ(f.Run({"save", "A.PRM"}).out, "saved A:\\A.PRM\n");
   // A fit made is not in a 5.3 file: the save says so.
   ASSERT_EQ(f.Run({"fit", "1", "poly1"}).status, 0);
-  EXPECT_EQ(f.Run({"save", "B.DPM"}).out,
-            "saved A:\\B.DPM, without the fit result (5.3 files hold none)\n");
+  EXPECT_EQ(f.Run({"save", "B.DPM"}).out, "saved A:\\B.DPM, without the fit result (5.3 files hold none)\n");
   EXPECT_EQ(f.Run({"remove", "1"}).out, "removed entry 1: A:\\ONE.DAT\n");
 }
 
@@ -209,8 +209,8 @@ TEST(TableCommandsTest, BatchLinesSaveAndAFreshHostLoadsTheDpmThroughPrmconv) {
   const nlohmann::json& a = saved["dataFileTable"]["entries"][1];
   const nlohmann::json& b = loaded["dataFileTable"]["entries"][1];
   EXPECT_EQ(loaded["dataFileTable"]["count"], 1);
-  for (const char* field : {"path", "xColumn", "yColumn", "plotType", "yExpression", "entryStepLines",
-                            "entryFinalLine"}) {
+  for (const char* field :
+       {"path", "xColumn", "yColumn", "plotType", "yExpression", "entryStepLines", "entryFinalLine"}) {
     EXPECT_EQ(a[field], b[field]) << field;
   }
   EXPECT_EQ(b["legend"], "");  // a parameter file carries no legend

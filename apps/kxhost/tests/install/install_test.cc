@@ -1,11 +1,11 @@
 // kxhost as it is installed: the prefix `cmake --install` fills, the man
 // page and the bash completion, which must name what the help names.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,8 +29,8 @@ TEST(KxhostInstallTest, AMovedInstallRunsTheDemoOnItsOwnSamplesAndHasItsManPage)
   const fs::path prefix = folder.dir() / "prefix";
   KxResult r = Sh(Q(KX_CMAKE) + " --install " + Q(KX_BINARY_DIR) + " --prefix " + Q(prefix));
   ASSERT_EQ(r.status, 0) << r.out;
-  for (const char* file : {"bin/kxhost", "share/man/man1/kxhost.1.gz",
-                           "share/bash-completion/completions/kxhost", "share/kurvex/samples/NOISE.DAT"}) {
+  for (const char* file : {"bin/kxhost", "share/man/man1/kxhost.1.gz", "share/bash-completion/completions/kxhost",
+                           "share/kurvex/samples/NOISE.DAT"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   }
   // A file only the installed samples hold shows where the demo took them
@@ -89,8 +89,7 @@ TEST(KxhostInstallTest, ManPageAndCompletionNameEveryOptionAndCommandTheHelpList
   auto completion = [](const std::string& expression) {
     return Sh("bash -c " + kxtest::ShellQuoted(". " + Q(kCompletion) + " && echo " + expression)).out;
   };
-  const std::string globals = completion("\"$_kxhost_global_options\""),
-                    commands = completion("\"$_kxhost_commands\"");
+  const std::string globals = completion("\"$_kxhost_global_options\""), commands = completion("\"$_kxhost_commands\"");
   auto hasWord = [](const std::string& list, const std::string& word) {
     return (" " + list.substr(0, list.find('\n')) + " ").find(" " + word + " ") != std::string::npos;
   };
@@ -203,11 +202,8 @@ TEST(KxhostAsTypedTest, AUsageErrorPointsToTheHelpOfWhatWasTyped) {
     const char* args;
     const char* help;  // after kxhost
   } cases[] = {
-      {" --bogus", " --help"},
-      {" nosuch", " --help"},
-      {" fit 1", " fit --help"},
-      {" plot --out", " plot --help"},
-      {" run", " run --help"},
+      {" --bogus", " --help"},         {" nosuch", " --help"},  {" fit 1", " fit --help"},
+      {" plot --out", " plot --help"}, {" run", " run --help"},
   };
   for (const auto& c : cases) {
     const KxResult r = Sh(Q(KX_KXHOST) + c.args);
@@ -228,8 +224,7 @@ TEST(KxhostAsTypedTest, TheDemosClosingLineGivesACommandThatRuns) {
   } ender{[&tmux] { tmux("kill-server"); }};
   const std::string typed = KX_KXHOST;
   tmux("new-session -d -x 220 -y 30 -s kx " +
-       kxtest::ShellQuoted("cd " + Q(folder.dir()) + " && LANG=C.UTF-8 " + Q(typed) +
-                                    " demo; exec sleep 600"));
+       kxtest::ShellQuoted("cd " + Q(folder.dir()) + " && LANG=C.UTF-8 " + Q(typed) + " demo; exec sleep 600"));
   auto waitFor = [&](const std::string& text) {
     for (int i = 0; i < 300; ++i) {
       if (tmux("capture-pane -p -t kx").out.find(text) != std::string::npos) return true;

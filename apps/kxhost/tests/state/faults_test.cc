@@ -50,8 +50,7 @@ class FaultTest : public ::testing::Test {
   KxResult Run(const std::vector<std::string>& args) const { return folder_.Run(args); }
   std::string Dump() const { return folder_.Run({"dump"}).out; }
   void CopyFixture(const char* name, const fs::path& to) const {
-    fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / name, to,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "prmconv" / "testdata" / name, to, fs::copy_options::overwrite_existing);
   }
 
   kxtest::KxhostFolder folder_{"faults", "drive"};
@@ -85,8 +84,7 @@ TEST_F(FaultTest, ReadOnlyWorkDirectory) {
   EXPECT_TRUE(Has(r.out, "Runtime error 5 at ")) << r.out;
   EXPECT_EQ(folder_.StateBytes(), state);
 
-  r = Run({"--work-dir", "A:\\OUT", "run", "prmconv", "--keys",
-           "DPM53.DPM<CR>Y<SCREEN><CR><SCREEN><CR>"});
+  r = Run({"--work-dir", "A:\\OUT", "run", "prmconv", "--keys", "DPM53.DPM<CR>Y<SCREEN><CR><SCREEN><CR>"});
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string box = "│ Error: I/O operation (5) │";
   const size_t first = r.out.find(box);
@@ -111,8 +109,8 @@ TEST_F(FaultTest, CarriedFileThatCannotBeCreated) {
   // PRMCONV says "Error: I/O operation (5)" for ONE.DAT and still extracts TWO.DAT.
   CopyFixture("DPM53.DPM", folder_.file("DPM53.DPM"));
   fs::create_directories(folder_.file("WORK"));
-  const KxResult r = Run({"--work-dir", "A:\\WORK", "--fault", "fail-open=A:\\WORK\\ONE.DAT:5", "run",
-                          "prmconv", "--keys", "DPM53.DPM<CR>Y<SCREEN><CR>"});
+  const KxResult r = Run({"--work-dir", "A:\\WORK", "--fault", "fail-open=A:\\WORK\\ONE.DAT:5", "run", "prmconv",
+                          "--keys", "DPM53.DPM<CR>Y<SCREEN><CR>"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out, "│ Error: I/O operation (5) │")) << r.out;
   EXPECT_FALSE(fs::exists(folder_.file("WORK/ONE.DAT")));
@@ -142,8 +140,7 @@ TEST_F(FaultTest, LinksInTheDriveCarryNoWriteOutOfIt) {
   CopyFixture("DPM53.DPM", folder_.file("DPM53.DPM"));
   fs::create_directories(folder_.file("WORK"));
   fs::create_symlink("../../outside/one.dat", folder_.file("WORK/ONE.DAT"));
-  const KxResult r =
-      Run({"--work-dir", "A:\\WORK", "run", "prmconv", "--keys", "DPM53.DPM<CR>Y<SCREEN><CR>"});
+  const KxResult r = Run({"--work-dir", "A:\\WORK", "run", "prmconv", "--keys", "DPM53.DPM<CR>Y<SCREEN><CR>"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Has(r.out, "│ Error: I/O operation (5) │")) << r.out;
   EXPECT_FALSE(fs::exists(outside / "one.dat"));
@@ -169,8 +166,8 @@ TEST_F(FaultTest, StateFileDiskFullOnSave) {
 
 TEST_F(FaultTest, BadFaultOptionsAreRefused) {
   // kxhost says what is wrong with the option in one line and runs nothing.
-  for (const char* option : {"disk-full", "disk-full=lots", "fail-open=A:\\X.DAT", "fail-open=A:\\X.DAT:0",
-                           "vanish=", "melt=1"}) {
+  for (const char* option :
+       {"disk-full", "disk-full=lots", "fail-open=A:\\X.DAT", "fail-open=A:\\X.DAT:0", "vanish=", "melt=1"}) {
     const KxResult r = Run({"--fault", option, "dump"});
     EXPECT_EQ(r.status, 125) << option;
     EXPECT_TRUE(Has(r.out, std::string("kxhost: --fault ") + option + ": ")) << r.out;
@@ -193,9 +190,9 @@ TEST_F(FaultTest, HostileNamesOfCarriedFiles) {
   const KxResult r = Run({"--work-dir", "A:\\WORK", "run", "prmconv", "--keys",
                           "HOSTILE.DPM<CR>Y<SCREEN> <SCREEN> <SCREEN> <SCREEN> <SCREEN> "});
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* shown : {"Error: Unsafe file name (..\\UP.DAT)", "Error: Unsafe file name (SUB\\IN.DAT)",
-                            "Error: Unsafe file name (A/B.DAT)", "Error: Unsafe file name (C:X.DAT)",
-                            "Error: I/O operation (3)"}) {
+  for (const char* shown :
+       {"Error: Unsafe file name (..\\UP.DAT)", "Error: Unsafe file name (SUB\\IN.DAT)",
+        "Error: Unsafe file name (A/B.DAT)", "Error: Unsafe file name (C:X.DAT)", "Error: I/O operation (3)"}) {
     EXPECT_TRUE(Has(r.out, shown)) << shown;
   }
   EXPECT_FALSE(HasControlBytes(r.out));
@@ -217,8 +214,12 @@ TEST_F(FaultTest, EscapeSequencesInNamesNeverReachTheTerminal) {
                 .status,
             0);
   WriteFile(folder_.file(esc + "RED.DAT"), "1 2\r\n");
-  WriteFile(folder_.file("\xc2\x9b" "2J.DAT"), "1 2\r\n");
-  WriteFile(folder_.file("\x9b" "31m.DAT"), "1 2\r\n");
+  WriteFile(folder_.file("\xc2\x9b"
+                         "2J.DAT"),
+            "1 2\r\n");
+  WriteFile(folder_.file("\x9b"
+                         "31m.DAT"),
+            "1 2\r\n");
   WriteFile(folder_.dir() / "batch.txt", "screen\nrun fft --screen <HOME><CR><CR><SCREEN><ESC><UP><CR>\n");
   const KxResult r = folder_.Run({"batch", (folder_.dir() / "batch.txt").string()});
   EXPECT_EQ(r.status, 0) << r.out;
@@ -254,8 +255,7 @@ TEST_F(FaultTest, PathsAtTheLimitOf79Characters) {
   WriteFile(folder_.file(host + "/F2345678.DAT"), "1 0\r\n2 0\r\n");
   KxResult r = Run({"run", "fft", "--keys", "<HOME><CR>" + input + "<CR><UP><UP><CR>"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(ReadFile(folder_.file("$FFT$.DAT")).substr(0, 23 + 79 + 2),
-            "Creator:FFT.ADI Origin:" + input + "\r\n");
+  EXPECT_EQ(ReadFile(folder_.file("$FFT$.DAT")).substr(0, 23 + 79 + 2), "Creator:FFT.ADI Origin:" + input + "\r\n");
 
   const std::string work = "A:\\D2345671.123\\D2345672.123\\D2345673.123\\D2345674.123\\D2345675.123\\AB\\";
   ASSERT_EQ(work.size(), 71u);

@@ -49,8 +49,8 @@ struct FileStamp {
   static FileStamp Of(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
-    return {st.st_ino, st.st_uid, st.st_gid, st.st_mode, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec, st.st_ctim.tv_nsec, ReadFile(p)};
+    return {st.st_ino,          st.st_uid,         st.st_gid,          st.st_mode, st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec, ReadFile(p)};
   }
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
@@ -91,11 +91,11 @@ TEST_F(SafeWritesTest, NoLinkPlantedAtANameKxhostWritesIsWrittenThrough) {
                     screen = (folder_.dir() / "S.SVG").string();
   struct Case {
     const char* what;
-    fs::path link;          // planted at this name
-    bool dangling;          // else it leads to the victim
+    fs::path link;  // planted at this name
+    bool dangling;  // else it leads to the victim
     std::vector<std::string> args;
-    int status;             // -1: 0 or 125, as the drive allows
-    const char* says;       // in the output, when refused
+    int status;        // -1: 0 or 125, as the drive allows
+    const char* says;  // in the output, when refused
   } cases[] = {
       {"the lock", lock, false, {"set", "fitResult.fitKind=2"}, 125, "is a symbolic link; kxhost does not follow it"},
       {"the lock, dangling", lock, true, {"set", "fitResult.fitKind=2"}, 125, "is a symbolic link"},
@@ -146,10 +146,10 @@ TEST_F(SafeWritesTest, TwoSavesOfOneTargetLeaveOneOfThemWhole) {
   ASSERT_EQ(Run({"save", "B.DPM"}, "b.bin").status, 0);
   const std::string a = ReadFile(folder_.file("A.DPM")), b = ReadFile(folder_.file("B.DPM"));
   ASSERT_NE(a, b);
-  const std::string kxhost = kxtest::ShellQuoted(KX_KXHOST) + " --drive " +
-                             kxtest::ShellQuoted("A=" + folder_.drive().string()) + " --state ";
-  const std::string both = kxhost + kxtest::ShellQuoted(folder_.state().string()) + " save OUT.DPM & a=$!; " +
-                           kxhost + kxtest::ShellQuoted(folder_.state("b.bin").string()) +
+  const std::string kxhost =
+      kxtest::ShellQuoted(KX_KXHOST) + " --drive " + kxtest::ShellQuoted("A=" + folder_.drive().string()) + " --state ";
+  const std::string both = kxhost + kxtest::ShellQuoted(folder_.state().string()) + " save OUT.DPM & a=$!; " + kxhost +
+                           kxtest::ShellQuoted(folder_.state("b.bin").string()) +
                            " save OUT.DPM & b=$!; wait $a && wait $b";
   for (int round = 0; round < 20; ++round) {
     const KxResult r = kxtest::Sh(both);
@@ -170,9 +170,13 @@ TEST_F(SafeWritesTest, CommandsThatOnlyReadLeaveTheStateFileAsItWas) {
   WriteFile(batch, "dump\nscreen\nplot --text\n");
   const std::string out = folder_.file("g.svg").string();
   const std::vector<std::vector<std::string>> looks = {
-      {"dump"}, {"plot", "--text"}, {"plot", "--out", out}, {"save", "LOOK.PRM"}, {"batch", batch.string()},
-      {"host", "--keys", "qy"},              // a host script that changes nothing
-      {"set", "fitResult.fitKind=-1"},       // a value the state holds already
+      {"dump"},
+      {"plot", "--text"},
+      {"plot", "--out", out},
+      {"save", "LOOK.PRM"},
+      {"batch", batch.string()},
+      {"host", "--keys", "qy"},         // a host script that changes nothing
+      {"set", "fitResult.fitKind=-1"},  // a value the state holds already
   };
   const FileStamp before = FileStamp::Of(folder_.state());
   for (const auto& args : looks) {
@@ -206,8 +210,9 @@ TEST_F(SafeWritesTest, AChangingCommandOnAReadOnlyStateIsRefusedBeforeItRuns) {
       const KxResult r = Run(args);
       EXPECT_EQ(r.status, 125) << args[0] << ": " << r.out;
       EXPECT_EQ(kxtest::Lines(r.out).size(), 1u) << r.out;
-      EXPECT_TRUE(Has(r.out, folder ? "\" is in a read-only folder: only dump, plot, save, convert and screen may use it"
-                                     : "\" is read-only: only dump, plot, save, convert and screen may use it"))
+      EXPECT_TRUE(Has(r.out, folder
+                                 ? "\" is in a read-only folder: only dump, plot, save, convert and screen may use it"
+                                 : "\" is read-only: only dump, plot, save, convert and screen may use it"))
           << r.out;
     }
     EXPECT_EQ(folder_.StateBytes(), state);
@@ -236,7 +241,8 @@ TEST_F(SafeWritesTest, AFullDiskOrAFileSizeLimitLeavesEveryFileAsItWas) {
       {"disk-full=100", {"save", "OUT.PRM"}, "cannot write A:\\OUT.PRM: No space left on device"},
       {"ulimit -f 1", {"plot", "--out", svg}, "plot: cannot write \"" + svg + "\": File too large (ulimit -f allows "},
       {"ulimit -f 1", {"save", "OUT.PRM"}, "cannot write A:\\OUT.PRM: File too large"},
-      {"ulimit -f 1", {"set", "legendStringTable[1].stringText=lost"},
+      {"ulimit -f 1",
+       {"set", "legendStringTable[1].stringText=lost"},
        "kxhost: cannot save the state file \"" + folder_.state().string() + "\": File too large"},
   };
   for (const Case& c : cases) {
@@ -261,8 +267,9 @@ TEST_F(SafeWritesTest, AStateOfAnotherVersionIsRefusedInOneLine) {
   // "kxhost: state file "…" is a state of another host version (…)"; set cannot make one.
   const KxResult evil = Run({"set", "hostInfo.signature=EVIL"});
   EXPECT_EQ(evil.status, 125);
-  EXPECT_EQ(evil.out, "kxhost: set hostInfo.signature: the state would no longer load: not a host data segment "
-                      "(no \" Kurvex \" signature in hostInfo)\n");
+  EXPECT_EQ(evil.out,
+            "kxhost: set hostInfo.signature: the state would no longer load: not a host data segment "
+            "(no \" Kurvex \" signature in hostInfo)\n");
   EXPECT_EQ(Run({"dump"}).status, 0) << "nothing was saved";
 
   std::vector<uint8_t> bytes = folder_.StateBytes();
@@ -288,8 +295,8 @@ pid_t StartHolder(const KxhostFolder& folder) {
     ::dup2(null, 1);
     ::dup2(null, 2);
     const std::string state = folder.state().string();
-    ::execl(KX_KXHOST, KX_KXHOST, "--state", state.c_str(), "--fault", "state-save=stop", "set",
-            "fitResult.fitKind=3", static_cast<char*>(nullptr));
+    ::execl(KX_KXHOST, KX_KXHOST, "--state", state.c_str(), "--fault", "state-save=stop", "set", "fitResult.fitKind=3",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -301,10 +308,10 @@ pid_t StartHolder(const KxhostFolder& folder) {
 TEST_F(SafeWritesTest, BesideAHolderALookDoesNotWaitAndAWaitSaysForWhomOnATerminal) {
   // On a terminal: "…is held by process N; this reads it as last saved" and "…; waiting up to 0.3 s (--wait)".
   const pid_t holder = StartHolder(folder_);
-  const std::string held = "kxhost: state file \"" + folder_.state().string() + "\" is held by process " +
-                           std::to_string(holder);
-  const std::string kxhost = kxtest::ShellQuoted(KX_KXHOST) + " --state " +
-                             kxtest::ShellQuoted(folder_.state().string()) + " ";
+  const std::string held =
+      "kxhost: state file \"" + folder_.state().string() + "\" is held by process " + std::to_string(holder);
+  const std::string kxhost =
+      kxtest::ShellQuoted(KX_KXHOST) + " --state " + kxtest::ShellQuoted(folder_.state().string()) + " ";
   // `script` gives the command a terminal of its own.
   auto onTerminal = [](const std::string& command) {
     return kxtest::Sh("script -qec " + kxtest::ShellQuoted(command) + " /dev/null");

@@ -1,15 +1,14 @@
 // The state file under real processes: many kxhost on one state, kxhost
 // signalled or killed while it saves, a state reached through links.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,8 +137,8 @@ TEST_F(StoppedInSaveTest, AnotherKxhostWaitsForTheHolderOrGivesUpNamingIt) {
   EXPECT_EQ(refused.out, "kxhost: state file \"" + folder_.state().string() + "\" is held by process " +
                              std::to_string(holder_) + " (waited 0 s)\n");
 
-  const pid_t waiter = Start(folder_.state(), {"--wait", "600", "set", "fitResult.coefficients[1]=8"},
-                             folder_.dir() / "waiter.out");
+  const pid_t waiter =
+      Start(folder_.state(), {"--wait", "600", "set", "fitResult.coefficients[1]=8"}, folder_.dir() / "waiter.out");
   EXPECT_EQ(::waitpid(waiter, nullptr, WNOHANG), 0) << "it waits while the state is held";
   const int holder = Resume();
   EXPECT_TRUE(WIFEXITED(holder) && WEXITSTATUS(holder) == 0);

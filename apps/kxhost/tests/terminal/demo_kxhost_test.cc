@@ -21,8 +21,9 @@ TEST(KxhostDemoTest, WithoutATerminalTheTourRunsInAFreshFolderEachTime) {
   ASSERT_EQ(first.status, 0) << first.out;
   std::vector<std::string> lines = kxtest::Lines(first.out);
   ASSERT_EQ(lines.size(), 5u) << first.out;
-  EXPECT_EQ(lines[0], "kxhost demo: no terminal, so a scripted tour; the files are in kx-demo/ "
-                      "(drive A:), the state in kx-demo/KURVEX.STA");
+  EXPECT_EQ(lines[0],
+            "kxhost demo: no terminal, so a scripted tour; the files are in kx-demo/ "
+            "(drive A:), the state in kx-demo/KURVEX.STA");
   const char* steps[] = {"1. FFT", "2. CALC", "3. FITLEGEND", "4. PRMCONV"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(lines[i + 1].rfind(steps[i], 0), 0u) << lines[i + 1];

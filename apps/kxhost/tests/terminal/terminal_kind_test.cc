@@ -23,7 +23,9 @@ struct Seen {
 
 // kxhost without a command in an 80 x 25 pseudo-terminal with TERM=`term`.
 Seen RunInTerminal(const std::string& term, const fs::path& state) {
-  struct winsize size{25, 80, 0, 0};
+  struct winsize size {
+    25, 80, 0, 0
+  };
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
@@ -35,7 +37,9 @@ Seen RunInTerminal(const std::string& term, const fs::path& state) {
   std::string raw;
   for (;;) {
     // Only a guard against a host that never ends; the refusal is at once.
-    struct pollfd p{master, POLLIN, 0};
+    struct pollfd p {
+      master, POLLIN, 0
+    };
     if (poll(&p, 1, 30000) <= 0) {
       ::kill(pid, SIGKILL);
       break;

@@ -2,7 +2,6 @@
 // and mouse reports sent to it, its screen read back with capture-pane.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
@@ -50,13 +50,12 @@ class TmuxHost {
     // The shell around kxhost notes the terminal's modes before and after,
     // and outlives a Ctrl+C that ends kxhost.
     const std::string d = ShellQuoted(dir_.string());
-    const std::string command =
-        "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " + launcher + " " +
-        ShellQuoted(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
-        "/state.bin; echo $? > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
-        "/status; stty -g > " + d + "/stty.after; exec sleep 600";
-    Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
-         " -s kx " + ShellQuoted(command));
+    const std::string command = "trap true INT; stty -g > " + d + "/stty.before; LANG=C.UTF-8 " + launcher + " " +
+                                ShellQuoted(KX_BINARY_DIR "/kxhost") + " --drive A=" + d + " --state " + d +
+                                "/state.bin; echo $? > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
+                                "/status; stty -g > " + d + "/stty.after; exec sleep 600";
+    Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) + " -s kx " +
+         ShellQuoted(command));
   }
   ~TmuxHost() { Tmux("kill-server"); }
 
@@ -133,8 +132,7 @@ class TmuxHost {
     std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     unsigned long user = 0, system = 0;
-    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                &user, &system);
+    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system);
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   // The share of one core kxhost used while it waited for 3 s.
@@ -152,9 +150,7 @@ class TmuxHost {
     return s;
   }
   // The terminal's row (from 1) and column of its cursor, shown or not.
-  std::pair<int, int> Cursor() const {
-    return {std::stoi(Flag("cursor_y")) + 1, std::stoi(Flag("cursor_x")) + 1};
-  }
+  std::pair<int, int> Cursor() const { return {std::stoi(Flag("cursor_y")) + 1, std::stoi(Flag("cursor_x")) + 1}; }
   // The terminal is as the shell left it: the same modes, no alternate
   // screen, no mouse reports, a cursor.
   void ExpectRestored() const {
@@ -206,8 +202,8 @@ bool HasBraille(const std::string& s) {
 }
 
 std::string Sgr(int button, int column, int row, bool release = false) {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
-         std::to_string(row) + (release ? "m" : "M");
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+         (release ? "m" : "M");
 }
 
 class TmuxTest : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -244,8 +240,8 @@ TEST_P(TmuxTest, FftFromTheMenuThenAMouseClickWithMouseResidentThenQuit) {
   ASSERT_TRUE(t.WaitFor("A:\\N*.DAT")) << t.Screen();
   t.Keys({"Enter"});
   ASSERT_TRUE(t.WaitFor(":NOISE.DAT")) << t.Screen();
-  t.Keys({"Down", "Down", "Enter", "S-Home", "2", "Enter", "Down", "Down", "Enter", "1", "Enter",
-          "Down", "Down", "Down", "Down", "Enter"});
+  t.Keys({"Down", "Down", "Enter", "S-Home", "2", "Enter", "Down", "Down", "Enter", "1", "Enter", "Down", "Down",
+          "Down", "Down", "Enter"});
   ASSERT_TRUE(t.WaitFor("　実数")) << t.Screen();
   t.Keys({"Down", "Enter"});
   ASSERT_TRUE(t.WaitFor("FFT: exit code 0")) << t.Screen();
@@ -411,7 +407,7 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 FileStamp StampOf(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return {};
   return {ReadFile(p), st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -554,8 +550,7 @@ TEST_P(TmuxTest, StatusAndHelpLinesTakeTheTerminalsWholeWidth) {
   std::string joined = lines[static_cast<size_t>(first - 1)];
   while (!joined.empty() && joined.back() == ' ') joined.pop_back();
   EXPECT_EQ(help[joined.size()], ' ') << joined;
-  EXPECT_EQ(joined + " " + lines[static_cast<size_t>(first)].substr(0, help.size() - joined.size() - 1),
-            help);
+  EXPECT_EQ(joined + " " + lines[static_cast<size_t>(first)].substr(0, help.size() - joined.size() - 1), help);
   t.Keys({"q", "y"});
   ASSERT_TRUE(t.WaitUntil([&] { return t.Ended(); })) << t.Screen();
 }
@@ -581,11 +576,9 @@ TEST_P(TmuxTest, PlotAndCurveOfAFileThatWentSayWhyAndTheHostGoesOn) {
 // The terminals a person has: the usual 80 x 24 (a viewport a row short
 // of the PC-98 screen), the screen's own 80 x 25, and a large one.
 INSTANTIATE_TEST_SUITE_P(Sizes, TmuxTest,
-                         ::testing::Values(std::make_pair(80, 24), std::make_pair(80, 25),
-                                           std::make_pair(120, 40)),
+                         ::testing::Values(std::make_pair(80, 24), std::make_pair(80, 25), std::make_pair(120, 40)),
                          [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" +
-                                  std::to_string(info.param.second);
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
 class TmuxTerminalTest : public ::testing::Test {
