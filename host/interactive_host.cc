@@ -268,6 +268,7 @@ void InteractiveHost::Draw() {
   ClampSelection(view_, ctx_->FileCount(), FileListArea(machine_.screen()).height);
   ctx_->Select(view_.selectedFile);
   view_.status = ctx_->status();
+  view_.statusPosted = ctx_->TakeStatusPosted();
   DrawInteractiveScreen(machine_.console(), segment_, view_);
 }
 

@@ -158,7 +158,7 @@ void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& seg
   DrawFiles(console, segment, view);
   WriteAt(console, 1, g.lines, colors.word(kStatusWord), FitText(StatusLineText(view, segment), g.columns - 1));
   console.SetAttribute(0x000F);
-  if (view.focus == Focus::kMenuBar) {
+  if (view.focus == Focus::kMenuBar && !view.statusPosted) {
     console.GotoXY(kBarColumn + view.barItem * kBarSlot, 1);
   } else {
     console.GotoXY(1, g.lines);

@@ -39,6 +39,7 @@ struct InteractiveView {
   int selectedFile = 0;  // from 0
   int fileTop = 0;       // the first file shown
   std::string status;    // Shift-JIS
+  bool statusPosted = false;  // set by the last key: the person should see it
 };
 
 // The inner area of the data-file window.
@@ -59,8 +60,9 @@ std::string StatusLineText(const InteractiveView& view, const state::HostSegment
 void ClampSelection(InteractiveView& view, int fileCount, int visibleRows);
 
 // Draws it all and leaves the text cursor (hidden) where the person
-// works: on the bar's item while the bar has the focus, else on the
-// status line, so that a terminal a row short keeps that row in sight.
+// works: on the bar's item while the bar has the focus, else (or when the
+// last key posted a message) on the status line, so that a terminal a row
+// short keeps that row in sight.
 void DrawInteractiveScreen(pc98::Console& console, const state::HostSegment& segment, const InteractiveView& view);
 
 }  // namespace host

@@ -42,9 +42,14 @@ class MenuContext {
   // An add-in run under the host's screen.
   AddInEnd Start(const std::string& name) const { return start_(name); }
 
-  // The status line, Shift-JIS.
+  // The status line, Shift-JIS; posted tells once that a message was set
+  // since the last look (the screen keeps it in sight until the next key).
   const std::string& status() const { return status_; }
-  void SetStatus(std::string sjis) { status_ = std::move(sjis); }
+  void SetStatus(std::string sjis) {
+    status_ = std::move(sjis);
+    posted_ = true;
+  }
+  bool TakeStatusPosted() { return std::exchange(posted_, false); }
 
   // The chosen data file, 0 for entry 1.
   int selected() const { return selected_; }
@@ -74,6 +79,7 @@ class MenuContext {
   state::HostSegment segment_;
   StartAddIn start_;
   std::string status_;
+  bool posted_ = false;
   int selected_ = 0;
   std::vector<std::string> help_;
   bool graphAsked_ = false;

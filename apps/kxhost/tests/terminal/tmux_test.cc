@@ -345,14 +345,11 @@ TEST_P(TmuxTest, OpenEditFixTheAxisPlotSaveADpmAndLoadItInAFreshHost) {
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor("High end  : 5.000000E-0001")) << t.Screen();
     // Esc goes back to the Axis list, a second one closes it.
+    // Back on the bar, the message just posted is in sight (a 24-row
+    // terminal hides the bar for it until the next key).
     t.Keys({"Escape", "Escape"});
-    if (GetParam().second < 25) {
-      // On the bar a 24-row terminal shows the bar and marks the status
-      // row below it as hidden; back in the data files it shows again.
-      ASSERT_TRUE(t.WaitFor("▼")) << t.Screen();
-      t.Keys({"Escape"});
-    }
     ASSERT_TRUE(t.WaitFor("Axis: X axis (bottom) fixed")) << t.Screen();
+    t.Keys({"Escape"});
     // Plot.
     t.Keys({"p"});
     ASSERT_TRUE(t.WaitUntil([&] { return HasBraille(t.Screen()); })) << t.Screen();
@@ -495,6 +492,13 @@ TEST_P(TmuxTest, AViewportARowShortFollowsTheCursorAndTheWindow) {
   lines = t.Lines();
   EXPECT_NE(lines.back().find("▼"), std::string::npos) << lines.back();
   EXPECT_EQ(RowOf(lines, "Work directory"), 0);
+  // A message the last key posted is in sight until the next key moves on
+  // the bar (Data with no file says what to do).
+  t.Keys({"Right", "Enter"});
+  ASSERT_TRUE(t.WaitFor("Data: no data file; File opens one")) << t.Screen();
+  EXPECT_EQ(RowOf(t.Lines(), "Data: no data file"), rows);
+  t.Keys({"Left"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Lines().front() == bar; })) << t.Screen();
   // A pull-down keeps its bar; the line editor's cursor is in sight.
   t.Keys({"f"});
   ASSERT_TRUE(t.WaitFor("Open data file")) << t.Screen();
