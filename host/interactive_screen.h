@@ -36,9 +36,9 @@ std::string BarItemHelp(int item);
 struct InteractiveView {
   Focus focus = Focus::kFiles;
   int barItem = kBarFile;
-  int selectedFile = 0;  // from 0
-  int fileTop = 0;       // the first file shown
-  std::string status;    // Shift-JIS
+  int selectedFile = 0;       // from 0
+  int fileTop = 0;            // the first file shown
+  std::string status;         // Shift-JIS
   bool statusPosted = false;  // set by the last key: the person should see it
 };
 
