@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include "util/number_syntax.h"
+
 namespace graph {
 namespace {
 
@@ -37,11 +39,8 @@ std::string Scientific(double v, int digits) {
   return mantissa + "e" + (negative ? "-" : "") + exponent;
 }
 
-double Parsed(const std::string& s) {
-  double v = NAN;
-  std::from_chars(s.data(), s.data() + s.size(), v);
-  return v;
-}
+// A label read back as a number, as a reader of the picture would.
+double Parsed(const std::string& s) { return util::ReadReal(s, util::NumberDialect::kTextFile).value_or(NAN); }
 
 bool PlainRange(double largest) { return largest == 0 || (largest >= 1e-3 && largest < 1e5); }
 
