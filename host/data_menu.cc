@@ -133,6 +133,7 @@ MenuEnd RunDataDialog(MenuContext& ctx) {
     switch (r) {
       case kPath: {
         std::string text = e.path();
+        const HintRow hint(ctx, Focus::kTyping);
         ctx.rt().windows().UseHostColors(addinrt::color_offset::kInput);
         const std::string path = ctx.rt().fileSelector().AskFileName(kFieldColumn, row, kTextWidth, text, ".DAT");
         if (!path.empty() && ctx.rt().reports().CheckFileExists(path, true)) e.set_path(path);

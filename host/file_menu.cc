@@ -44,6 +44,7 @@ std::string Utf8(const std::string& sjis) { return pc98::SjisToUtf8(sjis); }
 // The file question: a full path, or "" when cancelled.
 std::string AskPath(MenuContext& ctx, int item, const char* mask, const char* ext) {
   std::string text = mask;
+  const HintRow hint(ctx, Focus::kTyping);
   ctx.rt().windows().UseHostColors(addinrt::color_offset::kInput);
   return ctx.rt().fileSelector().AskFileName(kFieldColumn, FieldRow(item), kFieldWidth, text, ext);
 }

@@ -249,12 +249,17 @@ TEST_F(HostMenusTest, TheAxisDialogReportsWhatIsNoNumberAndEscGoesBackToTheList)
 TEST_F(HostMenusTest, TheHintRowNamesOnlyKeysThatActAndSubmenuTitlesAreWhole) {
   segment_.dataFileTable().entry(1).set_path("A:\\SINE.DAT");
   segment_.dataFileTable().set_count(1);
-  // The Data dialog, the Quit box, a legend string's own menu.
-  Live("d<SCREEN><ESC>q<SCREEN>nl<UP><CR><SCREEN><ESC><ESC>qy");
-  for (size_t screen : {0u, 1u}) EXPECT_EQ(screens_.at(screen).at(1).find("→"), std::string::npos) << All(screen);
+  // The Data dialog, the Quit box, a legend string's own menu, a file
+  // name typed (its hint gone with it).
+  Live("d<SCREEN><ESC>q<SCREEN>nl<UP><CR><SCREEN><ESC><ESC>fo<SCREEN><ESC><SCREEN><ESC>qy");
+  for (size_t screen : {0u, 1u, 3u}) {
+    EXPECT_EQ(screens_.at(screen).at(1).find("→"), std::string::npos) << All(screen);
+  }
   EXPECT_TRUE(Shows(0, "Esc close")) << All(0);
   EXPECT_TRUE(Shows(1, "Y yes")) << All(1);
   EXPECT_TRUE(Shows(2, "─ String 20 ─")) << All(2);
+  EXPECT_NE(screens_.at(3).at(1).find("Esc cancel"), std::string::npos) << All(3);
+  EXPECT_EQ(screens_.at(4).at(1).find("Esc cancel"), std::string::npos) << All(4);
 }
 
 TEST_F(HostMenusTest, ExportWritesTheGraphAsSvg) {

@@ -114,6 +114,7 @@ std::string HintText(Focus focus) {
     case Focus::kDialog:
       return " " + std::string(kUpDown) + Utf8ToCp932(" choose 選択   Enter take 決定   Esc close 閉じる");
     case Focus::kQuestion: return Utf8ToCp932(" Y yes はい   N or Esc no いいえ");
+    case Focus::kTyping: return Utf8ToCp932(" type 入力   Enter take 決定   Esc cancel 取消");
   }
   return "";
 }

@@ -110,6 +110,7 @@ int Dialog::Run(const std::vector<PullDownItem>& items) {
 
 std::optional<std::string> EditText(MenuContext& ctx, int column, int row, int width, std::string text,
                                     std::string_view title) {
+  const HintRow hint(ctx, Focus::kTyping);
   ctx.rt().windows().UseHostColors(co::kInput);
   if (!ctx.rt().editor().EditLine(column, row, width, text, Utf8ToCp932(title), "")) return std::nullopt;
   return text;
