@@ -57,7 +57,7 @@ util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const 
     }
     case ItemKind::kText: {
       const size_t from = out.size();
-      out += rec.Text(item.offset, item.width);
+      rec.AppendText(item.offset, item.width, out);
       // A DPM carries its files by name; the reader puts them in its work
       // directory.
       if (dpm && item.table == TableId::kDataEntry && item.offset == addinrt::DataFileEntryView::kPath) {
