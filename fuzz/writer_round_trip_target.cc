@@ -75,11 +75,16 @@ class Bytes {
     for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(Byte()) << (8 * i);
     return v;
   }
-  std::string Text(size_t n) {
-    std::string s(n, '\0');  // past the end, zeros
+  // Into `s`, whose room serves the next text.
+  void Text(size_t n, std::string& s) {
+    s.assign(n, '\0');  // past the end, zeros
     const size_t have = std::min(n, input_.size() - at_);
     std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), have, s.begin());
     at_ += have;
+  }
+  std::string Text(size_t n) {
+    std::string s;
+    Text(n, s);
     return s;
   }
 
@@ -99,6 +104,8 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
   if (flags & 2) h.info.set_prmTag(in.Text(in.Byte() % 9));
   if (flags & 4) h.info.set_dpmTag(in.Text(in.Byte() % 9));
   const int count = in.Byte() % (addinrt::DataFileTableView::kMaxFiles + 1);
+  std::string s;  // each text in turn
+  s.reserve(256);
   h.dataFiles.set_count(static_cast<int16_t>(count));
   for (const LayoutLine& line : host::FileLines(count)) {
     // The items of a line mostly share their record.
@@ -128,7 +135,7 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
         case ItemKind::kText: {
           // Most texts short; one in four of any length the field holds.
           const uint8_t form = in.Byte();
-          std::string s = in.Text(form < 0x40 ? in.Byte() % (item.width + 1) : form % std::min(item.width + 1, 9));
+          in.Text(form < 0x40 ? in.Byte() % (item.width + 1) : form % std::min(item.width + 1, 9), s);
           if (!badValues) {
             for (char& c : s) c = c == '\r' || c == '\x1A' ? ' ' : c;
           }
