@@ -35,6 +35,9 @@ class MemoryView {
   void SetPointer(int off, pc98::FarPtr v) const { memory_->SetPointer(At(off), v); }
   // Length-prefixed text of at most `capacity` bytes at `off`.
   std::string Text(int off, int capacity) const { return memory_->String(At(off), capacity); }
+  void AppendText(int off, int capacity, std::string& out) const {
+    memory_->AppendString(At(off), static_cast<size_t>(capacity), out);
+  }
   void SetText(int off, int capacity, std::string_view s) const { memory_->SetString(At(off), capacity, s); }
   void CopyFrom(const MemoryView& other, int size) const;
 

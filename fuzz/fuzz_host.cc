@@ -124,7 +124,8 @@ class FuzzHost::AddIn : public pc98::Program {
     Seen& seen = host_.seen_;
     seen.linked = rt.HostHandshake(args);
     if (!seen.linked) return 0;
-    const std::vector<uint8_t> screen = host_.TextMemory();
+    std::vector<uint8_t>& screen = host_.screenAtStart_;
+    host_.ReadTextMemory(screen);
     (*host_.body_)(rt);
     seen.windowsLeft = rt.windows().depth();
     seen.screenChange = host_.ScreenChange(screen);
@@ -198,12 +199,17 @@ std::span<const uint8_t> FuzzHost::Segment() const {
 }
 
 std::vector<uint8_t> FuzzHost::TextMemory() const {
+  std::vector<uint8_t> bytes;
+  ReadTextMemory(bytes);
+  return bytes;
+}
+
+void FuzzHost::ReadTextMemory(std::vector<uint8_t>& bytes) const {
   const pc98::ScreenGeometry& g = machine_->screen();
   const size_t n = static_cast<size_t>(g.columns) * g.lines * 2;
-  std::vector<uint8_t> bytes(2 * n);
+  bytes.resize(2 * n);
   machine_->memory().Read({g.charSeg, 0}, bytes.data(), n);
   machine_->memory().Read({g.attrSeg, 0}, bytes.data() + n, n);
-  return bytes;
 }
 
 std::string FuzzHost::ScreenChange(const std::vector<uint8_t>& before) const {

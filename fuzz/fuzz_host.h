@@ -85,6 +85,8 @@ class FuzzHost {
   // The segment as every input finds it.
   const std::vector<uint8_t>& SegmentAtStart() const { return segmentAtStart_; }
   std::vector<uint8_t> TextMemory() const;
+  // The same into `bytes`, whose room is used again.
+  void ReadTextMemory(std::vector<uint8_t>& bytes) const;
   // Where the screen now differs from `before` (a TextMemory), or "".
   std::string ScreenChange(const std::vector<uint8_t>& before) const;
 
@@ -108,7 +110,8 @@ class FuzzHost {
   std::unique_ptr<pc98::Machine> machine_;
   uint16_t seg_ = 0;
   std::vector<uint8_t> segmentAtStart_;
-  Footprint footprint_;  // between runs
+  Footprint footprint_;                 // between runs
+  std::vector<uint8_t> screenAtStart_;  // of the run in progress, kept for the next
   // The run in progress.
   const std::function<void(addinrt::Runtime&)>* body_ = nullptr;
   Seen seen_;

@@ -1,5 +1,6 @@
 #include "fuzz/scratch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "pc98/folder_index.h"
+#include "util/folder_entries.h"
 #include "util/whole_file.h"
 
 namespace fuzz {
@@ -116,12 +118,17 @@ void Scratch::LookIn(const std::string& relative, long long nowNs) {
   here.look = looks_;
   if (!same) {
     here.entries.clear();
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::error_code kind;
-      std::string name = it->path().filename().string();
-      const bool folder = it->is_directory(kind);
-      const bool link = it->is_symlink(kind);
+    util::FolderEntries entries(dir);
+    std::string_view entry;
+    unsigned char type;
+    while (entries.Next(entry, type)) {
+      std::string name(entry);
+      bool folder = type == DT_DIR, link = type == DT_LNK;
+      if (link || type == DT_UNKNOWN) {
+        struct stat st;
+        link = link || (::fstatat(entries.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode));
+        folder = ::fstatat(entries.fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
       if (folder && link) name += '/';  // listed as a folder, not looked into
       here.entries.emplace_back(std::move(name), folder && !link);
     }

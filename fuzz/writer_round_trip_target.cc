@@ -6,8 +6,12 @@
 // wrote that reads back otherwise is a finding, and so is a work file left
 // beside it.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include "pc98/dos_files.h"
 #include "prmconv/load_version5x.h"
 #include "prmconv/runtime_frame.h"
+#include "util/folder_entries.h"
 #include "util/whole_file.h"
 
 namespace fuzz {
@@ -70,11 +75,16 @@ class Bytes {
     for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(Byte()) << (8 * i);
     return v;
   }
-  std::string Text(size_t n) {
-    std::string s(n, '\0');  // past the end, zeros
+  // Into `s`, whose room serves the next text.
+  void Text(size_t n, std::string& s) {
+    s.assign(n, '\0');  // past the end, zeros
     const size_t have = std::min(n, input_.size() - at_);
     std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), have, s.begin());
     at_ += have;
+  }
+  std::string Text(size_t n) {
+    std::string s;
+    Text(n, s);
     return s;
   }
 
@@ -94,6 +104,8 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
   if (flags & 2) h.info.set_prmTag(in.Text(in.Byte() % 9));
   if (flags & 4) h.info.set_dpmTag(in.Text(in.Byte() % 9));
   const int count = in.Byte() % (addinrt::DataFileTableView::kMaxFiles + 1);
+  std::string s;  // each text in turn
+  s.reserve(256);
   h.dataFiles.set_count(static_cast<int16_t>(count));
   for (const LayoutLine& line : host::FileLines(count)) {
     // The items of a line mostly share their record.
@@ -123,7 +135,7 @@ void FillTables(Bytes& in, const param_format::HostTables& h) {
         case ItemKind::kText: {
           // Most texts short; one in four of any length the field holds.
           const uint8_t form = in.Byte();
-          std::string s = in.Text(form < 0x40 ? in.Byte() % (item.width + 1) : form % std::min(item.width + 1, 9));
+          in.Text(form < 0x40 ? in.Byte() % (item.width + 1) : form % std::min(item.width + 1, 9), s);
           if (!badValues) {
             for (char& c : s) c = c == '\r' || c == '\x1A' ? ' ' : c;
           }
@@ -173,7 +185,10 @@ void Invert(std::vector<uint8_t>& bytes, uint32_t from, uint32_t to) {
 // field the reader leaves out shows; `tables` are the tables saved.
 util::Status LoadBack(FuzzHost& host, const std::vector<uint8_t>& saved, const param_format::HostTables& tables,
                       std::string_view path, bool dpm) {
-  std::vector<uint8_t> changed = saved;
+  // Kept from input to input: a new 64 KiB block each time is fresh
+  // memory under the sanitizer's quarantine, a page fault a page.
+  static std::vector<uint8_t> changed;
+  changed = saved;
   for (const auto& [from, to] : Filled()) Invert(changed, from, to);
   host.machine().memory().Write({host.segment(), 0}, changed.data(), changed.size());
   bool loaded = false;
@@ -219,14 +234,18 @@ util::Status SameFiles(const param_format::HostTables& saved) {
 // need not look at; names a work file the writer left there (they begin
 // with ".").
 util::Status EmptyMadeFolders() {
-  const fs::path root = Scratch::Get().root();
+  static const fs::path root = Scratch::Get().root(), made[] = {root / "OUT", root / "WORK"};
   util::Status left;
-  for (const fs::path& dir : {root / "OUT", root / "WORK"}) {
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-      const std::string name = e.path().filename().string();
-      if (name[0] == '.' && left.ok()) left = util::Status::Error(name + " was left");
-      fs::remove(e.path(), ec);
+  for (const fs::path& dir : made) {
+    util::FolderEntries entries(dir);
+    std::string_view name;
+    unsigned char type;
+    while (entries.Next(name, type)) {
+      const std::string file(name);
+      if (name[0] == '.' && left.ok()) left = util::Status::Error(file + " was left");
+      if (::unlinkat(entries.fd(), file.c_str(), 0) != 0 && errno == EISDIR) {
+        ::unlinkat(entries.fd(), file.c_str(), AT_REMOVEDIR);
+      }
     }
   }
   return left;
@@ -241,7 +260,8 @@ util::Status WriterRoundTripTarget(Input input) {
   Bytes in(input);
   const bool dpm = (in.Byte() & 1) != 0;
   FillTables(in, param_format::HostTables::In(machine.memory(), host.area()));
-  const std::vector<uint8_t> saved(host.Segment().begin(), host.Segment().end());
+  static std::vector<uint8_t> saved;  // kept, as `changed` is
+  saved.assign(host.Segment().begin(), host.Segment().end());
   const param_format::HostTables tables = SavedTables(saved);
 
   const char* path = dpm ? "A:\\OUT\\OUT.DPM" : "A:\\OUT\\OUT.PRM";

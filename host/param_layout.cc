@@ -209,6 +209,10 @@ util::Status SameCarriedFields(const param_format::HostTables& saved, const para
     return util::Status::Error(ItemName(item) + ": " + util::SpelledForTerminal(was) + " saved, " +
                                util::SpelledForTerminal(is) + " loaded");
   };
+  // The texts compared, made once for every field.
+  std::string was, is;
+  was.reserve(512);
+  is.reserve(256);
   for (const LayoutLine& line : FileLines(count)) {
     for (size_t i = 0; i < line.size(); ++i) {
       const LayoutItem& item = line[i];
@@ -237,10 +241,11 @@ util::Status SameCarriedFields(const param_format::HostTables& saved, const para
           break;
         }
         case ItemKind::kText: {
-          std::string was = x.Text(item.offset, item.width);
+          was.clear();
           if (dpm && item.table == TableId::kDataEntry && item.offset == E::kPath) {
-            was = std::string(workDirectory) + addinrt::NameWithoutDirectory(was);
+            was = std::string(workDirectory) + addinrt::NameWithoutDirectory(x.Text(item.offset, item.width));
           } else {
+            x.AppendText(item.offset, item.width, was);
             for (size_t j = i + 1; j < line.size(); ++j) {
               if (ItemRecord(saved, line[j].table, line[j].record).U8(line[j].offset) != 0) {
                 was.resize(static_cast<size_t>(item.width), ' ');
@@ -248,7 +253,8 @@ util::Status SameCarriedFields(const param_format::HostTables& saved, const para
               }
             }
           }
-          const std::string is = y.Text(item.offset, item.width);
+          is.clear();
+          y.AppendText(item.offset, item.width, is);
           if (was != is) return differs(item, was, is);
           break;
         }

@@ -7,6 +7,7 @@
 
 #include "addinrt/memory_view.h"
 #include "param_format/host_tables.h"
+#include "util/no_coverage.h"
 #include "util/status.h"
 
 namespace host {
@@ -57,8 +58,9 @@ std::string ItemName(const LayoutItem& item);
 // texts byte for byte (one with more text after it on its line padded to
 // its width, a DPM's data-file paths moved into `workDirectory`). The
 // first difference is named.
-util::Status SameCarriedFields(const param_format::HostTables& saved, const param_format::HostTables& loaded, bool dpm,
-                               std::string_view workDirectory);
+KX_NO_COVERAGE util::Status SameCarriedFields(const param_format::HostTables& saved,
+                                              const param_format::HostTables& loaded, bool dpm,
+                                              std::string_view workDirectory);
 
 }  // namespace host
 

@@ -57,7 +57,7 @@ util::Status AppendItem(std::string& out, const addinrt::MemoryView& rec, const 
     }
     case ItemKind::kText: {
       const size_t from = out.size();
-      out += rec.Text(item.offset, item.width);
+      rec.AppendText(item.offset, item.width, out);
       // A DPM carries its files by name; the reader puts them in its work
       // directory.
       if (dpm && item.table == TableId::kDataEntry && item.offset == addinrt::DataFileEntryView::kPath) {
@@ -83,12 +83,15 @@ util::Status AppendLine(std::string& out, const param_format::HostTables& h, con
       --end;
     }
   }
+  // The items of a line mostly share their record: it is found once.
+  addinrt::MemoryView rec = end > 0 ? ItemRecord(h, line[0].table, line[0].record) : h.block2;
   for (size_t i = 0; i < end; ++i) {
     const LayoutItem& item = line[i];
-    if (i > 0 && item.kind != ItemKind::kText) out += ' ';
-    if (util::Status s = AppendItem(out, ItemRecord(h, item.table, item.record), item, i + 1 == end, dpm); !s.ok()) {
-      return s;
+    if (i > 0 && (item.table != line[i - 1].table || item.record != line[i - 1].record)) {
+      rec = ItemRecord(h, item.table, item.record);
     }
+    if (i > 0 && item.kind != ItemKind::kText) out += ' ';
+    if (util::Status s = AppendItem(out, rec, item, i + 1 == end, dpm); !s.ok()) return s;
   }
   out += "\r\n";
   return {};

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "pc98/dos_names.h"
+#include "util/folder_entries.h"
 
 namespace fs = std::filesystem;
 
@@ -62,35 +63,30 @@ Read ReadFolder(const fs::path& dir, std::vector<char>& buffer) {
     bool directory;
   };
   std::vector<Item> items;
-  bool whole = true, links = false;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {};
+  bool links = false;
   if (buffer.empty()) buffer.resize(32 * 1024);
-  for (;;) {
-    const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
-    if (n < 0) whole = false;
-    if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
-      const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
-      at += d->d_reclen;
-      const std::string_view name = d->d_name;
-      if (name == "." || name == "..") continue;
-      // The kind the folder's entry gives; a link (or an unknown kind) is
-      // looked at through stat.
-      bool isDirectory = d->d_type == DT_DIR, isFile = d->d_type == DT_REG;
-      if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-        struct stat st;
-        if (d->d_type == DT_LNK || (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
-          links = true;
-        }
-        if (::fstatat(fd, d->d_name, &st, 0) != 0) continue;
-        isDirectory = S_ISDIR(st.st_mode);
-        isFile = S_ISREG(st.st_mode);
+  util::FolderEntries folder(dir, buffer);
+  if (folder.fd() < 0) return {};
+  std::string_view name;
+  unsigned char type;
+  while (folder.Next(name, type)) {
+    // The kind the folder's entry gives; a link (or an unknown kind) is
+    // looked at through stat.
+    bool isDirectory = type == DT_DIR, isFile = type == DT_REG;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      const std::string entry(name);
+      struct stat st;
+      if (type == DT_LNK ||
+          (::fstatat(folder.fd(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+        links = true;
       }
-      if (isDirectory || isFile) items.push_back({std::string(name), isDirectory});
+      if (::fstatat(folder.fd(), entry.c_str(), &st, 0) != 0) continue;
+      isDirectory = S_ISDIR(st.st_mode);
+      isFile = S_ISREG(st.st_mode);
     }
+    if (isDirectory || isFile) items.push_back({std::string(name), isDirectory});
   }
-  ::close(fd);
+  const bool whole = folder.whole();
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.hostName < b.hostName; });
 
   std::vector<std::string> names;

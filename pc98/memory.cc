@@ -80,17 +80,22 @@ void Memory::Restore() {
 }
 
 std::string Memory::String(FarPtr p, size_t capacity) const {
+  std::string s;
+  AppendString(p, capacity, s);
+  return s;
+}
+
+void Memory::AppendString(FarPtr p, size_t capacity, std::string& out) const {
   size_t length = Byte(p);
   if (length > capacity) length = capacity;
-  std::string s;
   const FarPtr text = p + 1;
   if (text.off + length <= 0x10000) {
-    s.assign(reinterpret_cast<const char*>(bytes_.data() + text.Linear()), length);
+    out.append(reinterpret_cast<const char*>(bytes_.data() + text.Linear()), length);
   } else {
-    s.resize(length);
-    Read(text, s.data(), length);
+    const size_t from = out.size();
+    out.resize(from + length);
+    Read(text, out.data() + from, length);
   }
-  return s;
 }
 
 void Memory::SetString(FarPtr p, size_t capacity, std::string_view s) {

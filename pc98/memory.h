@@ -47,6 +47,9 @@ class Memory {
   // Length-prefixed text of at most `capacity` bytes (capacity + 1 bytes in
   // memory). A length byte above the capacity is read as the capacity.
   std::string String(FarPtr p, size_t capacity) const;
+  // The same text put at the end of `out`, which keeps its room for the
+  // next: a writer or a comparison of many fields makes no string a field.
+  void AppendString(FarPtr p, size_t capacity, std::string& out) const;
   // Stores s cut to `capacity` bytes (and to 255).
   void SetString(FarPtr p, size_t capacity, std::string_view s);
 

@@ -120,6 +120,12 @@ TEST(MemoryTest, LengthPrefixedStrings) {
 
   m.SetString({0x600, 0xFFFE}, 10, "wrap");
   EXPECT_EQ(m.String({0x600, 0xFFFE}, 10), "wrap");
+
+  // Appended after what the string holds, a wrapped text as well.
+  std::string out = "> ";
+  m.AppendString({0x600, 0xFFFE}, 10, out);
+  m.AppendString(p, 3, out);
+  EXPECT_EQ(out, "> wrapxxx");
 }
 
 TEST(MemoryTest, RestoreUndoesEveryWriterAndOnlyWithAPoint) {

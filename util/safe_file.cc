@@ -13,6 +13,7 @@
 #include <random>
 
 #include "util/deferred_signals.h"
+#include "util/folder_entries.h"
 
 namespace util {
 namespace {
@@ -179,10 +180,13 @@ long WorkFileOwner(const fs::path& target, std::string_view name) {
 }
 
 void RemoveLeftWorkFiles(const fs::path& target) {
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(FolderOf(target), ec)) {
-    const long pid = WorkFileOwner(target, e.path().filename().string());
-    if (pid > 0 && (pid == ::getpid() || !Running(pid))) ::unlink(e.path().c_str());
+  FolderEntries folder(FolderOf(target));
+  std::string_view name;
+  unsigned char type;
+  while (folder.Next(name, type)) {
+    if (!name.starts_with('.')) continue;  // no work file
+    const long pid = WorkFileOwner(target, name);
+    if (pid > 0 && (pid == ::getpid() || !Running(pid))) ::unlinkat(folder.fd(), std::string(name).c_str(), 0);
   }
 }
 
