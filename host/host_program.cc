@@ -27,7 +27,7 @@ namespace host {
 namespace {
 
 template <class>
-constexpr bool kNotListed = false;
+[[maybe_unused]] constexpr bool kNotListed = false;  // clang sees no use in a discarded branch
 
 // Quit, the script's end and exit end the host's life after them.
 bool EndsTheLife(const HostCommand& command) {
