@@ -322,7 +322,7 @@ bool InteractiveHost::RunScreen() {
   rt_->windows().OpenWindow(bar.column, bar.row, bar.width, bar.height);
   StartAddIn start = [this](const std::string& name) {
     // The host's screen as it is, without a menu, under the add-in.
-    view_.focus = Focus::kFiles;
+    view_.focus = Focus::kAddIn;
     Draw();
     running_ = name;
     AddInEnd end = start_(name);

@@ -161,9 +161,10 @@ TEST_F(InteractiveHostTest, TheEndOfInputEndsTheHostAsQuitDoesAlsoInAnAddIn) {
     const char* keys;
     const char* screenHas;  // where it was when the input ended
   } cases[] = {{"<DOWN>", "Data files"},
-               {"r", "Add-in アドイン"},      // in the host's own pull-down
-               {"d", "Data"},                 // in the Data dialog
-               {"r<CR>", "入力ファイル名"}};  // in FFT
+               {"r", "Add-in アドイン"},                    // in the host's own pull-down
+               {"d", "Data"},                               // in the Data dialog
+               {"r<CR>", "入力ファイル名"},                 // in FFT
+               {"r<CR>", "an add-in runs: its own keys"}};  // and the hint row says whose keys
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     outcome_ = {};
@@ -449,7 +450,8 @@ TEST_F(InteractivePlotFitTest, PlotShowsTheGraphOnTheDisplayOrSaysItHasNone) {
 }
 
 TEST(InteractiveScreenTest, HintsFitTheScreenAndEachBarItemHasItsLetter) {
-  for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown, Focus::kDialog, Focus::kQuestion}) {
+  for (Focus f : {Focus::kFiles, Focus::kMenuBar, Focus::kPullDown, Focus::kDialog, Focus::kQuestion, Focus::kTyping,
+                  Focus::kAddIn}) {
     EXPECT_LE(HintText(f).size(), 80u) << HintText(f);
   }
   for (int i = 0; i < kBarItems; ++i) {

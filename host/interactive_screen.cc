@@ -51,7 +51,8 @@ void DrawBar(pc98::Console& c, const ColorSet& colors, const InteractiveView& vi
   for (int i = 0; i < kBarItems; ++i) {
     const int col = kBarColumn + i * kBarSlot;
     std::string_view name = kBarNames[i];
-    if (view.focus != Focus::kFiles && i == view.barItem) {
+    const bool barChosen = view.focus != Focus::kFiles && view.focus != Focus::kAddIn;
+    if (barChosen && i == view.barItem) {
       WriteAt(c, col, 1, colors[ColorSet::kSelectBar], name);
     } else {
       WriteAt(c, col, 1, colors[ColorSet::kFirstLetter], name.substr(0, 1));
@@ -115,6 +116,7 @@ std::string HintText(Focus focus) {
       return " " + std::string(kUpDown) + Utf8ToCp932(" choose 選択   Enter take 決定   Esc close 閉じる");
     case Focus::kQuestion: return Utf8ToCp932(" Y yes はい   N or Esc no いいえ");
     case Focus::kTyping: return Utf8ToCp932(" type 入力   Enter take 決定   Esc cancel 取消");
+    case Focus::kAddIn: return Utf8ToCp932(" an add-in runs: its own keys アドイン実行中   Ctrl+C stops it 中止");
   }
   return "";
 }

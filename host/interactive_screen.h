@@ -18,7 +18,7 @@ namespace host {
 
 // kDialog and kQuestion are a settings dialog and a Y/N box over the
 // screen: their keys are their own, the bar's arrows do nothing there.
-enum class Focus { kFiles, kMenuBar, kPullDown, kDialog, kQuestion, kTyping };
+enum class Focus { kFiles, kMenuBar, kPullDown, kDialog, kQuestion, kTyping, kAddIn };
 
 // The menu bar: eight items in slots of equal width, so that a list of
 // eight columns over the bar (what a mouse handler is told) hits them.
