@@ -37,6 +37,13 @@ class ParamFileCommandsTest : public ::testing::Test {
     ASSERT_EQ(f_.Run({"add", "NOISE.DAT"}).status, 0);
   }
   KxResult Run(const std::string& args) const { return f_.Shell(args.empty() ? "" : args); }
+  // BAD.PRM is no parameter file; LOST.PRM names a data file that is not there.
+  void PlantBrokenFiles() const {
+    std::ofstream(f_.file("BAD.PRM")) << "not a parameter file\r\n";
+    std::string lost = ReadFile(kSamples / "SAMPLE53.PRM");
+    lost.replace(lost.find("SINE.DAT"), 8, "GONE.DAT");
+    std::ofstream(f_.file("LOST.PRM"), std::ios::binary) << lost;
+  }
   // kxhost with TMPDIR in the test's folder, so what it leaves there shows.
   KxResult RunWithTmp(const std::vector<std::string>& args) const {
     std::string text = "env TMPDIR=" + kxtest::ShellQuoted(tmp_.string()) + " " +
@@ -84,10 +91,7 @@ TEST_F(ParamFileCommandsTest, PlotOfAParameterFileDrawsWhatPrmconvWouldLoadAndWr
 }
 
 TEST_F(ParamFileCommandsTest, PlotOfAParameterFileSaysWhyItCannot) {
-  std::ofstream(f_.file("BAD.PRM")) << "not a parameter file\r\n";
-  std::string lost = ReadFile(kSamples / "SAMPLE53.PRM");
-  lost.replace(lost.find("SINE.DAT"), 8, "GONE.DAT");
-  std::ofstream(f_.file("LOST.PRM"), std::ios::binary) << lost;
+  PlantBrokenFiles();
   const struct {
     std::vector<std::string> args;
     std::string says;
@@ -172,10 +176,7 @@ TEST_F(ParamFileCommandsTest, ADpmConvertedToAPrmPutsItsFilesInTheWorkDirectoryE
 }
 
 TEST_F(ParamFileCommandsTest, ConvertRefusesWhatItCannotDoAndChangesNothing) {
-  std::ofstream(f_.file("BAD.PRM")) << "not a parameter file\r\n";
-  std::string lost = ReadFile(kSamples / "SAMPLE53.PRM");
-  lost.replace(lost.find("SINE.DAT"), 8, "GONE.DAT");
-  std::ofstream(f_.file("LOST.PRM"), std::ios::binary) << lost;
+  PlantBrokenFiles();
   const struct {
     std::vector<std::string> args;
     std::string says;
