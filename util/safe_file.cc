@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include "util/deferred_signals.h"
 #include "util/folder_entries.h"
+#include "util/number_syntax.h"
 
 namespace util {
 namespace {
@@ -43,10 +45,11 @@ std::string RandomTag() {
   return std::string(buf, kTagDigits);
 }
 
-bool AllDigits(std::string_view s, bool hex) {
+// A tag as WorkFilePath writes it: lower-case hex digits only.
+bool TagDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    if (!(c >= '0' && c <= '9') && !(hex && c >= 'a' && c <= 'f')) return false;
+    if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f')) return false;
   }
   return true;
 }
@@ -169,14 +172,12 @@ long WorkFileOwner(const fs::path& target, std::string_view name) {
   std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
   const size_t dot = middle.find('.');
   if (dot != std::string_view::npos) {
-    if (middle.size() - dot - 1 != kTagDigits || !AllDigits(middle.substr(dot + 1), true)) return 0;
+    if (middle.size() - dot - 1 != kTagDigits || !TagDigits(middle.substr(dot + 1))) return 0;
     middle = middle.substr(0, dot);
   }
-  long pid = 0;
-  if (!AllDigits(middle, false)) return 0;
-  const auto [end, err] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
-  if (err != std::errc() || end != middle.data() + middle.size() || pid <= 0) return 0;
-  return pid;
+  const std::optional<uint64_t> pid = ReadCount(middle);
+  if (!pid || *pid == 0 || *pid > static_cast<uint64_t>(std::numeric_limits<long>::max())) return 0;
+  return static_cast<long>(*pid);
 }
 
 void RemoveLeftWorkFiles(const fs::path& target) {
