@@ -16,15 +16,13 @@ namespace {
 // One line as the reader keeps it: the line ends after its LF or at a
 // ^Z; CR is dropped; 1023 bytes are kept. Taken a run of the buffer at a
 // time (the buffer ends before a ^Z).
-void ReadLine(CharSource& source, std::string& line) {
+void ReadLine(CharSource& source, std::string& line, std::string& scratch) {
   line.clear();
   for (std::string_view bytes = source.Buffered(); !bytes.empty(); bytes = source.Buffered()) {
     const util::DataLineSpan span = util::FindDataLine(bytes);
-    for (std::string_view raw = span.raw; !raw.empty() && line.size() < util::kDataLineMax;) {
-      const size_t cr = std::min(raw.find('\r'), raw.size());
-      line.append(raw.substr(0, std::min(cr, util::kDataLineMax - line.size())));
-      raw.remove_prefix(std::min(cr + 1, raw.size()));
-    }
+    // A line may lie across two buffers: each part kept as the reader keeps
+    // a line, the whole within the same bound.
+    line.append(util::KeepDataLine(span.raw, scratch).substr(0, util::kDataLineMax - line.size()));
     source.Skip(span.next);
     if (span.ended) return;
   }
@@ -51,10 +49,10 @@ ColumnReadResult ReadColumns(CharSource& source, const ColumnRequest& request, P
 
   ColumnReadResult result;
   int linesRead = 0;
-  std::string line, normalised;
+  std::string line, scratch, normalised;
   while (!source.Eof() && !result.failed && result.count < kMaxPoints &&
          (request.finalLine == -1 || linesRead < request.finalLine)) {
-    ReadLine(source, line);
+    ReadLine(source, line, scratch);
     ++linesRead;
     if (util::IsDataLine(line)) {
       util::FieldScanner scanner(line);

@@ -100,6 +100,8 @@ TEST_F(ReadColumnDataTest, LinesAndFields) {
       {"numbering both", "x\r\ny\r\n", {0, 0, 0, 1, -1}, 2, {1, 2}, {1, 2}},
       {"lines end at LF", "1 2\n3 4\n", {}, 2, {1, 3}, {2, 4}},
       {"CR inside a line is dropped", "1\r2 3\r\n", {}, 1, {12}, {3}},
+      // The line begins two bytes before the file's 64 KiB buffer ends.
+      {"a line across the read buffer", "#" + std::string(65530, 'x') + "\r\n1\r2 3\r\n", {}, 1, {12}, {3}},
       {"^Z ends the file",
        "1 2\r\n\x1A"
        "3 4\r\n",
